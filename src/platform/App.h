@@ -1,0 +1,36 @@
+// The process-level platform services: SDL start-up, the window event pump, the monotonic
+// clock, sleeping, message boxes and fatal errors. The frame loop is the only game code that
+// reads the clock.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Starts SDL's video, joystick and game-controller subsystems (audio is opened by the sound kit).
+[[nodiscard]] bool InitVideo();
+void Shutdown();
+
+// Seconds from a monotonic clock with sub-microsecond resolution.
+[[nodiscard]] double ClockSeconds();
+void SleepMilliseconds(int ms);
+
+struct EventResult {
+  bool quitRequested = false;  // the window's close box, or the session ending
+};
+// Handles every pending window event (focus changes, close requests, pad hot-plug).
+EventResult PumpEvents();
+// Whether the game window has the input focus.
+[[nodiscard]] bool WindowActive();
+
+// A modal message box; text in UTF-8. Skipped (printed to stderr only) when no display exists.
+void ShowMessage(const std::string& title, const std::string& text);
+// Prints the message, shows it in a message box and ends the program with exit code 1.
+[[noreturn]] void FatalError(const std::string& text);
+
+// Message boxes are suppressed in headless runs (orbweave_sim, tests): the text still goes to
+// standard error.
+void SetHeadless(bool headless);
+[[nodiscard]] bool Headless();
+
+}  // namespace platform

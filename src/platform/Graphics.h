@@ -1,0 +1,332 @@
+// The graphics kit: the device (window + OpenGL), textures, the scene queue, frames, meshes,
+// lights and the text writer. Game code draws only through these operations; no SDL or GL type
+// appears here. Scene, frames and textures work without a device, so tables, backgrounds and game
+// code can be tested headless; only TGraphicsDevice touches the GPU.
+//
+// Coordinates of the 3-D scene are left-handed as the game's data expects: +x right, +y up,
+// +z into the screen. The OpenGL back end converts once, in its projection.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TGraphicsDevice;
+class TSXFrame;
+class TSXMesh;
+class TSXLightGroup;
+
+struct SXVector {
+  float x = 0, y = 0, z = 0;
+};
+
+// Row-major 4 × 4 matrix for row vectors (v' = v × M), the convention of the game's 3-D data.
+struct SXMatrix {
+  std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float& at(int row, int col) { return m[row * 4 + col]; }
+  float at(int row, int col) const { return m[row * 4 + col]; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Textures
+
+// A picture in memory. The decoded image is padded to a power-of-two surface filled with
+// transparent white (0x00FFFFFF); the GPU copy is made lazily on first draw.
+class TKitTexture {
+ public:
+  TKitTexture();
+  ~TKitTexture();
+  TKitTexture(const TKitTexture&) = delete;
+  TKitTexture& operator=(const TKitTexture&) = delete;
+
+  // Reads a BMP file (1, 4, 8, 16, 24, 32 bits, RLE where SDL reads it). On failure the texture
+  // stays empty (Width 0), one line goes to standard error, and the result is false.
+  [[nodiscard]] bool LoadFromFile(const std::string& path);
+  // Takes an image given as ARGB pixels, row by row, top row first.
+  void LoadFromPixels(int width, int height, const uint32_t* argb);
+
+  // Texels inside [left, right) × [top, bottom) whose RGB equals keyRgb's RGB get alpha 0, all
+  // others alpha 255.
+  void SetColorKey(int left, int top, int right, int bottom, uint32_t keyRgb);
+
+  int Width = 0;   // image pixels
+  int Height = 0;
+  float MaxU = 0;  // Width / surface width
+  float MaxV = 0;  // Height / surface height
+
+  [[nodiscard]] bool Empty() const { return Width == 0 || Height == 0; }
+  [[nodiscard]] int SurfaceWidth() const { return surfaceWidth_; }
+  [[nodiscard]] int SurfaceHeight() const { return surfaceHeight_; }
+  // ARGB texel of the surface; (x, y) must lie inside it.
+  [[nodiscard]] uint32_t Texel(int x, int y) const { return surface_[size_t(y) * surfaceWidth_ + x]; }
+  [[nodiscard]] const std::vector<uint32_t>& Surface() const { return surface_; }
+
+  // Back-end bookkeeping: the GL name of the uploaded copy (0 = none) and whether the
+  // surface changed since the upload.
+  uint32_t gpuName = 0;
+  bool gpuDirty = true;
+
+ private:
+  void allocate(int width, int height);
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  std::vector<uint32_t> surface_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Scene queue
+
+struct QuadVertex {
+  float x = 0, y = 0;          // offset from the anchor, screen pixels, y downward
+  uint32_t colour = 0xFFFFFFFF;  // ARGB
+  float u = 0, v = 0;
+};
+
+enum : int {
+  BlendOpaque = 0,
+  BlendAdd = 1,    // source × alpha + destination
+  BlendAlpha = 2,  // source × alpha + destination × (1 − alpha)
+};
+
+struct QueuedQuad {
+  float anchorX = 0, anchorY = 0;
+  std::array<QuadVertex, 4> v;  // top-left, top-right, bottom-left, bottom-right
+  float z = 0;
+  bool screenSpace = true;
+  bool bilinear = false;
+  int blend = BlendAlpha;
+  TKitTexture* texture = nullptr;
+};
+
+// The one scene everything is drawn into: a queue of quads plus the 3-D frame tree rendered
+// with a camera, projection and lights.
+class TSXScene {
+ public:
+  // device may be null: the scene then queues and empties but draws nothing.
+  TSXScene(TGraphicsDevice* device, std::string name);
+  ~TSXScene();
+
+  [[nodiscard]] const std::string& Name() const { return name_; }
+
+  void SetProjection(float farZ, float nearZ, float aspect, float fieldOfView);
+  void SetViewport(int x, int y, int width, int height);
+  void SetCamera(TSXFrame* camera) { camera_ = camera; }
+  [[nodiscard]] TSXFrame* Camera() const { return camera_; }
+  void SetLights(TSXLightGroup* lights) { lights_ = lights; }
+  [[nodiscard]] TSXLightGroup* Lights() const { return lights_; }
+
+  // Queues one textured quad. Screen-space quads are drawn in push order after everything
+  // else; other quads go to the world queue, drawn after the meshes, sorted far to near by z
+  // (push order kept among equal z). A null texture is skipped.
+  void PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
+                bool screenSpace, bool bilinear, int blend, TKitTexture* texture);
+
+  // Draws the meshes of the tree under root (lit), the world queue, then the screen queue, and
+  // empties both queues. Without a device only the queues are emptied.
+  void Render(TSXFrame* root);
+
+  [[nodiscard]] const std::vector<QueuedQuad>& ScreenQueue() const { return screenQueue_; }
+  [[nodiscard]] const std::vector<QueuedQuad>& WorldQueue() const { return worldQueue_; }
+
+  // Projection and viewport as set (for the back end and tests).
+  float farZ = 10000, nearZ = 0.01f, aspect = 0.75f, fieldOfView = 1.5707964f;
+  int viewportX = 0, viewportY = 0, viewportWidth = 640, viewportHeight = 480;
+
+ private:
+  TGraphicsDevice* device_;
+  std::string name_;
+  TSXFrame* camera_ = nullptr;
+  TSXLightGroup* lights_ = nullptr;
+  std::vector<QueuedQuad> screenQueue_;
+  std::vector<QueuedQuad> worldQueue_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Frame tree
+
+// A node of the 3-D scene: a transform relative to its parent, optionally showing a mesh with a
+// texture. A frame owns neither its mesh nor its texture; destroying a frame detaches it from
+// its parent and destroys its children.
+class TSXFrame {
+ public:
+  explicit TSXFrame(TSXFrame* parent);
+  ~TSXFrame();
+  TSXFrame(const TSXFrame&) = delete;
+  TSXFrame& operator=(const TSXFrame&) = delete;
+
+  // Places the frame's origin at v expressed in the coordinates of `relative` (null = world).
+  void SetPosition(TSXFrame* relative, SXVector v);
+  // Turns the frame so that its +z axis points along direction and its +y axis towards up, both
+  // expressed in the coordinates of `relative` (null = world).
+  void SetOrientation(TSXFrame* relative, SXVector direction, SXVector up);
+
+  // Position, +z and +y axes relative to the parent.
+  [[nodiscard]] SXVector Position() const;
+  [[nodiscard]] SXVector Direction() const;
+  [[nodiscard]] SXVector Up() const;
+  [[nodiscard]] SXMatrix LocalMatrix() const { return local_; }
+  [[nodiscard]] SXMatrix WorldMatrix() const;
+
+  void SetMesh(TSXMesh* mesh) { mesh_ = mesh; }
+  [[nodiscard]] TSXMesh* Mesh() const { return mesh_; }
+  void SetTexture(TKitTexture* texture) { texture_ = texture; }
+  [[nodiscard]] TKitTexture* Texture() const { return texture_; }
+
+  [[nodiscard]] TSXFrame* Parent() const { return parent_; }
+  [[nodiscard]] const std::vector<TSXFrame*>& Children() const { return children_; }
+
+ private:
+  TSXFrame* parent_;
+  std::vector<TSXFrame*> children_;
+  SXMatrix local_;
+  TSXMesh* mesh_ = nullptr;
+  TKitTexture* texture_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Lights
+
+class TSXLight {
+ public:
+  void SetDiffuse(float grey) { diffuse = grey; }
+  void SetSpecular(float grey) { specular = grey; }
+  void SetAmbient(float grey) { ambient = grey; }
+  void SetDirectional(SXVector direction) { this->direction = direction; }
+  void Enable(bool on = true) { enabled = on; }
+
+  float diffuse = 0, specular = 0, ambient = 0;
+  SXVector direction{0, 0, 1};  // the way the light travels
+  bool enabled = false;
+};
+
+class TSXLightGroup {
+ public:
+  explicit TSXLightGroup(int count) : lights_(size_t(count)) {}
+  [[nodiscard]] int Count() const { return int(lights_.size()); }
+  TSXLight& operator[](int i) { return lights_[size_t(i)]; }
+  const TSXLight& operator[](int i) const { return lights_[size_t(i)]; }
+
+ private:
+  std::vector<TSXLight> lights_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Meshes (file format in backgrounds/SXMeshFile)
+
+class TSXMesh {
+ public:
+  explicit TSXMesh(TGraphicsDevice* device);
+  ~TSXMesh();
+  TSXMesh(const TSXMesh&) = delete;
+  TSXMesh& operator=(const TSXMesh&) = delete;
+
+  // Reads a .sx file. A file that cannot be opened, has an unknown signature or is cut short
+  // ends the program with its message (a message box, then a non-zero exit).
+  void LoadFromFile(const std::string& path);
+  // Merges byte-identical vertices, keeping order, and remaps the indices.
+  void MergeVertices();
+
+  [[nodiscard]] uint32_t VertexCount() const { return vertexCount; }
+  [[nodiscard]] uint32_t TriangleCount() const { return uint32_t(indices.size() / 3); }
+
+  uint32_t formatCode = 466;
+  uint32_t vertexSize = 40;
+  uint32_t vertexCount = 0;
+  std::vector<uint8_t> vertices;   // vertexCount × vertexSize bytes
+  std::vector<uint16_t> indices;
+  uint32_t maxVertexIndex = 0xFFFF;      // the device's largest vertex index
+  uint32_t maxPrimitiveCount = 0xFFFFF;  // largest primitive count per draw call
+  SXVector boundsMin, boundsMax, sphereCentre;
+  float sphereRadius = 0;
+
+  // Back-end bookkeeping: GL buffers and whether the data changed since upload.
+  uint32_t gpuVertexArray = 0, gpuVertexBuffer = 0, gpuIndexBuffer = 0;
+  bool gpuDirty = true;
+
+ private:
+  TGraphicsDevice* device_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Text writer
+
+// Turns Shift-JIS text into a texture: white glyphs on a transparent ground, the text's own
+// pixel size. Uses IPA P Gothic from data/Font/.
+class TSXTextWriter {
+ public:
+  TSXTextWriter(TGraphicsDevice* device, int glyphCacheDepth);
+  ~TSXTextWriter();
+  void SetFontHeight(int pixels);
+  [[nodiscard]] int FontHeight() const { return fontHeight_; }
+  // A new texture holding the text; null for an empty text or when no font can be opened.
+  [[nodiscard]] std::unique_ptr<TKitTexture> MakeTextTexture(const std::string& shiftJis);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int fontHeight_ = 20;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Device
+
+// What the cooperative-level test reports. OpenGL has no lost device: the test returns
+// DeviceLost only while the window is minimised (nothing can be presented), DeviceNotReset
+// after a context loss that SDL reports as a render-device reset, and Ok otherwise.
+enum class CooperativeLevel { Ok, DeviceLost, DeviceNotReset };
+
+// The window and its OpenGL context. Every frame is rendered into a 640 × 480 off-screen
+// picture first; Present copies it to the window (scaled with black bars in full screen), and
+// the same picture can be read back.
+class TGraphicsDevice {
+ public:
+  struct Options {
+    std::string captionShiftJis;  // window caption, Shift-JIS bytes
+    int left = -1, top = -1;      // window position; -1 = centred
+    bool hidden = false;          // never show the window (orbweave_sim, tests)
+  };
+
+  explicit TGraphicsDevice(const Options& options);
+  ~TGraphicsDevice();
+  TGraphicsDevice(const TGraphicsDevice&) = delete;
+  TGraphicsDevice& operator=(const TGraphicsDevice&) = delete;
+
+  // False when no window or OpenGL 3.3 context could be made (the reason is on stderr).
+  [[nodiscard]] bool Ok() const;
+
+  void SetWindowMode(int width, int height);
+  void SetFullScreenMode(int width, int height);
+  [[nodiscard]] bool FullScreen() const;
+  void SetBorderless(bool borderless);
+  void SetCaption(const std::string& shiftJis);
+
+  [[nodiscard]] CooperativeLevel TestCooperativeLevel();
+  void ResetDevice();
+
+  void BeginScene();
+  // Clears the off-screen picture to colour (ARGB) and, when asked, the depth buffer.
+  void Clear(bool colour, bool depth, uint32_t argb, float depthValue);
+  void EndScene();
+  void Present();
+
+  // Called by TSXScene::Render.
+  void RenderScene(TSXScene& scene, TSXFrame* root);
+
+  // The last rendered picture as RGBA bytes, top row first, 640 × 480.
+  [[nodiscard]] std::vector<uint8_t> ReadPixels();
+  [[nodiscard]] bool SavePng(const std::string& path);
+
+  // Draw calls and quads submitted by the last RenderScene (benchmarks, tests).
+  [[nodiscard]] int LastDrawCalls() const;
+  [[nodiscard]] int LastQuadCount() const;
+
+  [[nodiscard]] static constexpr int ScreenWidth() { return 640; }
+  [[nodiscard]] static constexpr int ScreenHeight() { return 480; }
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
