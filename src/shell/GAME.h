@@ -1,0 +1,90 @@
+// The main window: owns the platform kits and every manager of the game, runs the two-stage
+// start-up (window first, then the loading sequence behind the loading picture), drives one
+// frame per call of the idle handler, and releases everything in order at shutdown.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Input.h"
+#include "shell/FramePacer.h"
+
+class TGraphicsDevice;
+class TKitTexture;
+class TTextureList;
+class TBackGround;
+
+// The window caption, UTF-8 here; the window receives it as Shift-JIS.
+inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
+
+class TForm1 {
+ public:
+  struct Options {
+    bool headless = false;  // hidden window, no message boxes (orbweave_sim, tests)
+  };
+
+  explicit TForm1(const Options& options);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Window creation: the device in window mode, 640 × 480, and the start time.
+  [[nodiscard]] bool FormCreate();
+  // The one-shot loading sequence; AppMode stays Loading until it ends.
+  void Timer1Timer();
+  // Release of the managers, in order.
+  void FormDestroy();
+
+  // One call of the idle handler: runs a frame when one is due. Returns true if it did.
+  bool ApplicationEvents1Idle();
+  // The body of a frame (system keys, screen update, frame-rate figure, render), without pacing.
+  // `now` is the clock reading the frame began at.
+  void RunFrame(double now);
+
+  void HandleSystemKeys();
+  void UpdatePlay();
+  void UpdateAdventure();
+
+  // Asks the message loop to end; the window then closes and shuts down.
+  void Close() { closeRequested_ = true; }
+  [[nodiscard]] bool CloseRequested() const { return closeRequested_; }
+
+  // Seconds until the next frame is due, for the main loop's wait.
+  [[nodiscard]] double SecondsUntilDue() const;
+
+  FramePacer Pacer{0.01666666667L};
+  // The clock (seconds); replaceable for tests.
+  std::function<double()> Clock;
+  // Lets the platform handle pending window messages inside a frame (between drawing and
+  // presenting); never re-enters the idle handler.
+  std::function<void()> ProcessMessages;
+
+  [[nodiscard]] TGraphicsDevice* Device() const { return device_.get(); }
+  [[nodiscard]] TInputKit& Input() { return *input_; }
+  [[nodiscard]] TBackGround* Background() const { return background_.get(); }
+  [[nodiscard]] TTextureList* Textures() const { return textures_.get(); }
+  [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
+  [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
+
+ private:
+  void showLoadingPicture();
+  void assignKeys();
+
+  Options options_;
+  std::unique_ptr<TGraphicsDevice> device_;
+  std::unique_ptr<TInputKit> input_;
+  std::unique_ptr<TTextureList> textures_;
+  std::unique_ptr<TBackGround> background_;
+  std::unique_ptr<TKitTexture> loadingPicture_;
+  int startMilliseconds_ = 0;
+  bool loaded_ = false;
+  bool closeRequested_ = false;
+  bool renderedLastFrame_ = false;
+};
+
+// Milliseconds from the frame clock, to the nearest integer.
+[[nodiscard]] int GetNowTime();
+
+// Starts a stage: the stage file of that type, the background chosen by type, the play state.
+void GameStart(int gameType);

@@ -1,0 +1,121 @@
+// Start-up and shutdown of the main window.
+#include <cmath>
+#include <cstdio>
+
+#include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
+#include "platform/App.h"
+#include "platform/Graphics.h"
+#include "platform/TextEncoding.h"
+#include "shell/GAME.h"
+#include "shell/Globals.h"
+
+TForm1::TForm1(const Options& options) : options_(options) {
+  Clock = [] { return platform::ClockSeconds(); };
+  ProcessMessages = [this] {
+    if (platform::PumpEvents().quitRequested) Close();
+  };
+}
+
+TForm1::~TForm1() {
+  if (loaded_) FormDestroy();
+}
+
+int GetNowTime() { return int(std::nearbyint(platform::ClockSeconds() * 1000.0)); }
+
+bool TForm1::FormCreate() {
+  AppMode = Loading;
+  platform::SetHeadless(options_.headless);
+  TGraphicsDevice::Options deviceOptions;
+  deviceOptions.captionShiftJis = Utf8ToShiftJis(GameCaption);
+  deviceOptions.left = 377;
+  deviceOptions.top = 135;
+  deviceOptions.hidden = options_.headless;
+  device_ = std::make_unique<TGraphicsDevice>(deviceOptions);
+  if (!device_->Ok()) return false;
+  device_->SetWindowMode(640, 480);
+  input_ = std::make_unique<TInputKit>();
+  Managers.device = device_.get();
+  Managers.input = input_.get();
+  startMilliseconds_ = GetNowTime();
+  return true;
+}
+
+void TForm1::showLoadingPicture() {
+  TSXScene& scene = background_->GetScene();
+  device_->BeginScene();
+  device_->Clear(true, false, 0xFF000000, 1.0f);
+  if (loadingPicture_ && !loadingPicture_->Empty()) {
+    const float w = float(loadingPicture_->Width), h = float(loadingPicture_->Height);
+    const float u = loadingPicture_->MaxU, v = loadingPicture_->MaxV;
+    scene.PushQuad(0, 0,
+                   {QuadVertex{0, 0, 0xFFFFFFFF, 0, 0}, QuadVertex{w, 0, 0xFFFFFFFF, u, 0},
+                    QuadVertex{0, h, 0xFFFFFFFF, 0, v}, QuadVertex{w, h, 0xFFFFFFFF, u, v}},
+                   0, true, false, BlendAlpha, loadingPicture_.get());
+  }
+  scene.Render(background_->RootFrame());
+  device_->EndScene();
+  device_->Present();
+}
+
+void TForm1::Timer1Timer() {
+  if (loaded_) return;  // the sequence never runs twice
+  AppMode = Loading;
+
+  // Managers, in creation order. The play state (with the music player) and the stage runner
+  // take their places between the sound table and the background.
+  textures_ = std::make_unique<TTextureList>(TTextureList::TitleOnly);
+  Managers.textures = textures_.get();
+  background_ = std::make_unique<TBackGround>(device_.get(), textures_.get());
+  Managers.background = background_.get();
+
+  // The stage runner's start-up routine.
+  // 1. The loading picture, shown at once. A missing picture leaves the screen black instead of
+  //    ending the game.
+  loadingPicture_ = std::make_unique<TKitTexture>();
+  if (!loadingPicture_->LoadFromFile("data/Graphic/Other/10.bmp")) loadingPicture_.reset();
+  showLoadingPicture();
+  // 2.–3. Settings and display mode.
+  bool fullScreen = false;
+  if (fullScreen) {
+    device_->SetBorderless(true);
+    device_->SetFullScreenMode(640, 480);
+    showLoadingPicture();
+  } else {
+    device_->SetWindowMode(640, 480);
+  }
+  // 4. Plain scene, the tables, frame interval and random seed.
+  background_->ResetScene();
+  textures_->LoadAll();
+  FrameInterval = 0.01666666667L;
+  Pacer.FrameInterval = FrameInterval;
+
+  assignKeys();
+  ShotButton = 0;
+  BombButton = 1;
+  SlowButton = 5;
+  PauseButton = 4;
+  QuitButton = 16;
+
+  loaded_ = true;
+  AppMode = Opening;
+}
+
+void TForm1::assignKeys() {
+  input_->AssignKey(1, 0, Key::None);
+  input_->AssignKey(1, 1, Key::None);
+  input_->AssignKey(0, 3, Key::Escape);
+  input_->AssignKey(1, 3, Key::P);
+  input_->AssignKey(0, 4, Key::F1);
+}
+
+void TForm1::FormDestroy() {
+  if (!loaded_) return;
+  loaded_ = false;
+  // The stage runner goes first: its release writes the settings file from the play state.
+  textures_.reset();
+  Managers.textures = nullptr;
+  background_.reset();
+  Managers.background = nullptr;
+  loadingPicture_.reset();
+}

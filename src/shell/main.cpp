@@ -1,0 +1,34 @@
+// Program entry of the game: the window, its loading sequence, then the frame loop until the
+// window closes. The game takes no arguments and finds its data relative to the working folder.
+#include <cstdio>
+
+#include "platform/App.h"
+#include "shell/GAME.h"
+
+int main(int, char**) {
+  if (!platform::InitVideo()) return 1;
+  int status = 0;
+  {
+    TForm1 form(TForm1::Options{});
+    if (!form.FormCreate()) {
+      platform::ShowMessage("orbweave", "Could not open an OpenGL 3.3 window.");
+      platform::Shutdown();
+      return 1;
+    }
+    // The window is on screen before the loading starts, so the loading picture can be seen.
+    platform::PumpEvents();
+    platform::SleepMilliseconds(1);
+    form.Timer1Timer();
+
+    while (!form.CloseRequested()) {
+      if (platform::PumpEvents().quitRequested) break;
+      form.ApplicationEvents1Idle();
+      // Sleep until about a millisecond before the next frame is due, then spin.
+      const double wait = form.SecondsUntilDue();
+      if (wait > 0.002) platform::SleepMilliseconds(int((wait - 0.001) * 1000.0));
+    }
+    form.FormDestroy();
+  }
+  platform::Shutdown();
+  return status;
+}

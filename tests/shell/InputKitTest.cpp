@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "platform/Input.h"
+
+namespace {
+
+InputState keys(std::initializer_list<Key> held) {
+  InputState s;
+  for (Key k : held) s.Press(k);
+  return s;
+}
+
+// The map after the game's start-up assignments.
+void assignLikeTheGame(TInputKit& kit) {
+  kit.AssignKey(1, 0, Key::None);
+  kit.AssignKey(1, 1, Key::None);
+  kit.AssignKey(0, 3, Key::Escape);
+  kit.AssignKey(1, 3, Key::P);
+  kit.AssignKey(0, 4, Key::F1);
+}
+
+TEST(InputKit, GameKeyMap) {
+  TInputKit kit;
+  assignLikeTheGame(kit);
+  struct Case {
+    Key key;
+    int button;
+  };
+  const Case cases[] = {{Key::Z, 0},      {Key::X, 1},      {Key::C, 2},      {Key::Escape, 3},
+                        {Key::P, 3},      {Key::F1, 4},     {Key::D, 5},      {Key::Digit1, 6},
+                        {Key::Digit9, 14}, {Key::Digit0, 15}};
+  for (const Case& c : cases) {
+    kit.Inject(keys({c.key}));
+    kit.Poll();
+    for (int b = 0; b < 16; ++b) EXPECT_EQ(kit.ButtonDown(b), b == c.button) << "key " << int(c.key) << " button " << b;
+  }
+}
+
+TEST(InputKit, SecondKeySetOfShotAndBombIsRemovedAtStartUp) {
+  TInputKit kit;
+  kit.Inject(keys({Key::Space}));
+  kit.Poll();
+  EXPECT_TRUE(kit.ButtonDown(0)) << "the kit's own map has a second shot key";
+  assignLikeTheGame(kit);
+  kit.Poll();
+  EXPECT_FALSE(kit.ButtonDown(0));
+  EXPECT_EQ(kit.AssignedKey(1, 0), Key::None);
+  EXPECT_EQ(kit.AssignedKey(0, 0), Key::Z);
+}
+
+TEST(InputKit, PadButtonsCountWithTheirNumber) {
+  TInputKit kit;
+  InputState s;
+  s.padButtons.set(16);
+  s.padButtons.set(5);
+  kit.Inject(s);
+  kit.Poll();
+  EXPECT_TRUE(kit.ButtonDown(16));
+  EXPECT_TRUE(kit.ButtonDown(5));
+  EXPECT_FALSE(kit.ButtonDown(0));
+  EXPECT_FALSE(kit.ButtonDown(-1));
+  EXPECT_FALSE(kit.ButtonDown(99));
+}
+
+TEST(InputKit, Directions) {
+  struct Case {
+    InputState state;
+    int x, y;
+  };
+  InputState stickLeftUp;
+  stickLeftUp.padAxisX = -0.9f;
+  stickLeftUp.padAxisY = -0.5f;
+  InputState stickInDeadZone;
+  stickInDeadZone.padAxisX = 0.2f;
+  stickInDeadZone.padAxisY = -0.3f;
+  const Case cases[] = {
+      {keys({}), 0, 0},
+      {keys({Key::Up}), 0, -1},
+      {keys({Key::Down, Key::Right}), 1, 1},
+      {keys({Key::Left, Key::Right}), 0, 0},
+      {keys({Key::Keypad7}), -1, -1},
+      {keys({Key::Keypad9}), 1, -1},
+      {keys({Key::Keypad1}), -1, 1},
+      {keys({Key::Keypad3}), 1, 1},
+      {keys({Key::Keypad8}), 0, -1},
+      {keys({Key::Keypad2}), 0, 1},
+      {keys({Key::Keypad4}), -1, 0},
+      {keys({Key::Keypad6}), 1, 0},
+      {stickLeftUp, -1, -1},
+      {stickInDeadZone, 0, 0},
+  };
+  TInputKit kit;
+  int i = 0;
+  for (const Case& c : cases) {
+    kit.Inject(c.state);
+    kit.Poll();
+    EXPECT_EQ(kit.Direction().x, c.x) << "case " << i;
+    EXPECT_EQ(kit.Direction().y, c.y) << "case " << i;
+    ++i;
+  }
+}
+
+TEST(InputKit, DirectKeyReads) {
+  TInputKit kit;
+  kit.Inject(keys({Key::Shift, Key::F4}));
+  kit.Poll();
+  EXPECT_TRUE(kit.KeyHeld(Key::Shift));
+  EXPECT_TRUE(kit.KeyHeld(Key::F4));
+  EXPECT_FALSE(kit.KeyHeld(Key::Tab));
+  EXPECT_FALSE(kit.KeyHeld(Key::F3));
+}
+
+TEST(InputKit, KeyNames) {
+  EXPECT_EQ(KeyFromName("z"), Key::Z);
+  EXPECT_EQ(KeyFromName("Escape"), Key::Escape);
+  EXPECT_EQ(KeyFromName("f12"), Key::F12);
+  EXPECT_EQ(KeyFromName("kp7"), Key::Keypad7);
+  EXPECT_EQ(KeyFromName("0"), Key::Digit0);
+  EXPECT_EQ(KeyFromName("f13"), Key::None);
+  EXPECT_EQ(KeyFromName("nothing"), Key::None);
+}
+
+}  // namespace

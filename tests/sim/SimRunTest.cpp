@@ -1,0 +1,86 @@
+// End-to-end runs of orbweave_sim on the built game folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int runSim(const std::string& args) {
+  const std::string cmd = std::string(SIM_PATH) + " --data " + OW_GAME_DIR + " " + args + " 2>/dev/null";
+  return std::system(cmd.c_str());
+}
+
+class SimRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ow_sim_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(SimRun, SameInputGivesIdenticalDumpsAndScreenshots) {
+  const fs::path input = dir_ / "input.txt";
+  std::ofstream(input) << "10-20 shot\n30 f3\n";
+  for (const char* run : {"a", "b"}) {
+    const fs::path out = dir_ / run;
+    fs::create_directories(out);
+    ASSERT_EQ(runSim("--seed 7 --frames 90 --start stage:1 --layer 1:2:4 --input " + input.string() +
+                     " --dump " + (out / "dump.jsonl").string() + " --screenshot 45:" +
+                     (out / "45.png").string() + " --screenshot 90:" + (out / "90.png").string()),
+              0);
+  }
+  const std::string dumpA = readAll(dir_ / "a" / "dump.jsonl");
+  EXPECT_EQ(std::count(dumpA.begin(), dumpA.end(), '\n'), 90);
+  EXPECT_EQ(dumpA, readAll(dir_ / "b" / "dump.jsonl"));
+  EXPECT_EQ(readAll(dir_ / "a" / "45.png"), readAll(dir_ / "b" / "45.png"));
+  EXPECT_EQ(readAll(dir_ / "a" / "90.png"), readAll(dir_ / "b" / "90.png"));
+  EXPECT_NE(readAll(dir_ / "a" / "45.png"), readAll(dir_ / "a" / "90.png")) << "the background moves";
+}
+
+TEST_F(SimRun, DumpFollowsTheFrames) {
+  const fs::path dump = dir_ / "dump.jsonl";
+  ASSERT_EQ(runSim("--frames 3 --dump " + dump.string()), 0);
+  std::istringstream lines(readAll(dump));
+  std::string line;
+  int n = 0;
+  while (std::getline(lines, line)) {
+    ++n;
+    EXPECT_NE(line.find("\"frame\":" + std::to_string(n)), std::string::npos) << line;
+    EXPECT_NE(line.find("\"app_mode\":2"), std::string::npos) << "the opening follows start-up: " << line;
+  }
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(SimRun, QuitKeyEndsTheRunEarly) {
+  const fs::path input = dir_ / "input.txt";
+  std::ofstream(input) << "5 quit\n";
+  const fs::path dump = dir_ / "dump.jsonl";
+  ASSERT_EQ(runSim("--frames 50 --input " + input.string() + " --dump " + dump.string()), 0);
+  const std::string text = readAll(dump);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << "F1 on the opening closes the program";
+}
+
+TEST_F(SimRun, BadArgumentsFail) {
+  EXPECT_NE(runSim("--start nowhere --frames 1"), 0);
+  EXPECT_NE(runSim("--screenshot nonsense"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// orbweave_sim: runs the game's own start-up, frames and shutdown without pacing and without a
+// visible window, driven by a per-frame input script. Same seed and input → same frames.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "SimInput.h"
+#include "backgrounds/Back.h"
+#include "platform/App.h"
+#include "platform/Graphics.h"
+#include "shell/GAME.h"
+#include "shell/Globals.h"
+
+namespace {
+
+struct LayerRequest {
+  int slot = 1, picture = -1, type = 0, alpha = 255;
+};
+
+bool parseLayer(const std::string& text, LayerRequest& out) {
+  return std::sscanf(text.c_str(), "%d:%d:%d:%d", &out.slot, &out.picture, &out.type, &out.alpha) >= 3 &&
+         out.slot >= 1 && out.slot <= 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"orbweave_sim: the game, headless and unpaced"};
+  std::string dataDir = ".";
+  unsigned seed = 1;
+  int frames = 60;
+  std::string start = "opening";
+  std::string inputFile;
+  std::vector<std::string> screenshots;
+  std::string dumpFile;
+  std::vector<std::string> layers;
+  app.add_option("--data", dataDir, "game folder holding data/ (default: the working directory)");
+  app.add_option("--seed", seed, "seed of the game's random generator");
+  app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
+  app.add_option("--start", start, "opening | title | stage:N (N is a game type, started with GameStart)");
+  app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
+  app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame (repeatable)");
+  app.add_option("--dump", dumpFile, "one JSON object per frame");
+  app.add_option("--layer", layers,
+                 "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
+  CLI11_PARSE(app, argc, argv);
+
+  std::map<int, std::vector<std::string>> shots;
+  for (const std::string& s : screenshots) {
+    const auto colon = s.find(':');
+    if (colon == std::string::npos) {
+      std::fprintf(stderr, "--screenshot wants FRAME:FILE.png, got '%s'\n", s.c_str());
+      return 2;
+    }
+    // Screenshot paths are taken relative to where the sim was started, not the game folder.
+    shots[std::atoi(s.substr(0, colon).c_str())].push_back(std::filesystem::absolute(s.substr(colon + 1)).string());
+  }
+  std::vector<LayerRequest> layerRequests;
+  for (const std::string& l : layers) {
+    LayerRequest r;
+    if (!parseLayer(l, r)) {
+      std::fprintf(stderr, "--layer wants SLOT:PICTURE:TYPE[:ALPHA], got '%s'\n", l.c_str());
+      return 2;
+    }
+    layerRequests.push_back(r);
+  }
+  SimInputScript input;
+  if (!inputFile.empty()) {
+    std::string error;
+    if (!input.Load(inputFile, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::ofstream dump;
+  if (!dumpFile.empty()) {
+    dump.open(std::filesystem::absolute(dumpFile), std::ios::binary);
+    if (!dump) {
+      std::fprintf(stderr, "cannot write %s\n", dumpFile.c_str());
+      return 2;
+    }
+  }
+
+  // Off-screen rendering through EGL needs no X server; sound goes nowhere.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::error_code ec;
+  std::filesystem::current_path(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot enter %s: %s\n", dataDir.c_str(), ec.message().c_str());
+    return 2;
+  }
+  if (!platform::InitVideo()) return 1;
+
+  int status = 0;
+  {
+    TForm1 form(TForm1::Options{.headless = true});
+    if (!form.FormCreate()) {
+      std::fprintf(stderr, "no OpenGL 3.3 device\n");
+      platform::Shutdown();
+      return 1;
+    }
+    // Game time is the frame counter: the sim's clock advances exactly one frame per frame.
+    int frame = 0;
+    form.Clock = [&] { return double(frame) * double(FrameInterval); };
+    form.ProcessMessages = [] {};
+    form.Timer1Timer();
+    (void)seed;  // seeds the game's generator once the game draws random numbers
+
+    if (start == "title") {
+      AppMode = Title;
+    } else if (start.rfind("stage:", 0) == 0) {
+      AppMode = Playing;
+      GameStart(std::atoi(start.c_str() + 6));
+    } else if (start != "opening") {
+      std::fprintf(stderr, "--start wants opening, title or stage:N\n");
+      return 2;
+    }
+    for (const LayerRequest& r : layerRequests) form.Background()->Layer(r.slot).SetPicture(r.picture, r.type, r.alpha);
+
+    for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
+      form.Input().Inject(input.At(frame));
+      form.RunFrame(form.Clock());
+      if (auto it = shots.find(frame); it != shots.end()) {
+        for (const std::string& path : it->second) {
+          if (!form.Device()->SavePng(path)) {
+            std::fprintf(stderr, "cannot save %s\n", path.c_str());
+            status = 1;
+          }
+        }
+      }
+      if (dump.is_open()) {
+        nlohmann::json line = {{"frame", frame},
+                               {"app_mode", int(AppMode)},
+                               {"rendered", form.Rendered()},
+                               {"fps", CurrentFps},
+                               {"input_cooldown", InputCooldown},
+                               {"background", {{"variant", form.Background()->Variant},
+                                               {"animation_frame", form.Background()->AnimationFrame}}}};
+        dump << line.dump() << '\n';
+      }
+    }
+    form.FormDestroy();
+  }
+  platform::Shutdown();
+  return status;
+}
