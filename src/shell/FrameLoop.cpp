@@ -2,6 +2,7 @@
 #include <new>
 
 #include "backgrounds/Back.h"
+#include "platform/App.h"
 #include "platform/Graphics.h"
 #include "shell/GAME.h"
 #include "shell/Globals.h"
@@ -89,26 +90,6 @@ void TForm1::UpdatePlay() { background_->UpdateAndDrawLayers(false); }
 void TForm1::UpdateAdventure() { background_->UpdateAndDrawLayers(true); }
 
 void GameStart(int gameType) {
-  TBackGround* background = Managers.background;
-  if (!background) return;
-  switch (gameType) {
-    case 0:
-    case 1:
-      background->SetupVariant('A');
-      background->Variant = 1;
-      break;
-    case 2:
-    case 3:
-      background->SetupVariant('C');
-      background->Variant = 3;
-      break;
-    case 4:
-    case 5:
-      background->SetupVariant('B');
-      background->Variant = 2;
-      break;
-    default:
-      background->ResetScene();
-      break;
-  }
+  // The stage file and the play state join here with the script runner and the play state.
+  if (Managers.background) Managers.background->PrepareForGameType(gameType);
 }

@@ -3,17 +3,22 @@
 // frame per call of the idle handler, and releases everything in order at shutdown.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Input.h"
+#include "screens/Settings.h"
 #include "shell/FramePacer.h"
 
 class TGraphicsDevice;
 class TKitTexture;
 class TTextureList;
 class TBackGround;
+class TSoundKit;
+class TSoundList;
+class TMusicPlayer;
 
 // The window caption, UTF-8 here; the window receives it as Shift-JIS.
 inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
@@ -21,7 +26,9 @@ inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
 class TForm1 {
  public:
   struct Options {
-    bool headless = false;  // hidden window, no message boxes (orbweave_sim, tests)
+    bool headless = false;  // hidden window, no message boxes, no sound card (orbweave_sim, tests)
+    bool fixedSeed = false;  // seed the game's generator with `seed` instead of the clock
+    uint32_t seed = 1;
   };
 
   explicit TForm1(const Options& options);
@@ -64,6 +71,11 @@ class TForm1 {
   [[nodiscard]] TInputKit& Input() { return *input_; }
   [[nodiscard]] TBackGround* Background() const { return background_.get(); }
   [[nodiscard]] TTextureList* Textures() const { return textures_.get(); }
+  [[nodiscard]] TSoundKit* Sound() const { return sound_.get(); }
+  [[nodiscard]] TSoundList* Sounds() const { return sounds_.get(); }
+  [[nodiscard]] TMusicPlayer* Music() const { return music_.get(); }
+  // The values of data/information.ini, read at start-up and written at shutdown.
+  TSettings Settings;
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
@@ -74,7 +86,10 @@ class TForm1 {
   Options options_;
   std::unique_ptr<TGraphicsDevice> device_;
   std::unique_ptr<TInputKit> input_;
+  std::unique_ptr<TSoundKit> sound_;
   std::unique_ptr<TTextureList> textures_;
+  std::unique_ptr<TSoundList> sounds_;
+  std::unique_ptr<TMusicPlayer> music_;
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TKitTexture> loadingPicture_;
   int startMilliseconds_ = 0;

@@ -3,9 +3,14 @@
 #include <cstdio>
 
 #include "backgrounds/Back.h"
+#include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
+#include "platform/Sound.h"
+#include "platform/SoundOgg.h"
+#include "screens/Music.h"
+#include "script/Random.h"
 #include "platform/TextEncoding.h"
 #include "shell/GAME.h"
 #include "shell/Globals.h"
@@ -17,8 +22,18 @@ TForm1::TForm1(const Options& options) : options_(options) {
   };
 }
 
+namespace {
+constexpr const char* SettingsFile = "data/information.ini";
+}
+
 TForm1::~TForm1() {
   if (loaded_) FormDestroy();
+  // The music player and the sound kit end with the process; the player goes first, as it
+  // holds the kit's channel 0.
+  music_.reset();
+  Managers.music = nullptr;
+  sound_.reset();
+  Managers.sound = nullptr;
 }
 
 int GetNowTime() { return int(std::nearbyint(platform::ClockSeconds() * 1000.0)); }
@@ -35,14 +50,18 @@ bool TForm1::FormCreate() {
   if (!device_->Ok()) return false;
   device_->SetWindowMode(640, 480);
   input_ = std::make_unique<TInputKit>();
+  sound_ = std::make_unique<TSoundKit>();
+  // Without a sound card the game runs silent; orbweave_sim pulls the mix itself.
+  (void)sound_->Open(!options_.headless);
   Managers.device = device_.get();
   Managers.input = input_.get();
+  Managers.sound = sound_.get();
   startMilliseconds_ = GetNowTime();
   return true;
 }
 
 void TForm1::showLoadingPicture() {
-  TSXScene& scene = background_->GetScene();
+  TSXScene& scene = *background_->Scene;
   device_->BeginScene();
   device_->Clear(true, false, 0xFF000000, 1.0f);
   if (loadingPicture_ && !loadingPicture_->Empty()) {
@@ -53,7 +72,7 @@ void TForm1::showLoadingPicture() {
                     QuadVertex{0, h, 0xFFFFFFFF, 0, v}, QuadVertex{w, h, 0xFFFFFFFF, u, v}},
                    0, true, false, BlendAlpha, loadingPicture_.get());
   }
-  scene.Render(background_->RootFrame());
+  scene.Render(background_->RootFrame.get());
   device_->EndScene();
   device_->Present();
 }
@@ -64,8 +83,14 @@ void TForm1::Timer1Timer() {
 
   // Managers, in creation order. The play state (with the music player) and the stage runner
   // take their places between the sound table and the background.
-  textures_ = std::make_unique<TTextureList>(TTextureList::TitleOnly);
+  textures_ = std::make_unique<TTextureList>();
   Managers.textures = textures_.get();
+  sounds_ = std::make_unique<TSoundList>();
+  Managers.sounds = sounds_.get();
+  // The play state's music player: without the Ogg Vorbis libraries the game ends here, before
+  // anything is saved.
+  music_ = std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis());
+  Managers.music = music_.get();
   background_ = std::make_unique<TBackGround>(device_.get(), textures_.get());
   Managers.background = background_.get();
 
@@ -75,9 +100,12 @@ void TForm1::Timer1Timer() {
   loadingPicture_ = std::make_unique<TKitTexture>();
   if (!loadingPicture_->LoadFromFile("data/Graphic/Other/10.bmp")) loadingPicture_.reset();
   showLoadingPicture();
-  // 2.–3. Settings and display mode.
-  bool fullScreen = false;
-  if (fullScreen) {
+  // 2. Settings and records (defaults when the file does not exist).
+  Settings = ReadSettings(SettingsFile);
+  music_->WhetherMusic = Settings.WhetherMusic;
+  music_->MusicVolume = Settings.MusicVolume;
+  // 3. Display mode.
+  if (Settings.FullScreen) {
     device_->SetBorderless(true);
     device_->SetFullScreenMode(640, 480);
     showLoadingPicture();
@@ -87,8 +115,10 @@ void TForm1::Timer1Timer() {
   // 4. Plain scene, the tables, frame interval and random seed.
   background_->ResetScene();
   textures_->LoadAll();
+  sounds_->Load(".");
   FrameInterval = 0.01666666667L;
   Pacer.FrameInterval = FrameInterval;
+  SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));
 
   assignKeys();
   ShotButton = 0;
@@ -96,6 +126,8 @@ void TForm1::Timer1Timer() {
   SlowButton = 5;
   PauseButton = 4;
   QuitButton = 16;
+  BindFixedChannels(*sound_, *sounds_);
+  music_->PlayMusic(3);
 
   loaded_ = true;
   AppMode = Opening;
@@ -113,8 +145,11 @@ void TForm1::FormDestroy() {
   if (!loaded_) return;
   loaded_ = false;
   // The stage runner goes first: its release writes the settings file from the play state.
+  (void)WriteSettings(SettingsFile, Settings, startMilliseconds_, GetNowTime());
   textures_.reset();
   Managers.textures = nullptr;
+  sounds_.reset();
+  Managers.sounds = nullptr;
   background_.reset();
   Managers.background = nullptr;
   loadingPicture_.reset();

@@ -13,6 +13,7 @@
 #include "backgrounds/Back.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
+#include "platform/Sound.h"
 #include "shell/GAME.h"
 #include "shell/Globals.h"
 
@@ -21,6 +22,29 @@ namespace {
 struct LayerRequest {
   int slot = 1, picture = -1, type = 0, alpha = 255;
 };
+
+// 44100 Hz, 16-bit stereo PCM in a canonical WAVE file.
+bool writeWave(const std::string& path, const std::vector<int16_t>& samples) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return false;
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(44100);
+  u32(44100 * 4);
+  u16(4);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(dataBytes));
+  return bool(out);
+}
 
 bool parseLayer(const std::string& text, LayerRequest& out) {
   return std::sscanf(text.c_str(), "%d:%d:%d:%d", &out.slot, &out.picture, &out.type, &out.alpha) >= 3 &&
@@ -39,6 +63,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> screenshots;
   std::string dumpFile;
   std::vector<std::string> layers;
+  std::string audioOut;
   app.add_option("--data", dataDir, "game folder holding data/ (default: the working directory)");
   app.add_option("--seed", seed, "seed of the game's random generator");
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
@@ -48,6 +73,7 @@ int main(int argc, char** argv) {
   app.add_option("--dump", dumpFile, "one JSON object per frame");
   app.add_option("--layer", layers,
                  "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
+  app.add_option("--audio-out", audioOut, "the mixer's output as a WAVE file, 735 sample frames per game frame");
   CLI11_PARSE(app, argc, argv);
 
   std::map<int, std::vector<std::string>> shots;
@@ -86,6 +112,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  const std::string audioPath = audioOut.empty() ? std::string() : std::filesystem::absolute(audioOut).string();
+
   // Off-screen rendering through EGL needs no X server; sound goes nowhere.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -99,7 +127,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    TForm1 form(TForm1::Options{.headless = true});
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed});
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       platform::Shutdown();
@@ -110,7 +138,7 @@ int main(int argc, char** argv) {
     form.Clock = [&] { return double(frame) * double(FrameInterval); };
     form.ProcessMessages = [] {};
     form.Timer1Timer();
-    (void)seed;  // seeds the game's generator once the game draws random numbers
+    std::vector<int16_t> audio;
 
     if (start == "title") {
       AppMode = Title;
@@ -121,11 +149,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "--start wants opening, title or stage:N\n");
       return 2;
     }
-    for (const LayerRequest& r : layerRequests) form.Background()->Layer(r.slot).SetPicture(r.picture, r.type, r.alpha);
+    for (const LayerRequest& r : layerRequests) {
+      TMostBackGroundPicture& l = form.Background()->Layers;
+      TSpellBackTexture& layer = r.slot == 1 ? l.Layer1 : (r.slot == 2 ? l.Layer2 : l.Layer3);
+      layer.SetPicture(r.picture, r.type, r.alpha);
+    }
 
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
       form.Input().Inject(input.At(frame));
       form.RunFrame(form.Clock());
+      if (!audioPath.empty()) {
+        // 44100 / 60 sample frames per game frame; refills raised so far run before the next pull.
+        const size_t at = audio.size();
+        audio.resize(at + 735 * 2);
+        form.Sound()->Pull(audio.data() + at, 735);
+      }
       if (auto it = shots.find(frame); it != shots.end()) {
         for (const std::string& path : it->second) {
           if (!form.Device()->SavePng(path)) {
@@ -146,6 +184,10 @@ int main(int argc, char** argv) {
       }
     }
     form.FormDestroy();
+    if (!audioPath.empty() && !writeWave(audioPath, audio)) {
+      std::fprintf(stderr, "cannot write %s\n", audioPath.c_str());
+      status = 1;
+    }
   }
   platform::Shutdown();
   return status;

@@ -1,0 +1,32 @@
+// The sound-effect table: data/Music/effect/<N>.wav for N = 0–20, loaded once at start-up, and
+// the fixed channel bindings made after it. Slot N always holds file N; a missing or unreadable
+// file leaves its slot empty, and playing an empty slot is silence.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Sound.h"
+
+constexpr int SoundListCount = 21;
+
+class TSoundList {
+ public:
+  TSoundList() = default;  // empty, as at creation; Load fills it
+  TSoundList(const TSoundList&) = delete;
+  TSoundList& operator=(const TSoundList&) = delete;
+
+  // Fills Sounds 0–20 from <root>/data/Music/effect/. A file that exists but is not a readable
+  // WAVE gives one line on standard error and an empty slot.
+  void Load(const std::string& root = ".");
+
+  // The wave of slot n, or null for an empty slot or a number outside the table.
+  [[nodiscard]] TSoundWave* Sound(int n) const;
+
+  std::vector<std::unique_ptr<TSoundWave>> Sounds;
+};
+
+// The channel table of start-up: channel 4 sound 2 at −2300; channels 6, 8, 10, 11 sounds 5, 11,
+// 15, 16 at −1000; channel 0 (the music stream, bound by the music player) at −1000.
+void BindFixedChannels(TSoundKit& kit, const TSoundList& sounds);

@@ -1,0 +1,148 @@
+// Waves of the sound kit: loading and converting WAVE files, writing, and releasing streams.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/SoundCore.h"
+
+namespace {
+
+// A sound longer than this once converted is refused: it would only be a damaged or foreign
+// file, and taking it would cost gigabytes (10 minutes of output is about 106 MB).
+constexpr int64_t MaxWaveFrames = int64_t(SoundOutputRate) * 600;
+// Files bigger than this are not even opened; the game's sound effects and its WAVE music are
+// a few megabytes at most.
+constexpr uintmax_t MaxWaveFileBytes = 256u << 20;
+
+void ReportBadWave(const std::string& path, const char* reason) {
+  std::fprintf(stderr, "sound: cannot load WAVE file %s: %s\n", path.c_str(), reason);
+}
+
+// Converts SDL's decoded buffer to interleaved 16-bit stereo at the output rate.
+bool ConvertToOutput(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<int16_t>& out,
+                     std::string& error) {
+  if (spec.format == AUDIO_S16SYS && spec.channels == 2 && spec.freq == SoundOutputRate) {
+    out.resize(length / 4 * 2);
+    std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
+    return true;
+  }
+  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                               SoundOutputChannels, SoundOutputRate);
+  if (!stream) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_AudioStreamPut(stream, data, int(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+  if (ok) {
+    const int available = SDL_AudioStreamAvailable(stream);
+    out.resize(size_t(available) / sizeof(int16_t));
+    const int got = SDL_AudioStreamGet(stream, out.data(), available);
+    ok = got >= 0;
+    if (ok) out.resize(size_t(got) / 4 * 2);
+  }
+  if (!ok) error = SDL_GetError();
+  SDL_FreeAudioStream(stream);
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<TSoundWave> TSoundWave::FromFile(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    ReportBadWave(path, ec.message().c_str());
+    return nullptr;
+  }
+  if (size == 0) {
+    ReportBadWave(path, "empty file");
+    return nullptr;
+  }
+  if (size > MaxWaveFileBytes) {
+    ReportBadWave(path, "file too large");
+    return nullptr;
+  }
+  // A data chunk cut short is a damaged file, not a shorter sound.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) {
+    ReportBadWave(path, SDL_GetError());
+    return nullptr;
+  }
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length)) {
+    ReportBadWave(path, SDL_GetError());
+    return nullptr;
+  }
+  const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const int64_t sourceFrames = bytesPerFrame > 0 ? int64_t(length) / bytesPerFrame : 0;
+  if (bytesPerFrame <= 0 || spec.freq <= 0 || sourceFrames * SoundOutputRate / spec.freq > MaxWaveFrames) {
+    SDL_FreeWAV(data);
+    ReportBadWave(path, "sound too long or format unusable");
+    return nullptr;
+  }
+  std::vector<int16_t> pcm;
+  std::string error;
+  const bool converted = ConvertToOutput(spec, data, length, pcm, error);
+  SDL_FreeWAV(data);
+  if (!converted) {
+    ReportBadWave(path, error.c_str());
+    return nullptr;
+  }
+  return FromSamples(std::move(pcm));
+}
+
+std::unique_ptr<TSoundWave> TSoundWave::FromSamples(std::vector<int16_t> stereo) {
+  if (stereo.size() % 2) stereo.pop_back();
+  std::unique_ptr<TSoundWave> wave(new TSoundWave());
+  wave->pcm_ = std::make_shared<std::vector<int16_t>>(std::move(stereo));
+  return wave;
+}
+
+TSoundWave::~TSoundWave() {
+  if (!stream_) return;
+  // Unbind the ring from every channel playing it and make sure no refill of it runs any more:
+  // the refill's context usually dies with this wave.
+  std::unique_lock held(core_->lock);
+  for (ChannelState& ch : core_->channels) {
+    if (ch.stream == stream_) {
+      ch.stream.reset();
+      ch.status = 0;
+      ch.position = 0;
+    }
+  }
+  stream_->detached = true;
+  core_->CancelFills(held, stream_.get());
+}
+
+int TSoundWave::Bytes() const {
+  if (stream_) return int(stream_->samples.size() * sizeof(int16_t));
+  return pcm_ ? int(pcm_->size() * sizeof(int16_t)) : 0;
+}
+
+int16_t TSoundWave::Sample(int i) const {
+  if (!pcm_ || i < 0 || size_t(i) >= pcm_->size()) return 0;
+  return (*pcm_)[size_t(i)];
+}
+
+void TSoundWave::WriteWave(int offset, const void* data, int length) {
+  const int total = Bytes();
+  if (!data || offset < 0 || length <= 0 || offset >= total) return;
+  const size_t count = size_t(std::min(length, total - offset));
+  // Samples are kept in the machine's order; the game's PCM is little-endian, as are the
+  // machines we build for.
+  if (stream_) {
+    std::lock_guard held(core_->lock);
+    std::memcpy(reinterpret_cast<uint8_t*>(stream_->samples.data()) + offset, data, count);
+    return;
+  }
+  // Channels hold the old buffer: replace rather than change it under them.
+  if (pcm_.use_count() > 1) pcm_ = std::make_shared<std::vector<int16_t>>(*pcm_);
+  std::memcpy(reinterpret_cast<uint8_t*>(pcm_->data()) + offset, data, count);
+}

@@ -1,0 +1,261 @@
+// Profile files (INI) with Windows profile-API semantics, in standard C++.
+#include "screens/IniFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>  // fsync: the rename must not overtake the data on the disk
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// ASCII only: the trail bytes of Shift-JIS characters must not be touched.
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+enum class LineKind { Blank, Comment, Section, Key, Other };
+
+struct ParsedLine {
+  LineKind kind = LineKind::Other;
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // key value, trimmed, quotes removed
+};
+
+ParsedLine ParseLine(std::string_view text) {
+  ParsedLine p;
+  const std::string_view t = Trim(text);
+  if (t.empty()) {
+    p.kind = LineKind::Blank;
+  } else if (t.front() == ';' || t.front() == '#') {
+    p.kind = LineKind::Comment;
+  } else if (t.front() == '[') {
+    const size_t close = t.find(']');
+    p.kind = LineKind::Section;
+    p.name = Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  } else if (const size_t eq = t.find('='); eq != std::string_view::npos && eq > 0) {
+    p.kind = LineKind::Key;
+    p.name = Trim(t.substr(0, eq));
+    p.value = Trim(t.substr(eq + 1));
+    if (p.value.size() >= 2 && (p.value.front() == '"' || p.value.front() == '\'') &&
+        p.value.back() == p.value.front()) {
+      p.value = p.value.substr(1, p.value.size() - 2);
+    }
+    if (p.name.empty()) p.kind = LineKind::Other;
+  }
+  return p;
+}
+
+std::string TemporaryName(const fs::path& path) {
+  std::random_device seed;
+  std::mt19937_64 random(uint64_t(seed()) << 32 | seed());
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+  return "." + path.filename().string() + suffix;
+}
+
+}  // namespace
+
+bool ParseProfileInteger(std::string_view text, int32_t& value) {
+  text = Trim(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t magnitude = 0;
+  size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) return false;
+  }
+  if (digits == 0) return false;
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > std::numeric_limits<int32_t>::max()) return false;
+  value = int32_t(signedValue);
+  return true;
+}
+
+bool ReplaceFileContents(const fs::path& path, std::string_view text, const WriteProbe& probe) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path temporary = folder / TemporaryName(path);
+  // "x": never reuse or clobber an existing file of that name.
+  std::FILE* out = std::fopen(temporary.string().c_str(), "wbx");
+  if (!out) return false;
+  constexpr size_t Piece = 4096;
+  bool ok = true;
+  for (size_t written = 0; ok && written < text.size(); written += Piece) {
+    if (probe && !probe(written)) {
+      ok = false;
+      break;
+    }
+    const size_t n = std::min(Piece, text.size() - written);
+    ok = std::fwrite(text.data() + written, 1, n, out) == n;
+  }
+  ok = ok && std::fflush(out) == 0;
+#if defined(__unix__) || defined(__APPLE__)
+  ok = ok && fsync(fileno(out)) == 0;
+#endif
+  ok = (std::fclose(out) == 0) && ok;
+  std::error_code ec;
+  if (ok) {
+    // Keep the file's own permissions.
+    const fs::file_status status = fs::status(path, ec);
+    if (!ec) fs::permissions(temporary, status.permissions(), ec);
+    ec.clear();
+    fs::rename(temporary, path, ec);  // atomic replacement on one file system
+    ok = !ec;
+  }
+  if (!ok) fs::remove(temporary, ec);
+  return ok;
+}
+
+TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec)) return;
+  const std::uintmax_t size = fs::file_size(path_, ec);
+  if (ec || size > MaxBytes) {
+    std::fprintf(stderr, "settings: %s is unreadable or too large; using defaults\n", path_.string().c_str());
+    return;
+  }
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return;
+  std::ostringstream text;
+  text << in.rdbuf();
+  original_ = text.str();
+  loaded_ = true;
+
+  std::string_view rest = original_;
+  if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
+  while (!rest.empty()) {
+    const size_t nl = rest.find('\n');
+    if (nl == std::string_view::npos) {
+      lines_.push_back({std::string(rest), ""});
+      break;
+    }
+    const bool crlf = nl > 0 && rest[nl - 1] == '\r';
+    lines_.push_back({std::string(rest.substr(0, crlf ? nl - 1 : nl)), crlf ? "\r\n" : "\n"});
+    rest.remove_prefix(nl + 1);
+  }
+}
+
+std::string TIniFile::Text() const {
+  std::string text;
+  if (std::string_view(original_).substr(0, Utf8Bom.size()) == Utf8Bom) text = Utf8Bom;
+  for (const Line& line : lines_) text += line.text + line.end;
+  return text;
+}
+
+std::string TIniFile::NewLineEnding() const {
+  for (const Line& line : lines_) {
+    if (!line.end.empty()) return line.end;
+  }
+  return "\r\n";  // the profile API's own
+}
+
+TIniFile::Place TIniFile::Locate(std::string_view section, std::string_view key) const {
+  Place place;
+  for (int i = 0; i < int(lines_.size()); ++i) {
+    const ParsedLine p = ParseLine(lines_[size_t(i)].text);
+    if (p.kind == LineKind::Section) {
+      if (place.section >= 0) break;  // the end of the first section of that name
+      if (SameName(p.name, section)) place.section = place.lastContent = i;
+      continue;
+    }
+    if (place.section < 0) continue;
+    if (p.kind != LineKind::Blank) place.lastContent = i;
+    if (p.kind == LineKind::Key && place.key < 0 && SameName(p.name, key)) place.key = i;
+  }
+  return place;
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const {
+  const Place place = Locate(section, key);
+  if (place.key < 0) return std::string(defaultValue);
+  return std::string(ParseLine(lines_[size_t(place.key)].text).value);
+}
+
+int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const {
+  const Place place = Locate(section, key);
+  if (place.key < 0) return defaultValue;
+  int32_t value = 0;
+  return ParseProfileInteger(ParseLine(lines_[size_t(place.key)].text).value, value) ? value : defaultValue;
+}
+
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+  return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (!loaded_) return;
+  const Place place = Locate(section, key);
+  if (place.key >= 0) {
+    // Keep the key as spelled in the file and the spacing after '='.
+    std::string& text = lines_[size_t(place.key)].text;
+    size_t valueStart = text.find('=') + 1;
+    while (valueStart < text.size() && IsBlank(text[valueStart])) ++valueStart;
+    text = text.substr(0, valueStart) + std::string(value);
+    return;
+  }
+  const std::string end = NewLineEnding();
+  std::string keyLine = std::string(key) + "=" + std::string(value);
+  if (place.section >= 0) {
+    Line& before = lines_[size_t(place.lastContent)];
+    if (before.end.empty()) before.end = end;
+    lines_.insert(lines_.begin() + place.lastContent + 1, Line{std::move(keyLine), end});
+    return;
+  }
+  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
+  lines_.push_back({"[" + std::string(section) + "]", end});
+  lines_.push_back({std::move(keyLine), end});
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+bool TIniFile::UpdateFile(const WriteProbe& probe) {
+  if (!loaded_) return false;
+  std::error_code ec;
+  if (!fs::is_regular_file(path_, ec)) return false;  // deleted meanwhile: never recreate it
+  const std::string text = Text();
+  if (text == original_) return true;
+  if (!ReplaceFileContents(path_, text, probe)) {
+    std::fprintf(stderr, "settings: cannot write %s; the file is unchanged\n", path_.string().c_str());
+    return false;
+  }
+  original_ = text;
+  return true;
+}

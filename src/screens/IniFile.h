@@ -1,0 +1,79 @@
+// Profile files (INI) with the semantics of the Windows profile API, for the settings and records
+// file. Standard C++ only: the settings tool compiles this file on its own.
+// Never creates a file; rewrites go through a temporary file and one rename.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads an integer the way the profile API does: optional sign, then decimal digits, read up to
+// the first other character. No digit, or a value outside 32 bits, is not a number (false).
+[[nodiscard]] bool ParseProfileInteger(std::string_view text, int32_t& value);
+
+// Called before each piece of a rewrite with the bytes written so far; returning false stops
+// the write as a full disk would. Tests use it to interrupt a write.
+using WriteProbe = std::function<bool(std::size_t bytesWritten)>;
+
+// Replaces the file's contents with text: writes a temporary file in the same folder, flushes
+// it to the disk, and renames it over the file. On any failure the old file is untouched, the
+// temporary file removed, and the result false.
+[[nodiscard]] bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text,
+                                       const WriteProbe& probe = {});
+
+// One profile file in memory. Sections and keys are matched without regard to ASCII case; the
+// first section of a name is the one used, and the first key of a name in it. Reads and writes
+// work on the text taken when the object was made; UpdateFile puts the changes back.
+class TIniFile {
+ public:
+  // Reads the file if it exists (a file over MaxBytes counts as unreadable: every key reads its
+  // default and nothing is written back).
+  explicit TIniFile(std::filesystem::path path);
+
+  static constexpr std::uintmax_t MaxBytes = 4u << 20;
+
+  // Whether the file existed (and was readable) when the object was made.
+  [[nodiscard]] bool Exists() const { return loaded_; }
+
+  [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue) const;
+  [[nodiscard]] int32_t ReadInteger(std::string_view section, std::string_view key,
+                                    int32_t defaultValue) const;
+  // True when the integer value is non-zero.
+  [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+
+  // Writes change only the key's own line; an absent key is added after the last line of its
+  // section, an absent section appended at the end. Nothing happens if the file did not exist.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
+
+  // Puts the text back if it changed, only if the file still exists, safely (ReplaceFileContents).
+  // False when the file is gone or the write failed.
+  [[nodiscard]] bool UpdateFile(const WriteProbe& probe = {});
+
+  // The whole text as it would be written.
+  [[nodiscard]] std::string Text() const;
+
+ private:
+  struct Line {
+    std::string text;  // without its line ending
+    std::string end;   // "\r\n", "\n" or "" (last line without one)
+  };
+  struct Place {
+    int section = -1;      // line of the section header, −1 if absent
+    int key = -1;          // line of the key, −1 if absent
+    int lastContent = -1;  // last non-blank line of the section
+  };
+  [[nodiscard]] Place Locate(std::string_view section, std::string_view key) const;
+  [[nodiscard]] std::string NewLineEnding() const;
+
+  std::filesystem::path path_;
+  std::vector<Line> lines_;
+  std::string original_;
+  bool loaded_ = false;
+};

@@ -1,0 +1,68 @@
+// Background music: Ogg Vorbis pieces streamed into a one-second ring on sound channel 0, and
+// the WAVE music of the adventure pages. The play state owns one player; all its operations run
+// on the main thread, the refill runs on the sound kit's notification thread.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Sound.h"
+#include "platform/SoundOgg.h"
+
+// One second of 44100 Hz 16-bit stereo: the stream wave and the staging buffer.
+constexpr int MusicStreamBytes = 176400;
+constexpr int MusicHalfBytes = MusicStreamBytes / 2;
+constexpr int MusicChannel = 0;
+
+class TMusicPlayer {
+ public:
+  // Sets the kit's output format, creates the stream wave with the refill as its callback and
+  // binds it to channel 0. The decoder must be loaded (RequireOggVorbis).
+  TMusicPlayer(TSoundKit& kit, const TOggVorbis& decoder);
+  ~TMusicPlayer();
+  TMusicPlayer(const TMusicPlayer&) = delete;
+  TMusicPlayer& operator=(const TMusicPlayer&) = delete;
+
+  // Starts piece n (BGM/<n>.ogg) looped on channel 0; with music off only stops channel 0.
+  void PlayMusic(int n);
+  // Stops channel 0 and releases the open piece (the music room, before another piece).
+  void ReleaseStream();
+  // Replaces the stream by BGM/0.wav, looped at MusicVolumeLevel; from then on PlayMusic
+  // restarts that WAVE.
+  void PlayWaveMusic();
+  // MusicVolume as hundredths of a decibel: 0 at 100, −5000 at 0.
+  [[nodiscard]] int MusicVolumeLevel() const { return MusicVolume * 50 - 5000; }
+
+  // From the settings file.
+  bool WhetherMusic = false;
+  int MusicVolume = 0;  // 100 = full level
+
+  // Folders searched for music files, in order, each ending in '/'.
+  std::vector<std::string> Folders{"data/Music/BGM/", "/usr/local/share/orbweave/Music/BGM/",
+                                   "/usr/share/orbweave/Music/BGM/"};
+
+  // For tests and diagnostics.
+  [[nodiscard]] bool DecoderOpen() const;
+  [[nodiscard]] int FilesOpened() const { return filesOpened_; }
+  [[nodiscard]] const TSoundWave* StreamWave() const { return stream_.get(); }
+  [[nodiscard]] const TSoundWave* WaveMusic() const { return waveMusic_.get(); }
+
+ private:
+  // The refill: decodes one half-second into the staging buffer and writes it to the half just
+  // played; at the end of the piece silences the whole ring and rewinds.
+  void Fill(int offset, int length);
+  [[nodiscard]] std::string FindFile(const std::string& name) const;
+  void ClearDecoder();
+
+  TSoundKit& kit_;
+  const TOggVorbis& decoder_;
+  std::unique_ptr<OggVorbis_File, void (*)(OggVorbis_File*)> vorbis_;  // all zero = not open
+  std::vector<char> staging_;                                          // MusicStreamBytes
+  int filesOpened_ = 0;
+  bool decoderOpen_ = false;
+  std::unique_ptr<TSoundWave> waveMusic_;
+  std::unique_ptr<TSoundWave> stream_;  // last: released first, which stops its refills
+};

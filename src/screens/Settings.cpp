@@ -1,0 +1,88 @@
+// Reading and writing data/information.ini in the game's fixed orders.
+#include "screens/Settings.h"
+
+#include "screens/IniFile.h"
+
+std::string RankingKey(int index) {
+  // Groups 1 and 2 have four stages, group 3 one.
+  const int group = index / 16 + 1;
+  const int stage = (index % 16) / 4 + 1;
+  const int place = index % 4 + 1;
+  return "Score" + std::to_string(group) + "_" + std::to_string(stage) + "_" + std::to_string(place);
+}
+
+TSettings ReadSettings(const std::string& path) {
+  const TIniFile ini(path);
+  TSettings s;
+  s.FullScreen = ini.ReadBool("Screen", "FullScreen", false);
+  for (int i = 0; i < RankingCount; ++i) s.Rankings[size_t(i)] = ini.ReadInteger("Score", RankingKey(i), 0);
+  s.AllCrear = ini.ReadBool("Score", "AllCrear", false);
+  s.WhetherExtraOpen = ini.ReadBool("Score", "WhetherExtraOpen", false);
+  s.AllTime = ini.ReadInteger("SystemResult", "AllTime", 0);
+  s.PlayTime = ini.ReadInteger("SystemResult", "PlayTime", 0);
+  s.WhetherMusic = ini.ReadBool("Sound", "WhetherMusic", false);
+  s.MusicVolume = ini.ReadInteger("Sound", "MusicVolume", 0);
+  s.SEVolume = ini.ReadInteger("Sound", "SEVolume", 0);
+  return s;
+}
+
+int32_t AllTimeAtShutdown(int32_t allTimeRead, int32_t startMilliseconds, int32_t nowMilliseconds) {
+  const uint32_t elapsed = uint32_t(nowMilliseconds) - uint32_t(startMilliseconds);
+  return int32_t(uint32_t(allTimeRead) + elapsed);  // modular since C++20
+}
+
+bool WriteSettings(const std::string& path, const TSettings& values, int32_t startMilliseconds,
+                   int32_t nowMilliseconds) {
+  TIniFile ini(path);
+  if (!ini.Exists()) return false;  // never create the file
+  ini.WriteBool("Screen", "FullScreen", values.FullScreen);
+  ini.WriteInteger("Screen", "ScreenMode", 32);
+  ini.WriteString("Draw", "DrawTime", "all");
+  for (int i = 0; i < RankingCount; ++i) ini.WriteInteger("Score", RankingKey(i), values.Rankings[size_t(i)]);
+  ini.WriteBool("Score", "WhetherExtraOpen", values.WhetherExtraOpen);
+  ini.WriteInteger("SystemResult", "AllTime",
+                   AllTimeAtShutdown(values.AllTime, startMilliseconds, nowMilliseconds));
+  ini.WriteInteger("SystemResult", "PlayTime", values.PlayTime);
+  return ini.UpdateFile();
+}
+
+int RankingRowIndex(int gameType) {
+  switch (gameType) {
+    case 0:
+    case 1:
+      return 0;
+    case 2:
+      return 4;
+    case 3:
+      return 8;
+    case 4:
+      return 12;
+    case 5:
+      return 32;  // the extra stage: Score3_1_x
+    default:
+      return -1;
+  }
+}
+
+TRankingRow InsertRankedScore(const TRankingRow& row, int32_t score) {
+  TRankingRow out = row;
+  for (int place = 0; place < RankingRowSize; ++place) {
+    if (score > row[size_t(place)]) {
+      for (int below = RankingRowSize - 1; below > place; --below)
+        out[size_t(below)] = row[size_t(below - 1)];
+      out[size_t(place)] = score;
+      break;
+    }
+  }
+  return out;
+}
+
+bool RecordRankedScore(std::array<int32_t, RankingCount>& rankings, int gameType, int32_t score) {
+  const int first = RankingRowIndex(gameType);
+  if (first < 0) return false;
+  TRankingRow row;
+  for (int i = 0; i < RankingRowSize; ++i) row[size_t(i)] = rankings[size_t(first + i)];
+  row = InsertRankedScore(row, score);
+  for (int i = 0; i < RankingRowSize; ++i) rankings[size_t(first + i)] = row[size_t(i)];
+  return true;
+}

@@ -1,0 +1,56 @@
+// Every value the game keeps in data/information.ini: settings, the 36 ranking values, the
+// unlock flag and the running-time total. Read once at start-up, written once at shutdown;
+// the play state holds them in between and changes the rankings through RecordRankedScore.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int RankingCount = 36;  // groups 1 (stages 1–4), 2 (1–4), 3 (stage 1), 4 places each
+constexpr int RankingRowSize = 4;
+
+using TRankingRow = std::array<int32_t, RankingRowSize>;
+
+struct TSettings {
+  // Score1_1_1 … Score1_4_4, Score2_1_1 … Score2_4_4, Score3_1_1 … Score3_1_4.
+  std::array<int32_t, RankingCount> Rankings{};
+  int32_t AllTime = 0;      // milliseconds of running, over all runs
+  int32_t PlayTime = 0;     // carried through unchanged
+  int32_t MusicVolume = 0;  // 100 = full level
+  int32_t SEVolume = 0;     // read, not used
+  bool WhetherMusic = false;
+  bool AllCrear = false;
+  bool WhetherExtraOpen = false;
+  bool FullScreen = false;  // held by the script runner in the game
+
+  bool operator==(const TSettings&) const = default;
+};
+
+// "Score1_1_1" … "Score3_1_4" for index 0–35.
+[[nodiscard]] std::string RankingKey(int index);
+
+// Reads the file; a missing file, key or malformed value gives the defaults above.
+[[nodiscard]] TSettings ReadSettings(const std::string& path);
+
+// AllTime at shutdown: the value read plus the milliseconds since start-up, in 32-bit
+// arithmetic that wraps like the original integers.
+[[nodiscard]] int32_t AllTimeAtShutdown(int32_t allTimeRead, int32_t startMilliseconds,
+                                        int32_t nowMilliseconds);
+
+// Writes the shutdown keys in their order (FullScreen, ScreenMode 32, DrawTime "all", the 36
+// rankings, WhetherExtraOpen, AllTime, PlayTime). Does nothing when the file does not exist;
+// false when nothing was written.
+bool WriteSettings(const std::string& path, const TSettings& values, int32_t startMilliseconds,
+                   int32_t nowMilliseconds);
+
+// Index of the first of the four ranking values of a game type (0 and 1 → Score1_1_x, 2, 3, 4
+// → Score1_2_x … Score1_4_x, 5 → Score3_1_x), −1 for a type without a ranking.
+[[nodiscard]] int RankingRowIndex(int gameType);
+
+// The row with score inserted: it takes the first place whose value it strictly exceeds and
+// pushes the places below down, the last one dropping out; an equal score goes below.
+[[nodiscard]] TRankingRow InsertRankedScore(const TRankingRow& row, int32_t score);
+
+// Ranks score in the row of the game type; false (nothing changed) for a type without a row.
+bool RecordRankedScore(std::array<int32_t, RankingCount>& rankings, int gameType, int32_t score);

@@ -1,0 +1,240 @@
+// The profile-file module: Windows INI semantics, never creating the file, safe rewrites.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "SettingsTestFiles.h"
+#include "screens/IniFile.h"
+
+using namespace settingstest;
+
+TEST(ProfileInteger, ReadsLikeTheProfileApi) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"12", true, 12},
+      {"-5", true, -5},
+      {"+7", true, 7},
+      {"0", true, 0},
+      {"12abc", true, 12},
+      {"  42  ", true, 42},
+      {"007", true, 7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},
+      {"99999999999999999999", false, 0},
+      {"abc", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"- 5", false, 0},
+      {"0x10", true, 0},
+      {"1e3", true, 1},
+      {"３", false, 0},  // a full-width digit is not a digit
+  };
+  for (const Case& c : cases) {
+    int32_t value = -99;
+    EXPECT_EQ(ParseProfileInteger(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCase) {
+  ScratchFolder dir;
+  const std::string path = dir / "a.ini";
+  WriteText(path,
+            "Orphan=1\r\n"
+            "; comment=5\r\n"
+            "[Sound]\r\n"
+            "  WhetherMusic = 1  \r\n"
+            "MusicVolume=abc\r\n"
+            "Quoted=\"all\"\r\n"
+            "Dup=1\r\n"
+            "Dup=2\r\n"
+            "\r\n"
+            "[ score ]\r\n"
+            "score1_1_1=9000\r\n"
+            "[SOUND]\r\n"
+            "SEVolume=40\r\n");
+  const TIniFile ini(path);
+  ASSERT_TRUE(ini.Exists());
+  struct Case {
+    const char* section;
+    const char* key;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"sound", "WHETHERMUSIC", 1},
+      {"Sound", "MusicVolume", -1},  // malformed: the default
+      {"Score", "Score1_1_1", 9000},
+      {"Sound", "Dup", 1},        // the first of a name
+      {"Sound", "SEVolume", -1},  // only the first section of a name is read
+      {"", "Orphan", -1},
+      {"Sound", "; comment", -1},
+      {"Missing", "Key", -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ini.ReadInteger(c.section, c.key, -1), c.expected) << c.section << "." << c.key;
+  EXPECT_EQ(ini.ReadString("Sound", "Quoted", "x"), "all");
+  EXPECT_TRUE(ini.ReadBool("Sound", "WhetherMusic", false));
+  EXPECT_TRUE(ini.ReadBool("Sound", "Absent", true));
+  EXPECT_FALSE(ini.ReadBool("Score", "Absent", false));
+}
+
+TEST(IniFile, WritesChangeOnlyWhatTheyMust) {
+  struct Case {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"existing key, other case, spacing kept", "; settings\r\n[Screen]\r\nfullscreen = 0\r\nOther=x\r\n",
+       "SCREEN", "FullScreen", "1", "; settings\r\n[Screen]\r\nfullscreen = 1\r\nOther=x\r\n"},
+      {"absent key goes after the section's last line, before the blank",
+       "[Screen]\r\nFullScreen=1\r\n\r\n[Sound]\r\nWhetherMusic=1\r\n", "Screen", "ScreenMode", "32",
+       "[Screen]\r\nFullScreen=1\r\nScreenMode=32\r\n\r\n[Sound]\r\nWhetherMusic=1\r\n"},
+      {"absent section appended", "[Screen]\r\nFullScreen=1\r\n", "Draw", "DrawTime", "all",
+       "[Screen]\r\nFullScreen=1\r\n[Draw]\r\nDrawTime=all\r\n"},
+      {"last line without an ending", "[Screen]\r\nFullScreen=1", "Screen", "ScreenMode", "32",
+       "[Screen]\r\nFullScreen=1\r\nScreenMode=32\r\n"},
+      {"unix line endings are kept", "[Score]\nScore1_1_1=5\n# note\nUnknown=yes\n", "Score", "AllCrear", "1",
+       "[Score]\nScore1_1_1=5\n# note\nUnknown=yes\nAllCrear=1\n"},
+      {"empty file", "", "Screen", "FullScreen", "0", "[Screen]\r\nFullScreen=0\r\n"},
+      {"byte order mark kept", "\xEF\xBB\xBF[Screen]\nFullScreen=0\n", "screen", "fullscreen", "1",
+       "\xEF\xBB\xBF[Screen]\nFullScreen=1\n"},
+      {"value emptied", "[A]\nK=v\n", "A", "K", "", "[A]\nK=\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder dir;
+    const std::string path = dir / "information.ini";
+    WriteText(path, c.before);
+    TIniFile ini(path);
+    ini.WriteString(c.section, c.key, c.value);
+    ASSERT_TRUE(ini.UpdateFile()) << c.name;
+    EXPECT_EQ(ReadText(path), c.after) << c.name;
+    EXPECT_EQ(TIniFile(path).ReadString(c.section, c.key, "?"), c.value) << c.name;
+    EXPECT_EQ(dir.FileCount(), 1) << c.name << ": no temporary file left";
+  }
+}
+
+TEST(IniFile, BooleansAndIntegersAreWrittenInDecimal) {
+  ScratchFolder dir;
+  const std::string path = dir / "b.ini";
+  WriteText(path, "[A]\n");
+  TIniFile ini(path);
+  ini.WriteBool("A", "Yes", true);
+  ini.WriteBool("A", "No", false);
+  ini.WriteInteger("A", "Negative", -42);
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadText(path), "[A]\nYes=1\nNo=0\nNegative=-42\n");
+}
+
+TEST(IniFile, NeverCreatesTheFile) {
+  ScratchFolder dir;
+  const std::string path = dir / "information.ini";
+  TIniFile absent(path);
+  EXPECT_FALSE(absent.Exists());
+  EXPECT_EQ(absent.ReadInteger("Score", "Score1_1_1", 7), 7);
+  absent.WriteInteger("Score", "Score1_1_1", 100);
+  EXPECT_FALSE(absent.UpdateFile());
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  // Present when read, deleted before the write: still not recreated.
+  WriteText(path, "[Score]\n");
+  TIniFile present(path);
+  present.WriteInteger("Score", "Score1_1_1", 100);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(present.UpdateFile());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(dir.FileCount(), 0);
+}
+
+TEST(IniFile, InterruptedWriteLeavesTheOldFile) {
+  ScratchFolder dir;
+  const std::string path = dir / "information.ini";
+  const std::string old = "[Score]\r\nScore1_1_1=9000\r\n";
+  WriteText(path, old);
+  TIniFile ini(path);
+  ini.WriteInteger("Score", "Score1_1_1", 1);
+  ini.WriteString("Draw", "Padding", std::string(10000, 'p'));  // several pieces to write
+  int calls = 0;
+  testing::internal::CaptureStderr();
+  const bool written = ini.UpdateFile([&](size_t bytes) { return ++calls < 2; });  // "disk full"
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(written);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(ReadText(path), old);
+  EXPECT_EQ(dir.FileCount(), 1) << "the temporary file is removed";
+}
+
+TEST(IniFileDeathTest, CrashInTheMiddleOfAWriteLeavesTheOldFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScratchFolder dir;
+  const std::string path = dir / "information.ini";
+  const std::string old = "[Score]\nScore1_1_1=9000\n";
+  WriteText(path, old);
+  EXPECT_EXIT(
+      {
+        TIniFile ini(path);
+        ini.WriteString("Draw", "Padding", std::string(10000, 'p'));
+        (void)ini.UpdateFile([](size_t bytes) {
+          if (bytes >= 4096) std::_Exit(3);  // the process dies with half the text written
+          return true;
+        });
+      },
+      testing::ExitedWithCode(3), "");
+  EXPECT_EQ(ReadText(path), old);
+  EXPECT_EQ(TIniFile(path).ReadInteger("Score", "Score1_1_1", 0), 9000);
+}
+
+TEST(IniFile, BadFilesReadDefaultsWithoutHarm) {
+  ScratchFolder dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary.push_back(char((i * 37) & 0xFF));
+  const Case cases[] = {
+      {"empty", ""},
+      {"binary", binary},
+      {"only brackets", "[[[[\n]]]]\n[\n=\n==\n"},
+      {"one huge line", std::string(1 << 20, 'k')},
+      {"no newline at all", "[Score]Score1_1_1=5"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir / "bad.ini";
+    WriteText(path, c.bytes);
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.Exists()) << c.name;
+    EXPECT_EQ(ini.ReadInteger("Score", "Score1_1_1", -1), -1) << c.name;
+    ini.WriteInteger("Score", "Score1_1_1", 5);
+    ASSERT_TRUE(ini.UpdateFile()) << c.name;
+    EXPECT_EQ(TIniFile(path).ReadInteger("Score", "Score1_1_1", -1), 5) << c.name;
+    EXPECT_EQ(ReadText(path).substr(0, c.bytes.size()), c.bytes) << c.name << ": old text kept";
+  }
+}
+
+TEST(IniFile, AbsurdlyLargeFileIsNeitherReadNorRewritten) {
+  ScratchFolder dir;
+  const std::string path = dir / "big.ini";
+  std::string text = "[Score]\nScore1_1_1=5\n";
+  text.resize(TIniFile::MaxBytes + 1, ';');
+  WriteText(path, text);
+  testing::internal::CaptureStderr();
+  TIniFile ini(path);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(ini.Exists());
+  EXPECT_NE(err.find("too large"), std::string::npos);
+  EXPECT_EQ(ini.ReadInteger("Score", "Score1_1_1", -1), -1);
+  ini.WriteInteger("Score", "Score1_1_1", 7);
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxBytes + 1);
+}

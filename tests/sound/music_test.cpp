@@ -1,0 +1,245 @@
+// The music player: looping with a silent joint, music off, bad files, switching pieces, the
+// WAVE music of the adventure pages, and the decoder libraries missing.
+#include "screens/Music.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "OggEncode.h"
+#include "SoundTestFiles.h"
+
+using namespace soundtest;
+
+namespace {
+
+constexpr int FramesPerGameFrame = 735;
+constexpr double SecondsPerGameFrame = 1.0 / 60;
+
+// Loudest sample of each game frame of pulled audio.
+std::vector<int> PullPeaks(TSoundKit& kit, double seconds) {
+  std::vector<int> peaks;
+  std::vector<int16_t> out(FramesPerGameFrame * 2);
+  for (int f = 0; f < int(seconds * 60 + 0.5); ++f) {
+    kit.Pull(out.data(), FramesPerGameFrame);
+    int peak = 0;
+    for (int16_t s : out) peak = std::max(peak, std::abs(int(s)));
+    peaks.push_back(peak);
+  }
+  return peaks;
+}
+
+// Game frames at which sound starts after at least minSilence frames of silence (or at the start).
+std::vector<int> Onsets(const std::vector<int>& peaks, int threshold, int minSilence) {
+  std::vector<int> onsets;
+  int silent = minSilence;
+  for (int i = 0; i < int(peaks.size()); ++i) {
+    if (peaks[size_t(i)] >= threshold) {
+      if (silent >= minSilence) onsets.push_back(i);
+      silent = 0;
+    } else {
+      ++silent;
+    }
+  }
+  return onsets;
+}
+
+class MusicTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    static TOggVorbis decoder;  // loaded once; RequireOggVorbis would end the whole test program
+    ASSERT_TRUE(decoder.Loaded() || decoder.Load()) << "the Ogg Vorbis libraries are not installed";
+    decoder_ = &decoder;
+    bgm_ = dir_.Path().string() + "/BGM/";
+    std::filesystem::create_directories(bgm_);
+    kit_ = std::make_unique<TSoundKit>();
+    player_ = std::make_unique<TMusicPlayer>(*kit_, *decoder_);
+    player_->Folders = {bgm_, dir_.Path().string() + "/missing/"};
+  }
+  void TearDown() override {
+    player_.reset();
+    kit_.reset();
+  }
+  // The 10-second piece, made once for the whole suite.
+  static const std::string& TenSeconds() {
+    static const std::string bytes = EncodeSine(10.0, 440.0, 0.5);
+    return bytes;
+  }
+
+  ScratchFolder dir_;
+  std::string bgm_;
+  const TOggVorbis* decoder_ = nullptr;
+  std::unique_ptr<TSoundKit> kit_;
+  std::unique_ptr<TMusicPlayer> player_;
+};
+
+}  // namespace
+
+TEST_F(MusicTest, TenSecondPieceLoopsWithASilentJoint) {
+  ASSERT_FALSE(TenSeconds().empty());
+  WriteBytes(bgm_ + "5.ogg", TenSeconds());
+  player_->WhetherMusic = true;
+  player_->PlayMusic(5);
+  EXPECT_TRUE(player_->DecoderOpen());
+  EXPECT_EQ(kit_->Channels[0].Status(), SoundStatusPlaying | SoundStatusLooping);
+
+  const std::vector<int> peaks = PullPeaks(*kit_, 36.0);
+  const std::vector<int> onsets = Onsets(peaks, 2000, 20);
+  ASSERT_GE(onsets.size(), 3u);
+  EXPECT_NEAR(onsets[0] * SecondsPerGameFrame, 1.0, 0.05) << "the first refill is heard after one second";
+  for (size_t i = 1; i < onsets.size(); ++i) {
+    const double period = (onsets[i] - onsets[i - 1]) * SecondsPerGameFrame;
+    EXPECT_GE(period, 10.5 - 0.02) << "loop " << i;
+    EXPECT_LE(period, 11.0 + 0.02) << "loop " << i;
+    // Silence at the joint. The end of the piece silences the whole ring, the half that was
+    // still to play included: a piece of whole half-seconds loses its last half-second and
+    // comes back after a full second of silence.
+    for (int f = onsets[i] - 59; f < onsets[i]; ++f) EXPECT_LT(peaks[size_t(f)], 2000) << "frame " << f;
+    EXPECT_GT(peaks[size_t(onsets[i]) - 61], 2000) << "the piece plays up to the joint";
+  }
+  // Between the joints the piece sounds throughout.
+  for (int f = onsets[0] + 2; f < onsets[0] + 9 * 60; ++f) ASSERT_GT(peaks[size_t(f)], 2000) << "frame " << f;
+}
+
+TEST_F(MusicTest, MusicOffOnlyStopsChannelZero) {
+  WriteBytes(bgm_ + "5.ogg", TenSeconds());
+  player_->WhetherMusic = true;
+  player_->PlayMusic(5);
+  PullPeaks(*kit_, 2.0);
+  player_->WhetherMusic = false;
+  player_->PlayMusic(5);
+  EXPECT_EQ(player_->FilesOpened(), 1) << "the second call opened nothing";
+  EXPECT_EQ(kit_->Channels[0].Status(), 0);
+  for (int peak : PullPeaks(*kit_, 2.0)) ASSERT_EQ(peak, 0);
+}
+
+TEST_F(MusicTest, MusicOffFromTheStartOpensNothing) {
+  WriteBytes(bgm_ + "3.ogg", TenSeconds());
+  player_->PlayMusic(3);
+  EXPECT_EQ(player_->FilesOpened(), 0);
+  EXPECT_FALSE(player_->DecoderOpen());
+  EXPECT_EQ(kit_->Channels[0].Status(), 0);
+}
+
+TEST_F(MusicTest, BadOrMissingFilesAreSilence) {
+  const std::string good = TenSeconds();
+  struct Case {
+    int number;
+    std::string bytes;
+    bool create;
+    bool mayOpen;  // the library may accept what is there
+    bool looping;  // channel 0 plays (silence or music) after PlayMusic
+  };
+  const Case cases[] = {
+      {20, "", false, false, false},                                 // missing file
+      {21, "", true, false, true},                                   // empty
+      {22, std::string(50000, '\x5A'), true, false, true},           // not Ogg at all
+      {23, good.substr(0, 200), true, false, true},                  // cut inside the headers
+      {24, good.substr(0, good.size() / 3), true, true, true},       // cut in the audio
+      {25, std::string("RIFF\0\0\0\0WAVE", 12), true, false, true},  // wrong kind
+  };
+  player_->WhetherMusic = true;
+  for (const Case& c : cases) {
+    if (c.create) WriteBytes(bgm_ + std::to_string(c.number) + ".ogg", c.bytes);
+    player_->PlayMusic(c.number);
+    if (!c.mayOpen) {
+      EXPECT_FALSE(player_->DecoderOpen()) << c.number;
+    }
+    EXPECT_EQ(kit_->Channels[0].Playing(), c.looping) << c.number;
+    const std::vector<int> peaks = PullPeaks(*kit_, 12.0);  // crosses several refills and an end
+    if (!c.mayOpen) {
+      for (int peak : peaks) ASSERT_EQ(peak, 0) << c.number;
+    }
+  }
+}
+
+TEST_F(MusicTest, AnotherPieceStopsTheOldAtOnceAndStartsWithinASecond) {
+  WriteBytes(bgm_ + "1.ogg", TenSeconds());
+  WriteBytes(bgm_ + "2.ogg", EncodeSine(4.0, 880.0, 0.25));
+  player_->WhetherMusic = true;
+  player_->PlayMusic(1);
+  std::vector<int> peaks = PullPeaks(*kit_, 3.0);
+  ASSERT_GT(peaks.back(), 8000) << "piece 1 plays";
+  player_->ReleaseStream();  // the music room releases before it starts another piece
+  EXPECT_FALSE(player_->DecoderOpen());
+  player_->PlayMusic(2);
+  peaks = PullPeaks(*kit_, 2.0);
+  EXPECT_EQ(peaks[0], 0) << "the old piece stops at once";
+  const std::vector<int> onsets = Onsets(peaks, 2000, 1);
+  ASSERT_FALSE(onsets.empty());
+  EXPECT_LE(onsets[0] * SecondsPerGameFrame, 1.0 + 0.02);
+  EXPECT_LT(peaks[size_t(onsets[0]) + 10], 9000) << "the new, quieter piece plays";
+}
+
+TEST_F(MusicTest, WaveMusicReplacesTheStreamForGood) {
+  WriteBytes(bgm_ + "0.wav", ConstantWave(8000, 4410));
+  WriteBytes(bgm_ + "5.ogg", TenSeconds());
+  struct Case {
+    int musicVolume;
+    int level;
+    int expected;  // output of the constant 8000
+  };
+  const Case cases[] = {{100, 0, 8000}, {50, -2500, 450}, {0, -5000, 25}};
+  for (const Case& c : cases) {
+    player_->MusicVolume = c.musicVolume;
+    EXPECT_EQ(player_->MusicVolumeLevel(), c.level);
+    player_->PlayWaveMusic();
+    EXPECT_EQ(player_->StreamWave(), nullptr);
+    EXPECT_EQ(kit_->Channels[0].Volume(), c.level);
+    EXPECT_EQ(kit_->Channels[0].Status(), SoundStatusPlaying | SoundStatusLooping);
+    EXPECT_NEAR(PullPeaks(*kit_, 0.2).back(), c.expected, 1) << c.musicVolume;
+  }
+  // Later pieces restart channel 0, which now holds the WAVE.
+  player_->WhetherMusic = true;
+  player_->PlayMusic(5);
+  EXPECT_NEAR(PullPeaks(*kit_, 0.2).front(), 25, 1);
+}
+
+TEST_F(MusicTest, WaveMusicMissingLeavesChannelZeroSilent) {
+  player_->MusicVolume = 100;
+  player_->PlayWaveMusic();
+  EXPECT_FALSE(kit_->Channels[0].HasWave());
+  EXPECT_EQ(kit_->Channels[0].Status(), 0);
+  for (int peak : PullPeaks(*kit_, 1.0)) ASSERT_EQ(peak, 0);
+}
+
+TEST_F(MusicTest, PlayerCanOutliveTheKit) {
+  WriteBytes(bgm_ + "5.ogg", TenSeconds());
+  player_->WhetherMusic = true;
+  player_->PlayMusic(5);
+  PullPeaks(*kit_, 1.0);
+  kit_.reset();     // the window releases the kit; the play state lives on
+  player_.reset();  // must neither crash nor hang
+  SUCCEED();
+}
+
+namespace {
+void MessageToStandardError(const char* message) {
+  std::fprintf(stderr, "fatal: %s\n", message);
+}
+}  // namespace
+
+TEST(MusicDecoderDeathTest, MissingLibraryShowsTheMessageAndExits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const OggLibraryNames missing[] = {
+      {"libow-missing-ogg.so.0", "libvorbis.so.0", "libvorbisfile.so.3"},
+      {"libogg.so.0", "libow-missing-vorbis.so.0", "libvorbisfile.so.3"},
+      {"libogg.so.0", "libvorbis.so.0", "libow-missing-vorbisfile.so.3"},
+  };
+  for (const OggLibraryNames& names : missing) {
+    EXPECT_EXIT(RequireOggVorbis(names, MessageToStandardError), testing::ExitedWithCode(1),
+                "fatal: OggVorbis.*DLL")
+        << names[0] << " " << names[1] << " " << names[2];
+  }
+}
+
+TEST(MusicDecoder, LoadsTheInstalledLibraries) {
+  TOggVorbis decoder;
+  ASSERT_TRUE(decoder.Load());
+  EXPECT_TRUE(decoder.Loaded());
+  TOggVorbis broken;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(broken.Load({"libogg.so.0", "libvorbis.so.0", "libow-missing.so"}));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("libow-missing.so"), std::string::npos);
+  EXPECT_FALSE(broken.Loaded());
+}
