@@ -1,0 +1,122 @@
+// Script engine speed: statements per second of the stage walker on a Main of 500 TIME-guarded
+// statements (the shape of a real stage timeline), and evaluations per second of a mix of
+// expressions. Figures only; nothing here is a pass/fail gate.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "script/Roading.h"
+
+namespace {
+
+class BenchStage : public ScriptHost {
+ public:
+  int ExecuteLine(std::string_view statement) override;
+  bool GetValue(std::string_view name, float& value) override {
+    if (Walker.CurrentLocals) {
+      if (const TSecondSingle* local = Walker.CurrentLocals->Find(name)) {
+        value = local->Value;
+        return true;
+      }
+    }
+    if (name == "TIME")
+      value = static_cast<float>(Time);
+    else if (name == "X")
+      value = 12.5f;
+    else if (name == "Y")
+      value = -3.0f;
+    else
+      return false;
+    return true;
+  }
+  int Spawn(const ScriptLine& line) {
+    Spawned += line.Group(1).size();
+    return kNextStatement;
+  }
+
+  TProcedureTable Procedures;
+  ScriptWalker Walker{*this, kStageRules, Procedures};
+  int Time = 0;
+  long Executed = 0;
+  std::size_t Spawned = 0;
+};
+
+// The stage's own order: control statements first, then the commands.
+const std::array<ScriptCommand<BenchStage>, 8> kBenchCommands = {{
+    {"GOTO", Match::Prefix, Control::Goto},
+    {"IF ", Match::Prefix, Control::If},
+    {"CREATEENEMY", Match::Prefix, Control::None, &BenchStage::Spawn},
+    {"CREATEBOSS", Match::Prefix, Control::None, &BenchStage::Spawn},
+    {"CREATETUKAIMA", Match::Prefix, Control::None, &BenchStage::Spawn},
+    {":=", Match::Contains, Control::Assign},
+    {"NOVELMODE", Match::Prefix, Control::None, &BenchStage::Spawn},
+    {"ADVMODE", Match::Prefix, Control::None, &BenchStage::Spawn},
+}};
+
+int BenchStage::ExecuteLine(std::string_view statement) {
+  ++Executed;
+  return RunCommandTable(*this, kBenchCommands, Walker, statement);
+}
+
+std::string TimelineStage(int guarded) {
+  std::string source = "TYPE PROCEDURE MAIN; END;\nIMPLEMENTATION\nPROCEDURE MAIN;\nBEGIN\n";
+  for (int k = 1; k <= guarded; ++k) {
+    source +=
+        "  IF TIME = " + std::to_string(k * 7) + " THEN CREATEENEMY(ENEMY" + std::to_string(k % 40) + ");\n";
+  }
+  return source + "END;\n";
+}
+
+void StageWalk500(benchmark::State& state) {
+  BenchStage stage;
+  const TStatementList store = SplitScriptText(TimelineStage(500));
+  PrepareStageStatements(store, stage.Procedures, {}, "bench");
+  const TSecondStringList2& main = *stage.Procedures.Find("MAIN");
+  for (auto _ : state) {
+    stage.Time = stage.Time % 4000 + 1;
+    stage.Walker.CurrentLocals = nullptr;
+    benchmark::DoNotOptimize(stage.Walker.Run(main));
+  }
+  state.counters["statements/s"] =
+      benchmark::Counter(static_cast<double>(stage.Executed), benchmark::Counter::kIsRate);
+  state.counters["statements/walk"] =
+      static_cast<double>(stage.Executed) / static_cast<double>(state.iterations());
+}
+BENCHMARK(StageWalk500);
+
+void EvaluateMix(benchmark::State& state) {
+  static constexpr std::array<std::string_view, 10> kMix = {
+      "100",           "TIME",       "2+3*4",  "TIME*2-1", "SIN(30)*X",
+      "(1+2)*(3+4)/2", "RANDOM(10)", "-X+Y%3", "1-5-2",    "7.6|2"};
+  BenchStage names;
+  ScriptEvaluator evaluator(names, kStageRules.Expressions);
+  SeedGameRandom(1);
+  long evaluations = 0;
+  float sum = 0.0f;
+  for (auto _ : state) {
+    for (std::string_view expression : kMix) sum += evaluator.Evaluate(expression);
+    evaluations += static_cast<long>(kMix.size());
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["evaluations/s"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+}
+BENCHMARK(EvaluateMix);
+
+void PrepareStage500(benchmark::State& state) {
+  const std::string source = TimelineStage(500);
+  for (auto _ : state) {
+    TProcedureTable procedures;
+    const TStatementList store = SplitScriptText(source);
+    PrepareStageStatements(store, procedures, {}, "bench");
+    benchmark::DoNotOptimize(procedures.Count());
+  }
+  state.counters["bytes/s"] =
+      benchmark::Counter(static_cast<double>(source.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(PrepareStage500);
+
+}  // namespace
+
+BENCHMARK_MAIN();

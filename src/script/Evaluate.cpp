@@ -1,0 +1,234 @@
+#include "script/Evaluate.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "script/Random.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptNumbers.h"
+#include "script/ScriptText.h"
+
+namespace {
+
+constexpr long double kDegreesToRadians = 3.14159265358979323846264338327950288L / 180.0L;
+
+constexpr bool IsOperatorChar(char c) {
+  return c == '%' || c == '*' || c == '+' || c == '-' || c == '/' || c == '|';
+}
+
+// Thrown when an unknown function makes the whole expression 0 (bullet dialect).
+struct WholeExpressionIsZero {};
+
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : Depth(depth) {
+    if (++Depth > kMaxExpressionNesting) {
+      --Depth;
+      throw ScriptError("brackets nested too deeply");
+    }
+  }
+  ~DepthGuard() { --Depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& Depth;
+};
+
+float Checked(double value) {
+  const auto single = static_cast<float>(value);
+  if (!std::isfinite(single)) throw ScriptError("number out of range");
+  return single == 0.0f ? 0.0f : single;  // no "-0" in the text
+}
+
+// "--" where the first "-" is a sign (first in the text or right after an operator) negates
+// twice: "-(0-3)" becomes "--3" once the group is replaced, and reads as 3.
+void CollapseDoubleSigns(std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size();) {
+    if (text[i] == '-' && text[i + 1] == '-' && (i == 0 || IsOperatorChar(text[i - 1]))) {
+      text.erase(i, 2);
+      continue;
+    }
+    ++i;
+  }
+}
+
+// Leftmost "+" or minus operator; a "-" is a sign when it is the first character or follows "+".
+std::size_t FindAdditiveOperator(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') return i;
+    if (text[i] == '-' && i > 0 && text[i - 1] != '+') return i;
+  }
+  return std::string::npos;
+}
+
+// "|" and "%" work on the operands rounded to whole numbers (halves to even).
+float IntegerOperation(char op, float left, float right) {
+  const double a = std::nearbyint(static_cast<double>(left));
+  const double b = std::nearbyint(static_cast<double>(right));
+  if (b == 0.0) throw ScriptError("division by zero");
+  constexpr double kInt64Safe = 9.2e18;
+  if (std::fabs(a) < kInt64Safe && std::fabs(b) < kInt64Safe) {
+    const auto ia = static_cast<std::int64_t>(a);
+    const auto ib = static_cast<std::int64_t>(b);
+    return Checked(
+        static_cast<double>(op == '|' ? ia / ib : ia % ib));  // truncates; remainder takes left's sign
+  }
+  return Checked(op == '|' ? std::trunc(a / b) : std::fmod(a, b));
+}
+
+}  // namespace
+
+float ScriptEvaluator::Evaluate(std::string_view expression) {
+  if (Depth > 0) return EvaluateText(expression);
+  try {
+    return EvaluateText(expression);
+  } catch (const WholeExpressionIsZero&) {
+    return 0.0f;
+  }
+}
+
+bool ScriptEvaluator::CheckCondition(std::string_view condition) {
+  static constexpr std::string_view kComparisons[] = {"<>", "<=", ">=", "=", "<", ">"};
+  for (std::string_view op : kComparisons) {
+    const std::size_t at = condition.find(op);
+    if (at == std::string_view::npos) continue;
+    const float left = Evaluate(condition.substr(0, at));
+    const float right = Evaluate(condition.substr(at + op.size()));
+    if (op == "<>") return left != right;
+    if (op == "<=") return left <= right;
+    if (op == ">=") return left >= right;
+    if (op == "=") return left == right;
+    if (op == "<") return left < right;
+    return left > right;
+  }
+  return false;
+}
+
+float ScriptEvaluator::EvaluateText(std::string_view text) {
+  if (text.size() > kMaxExpressionLength) throw ScriptError("expression too long");
+  DepthGuard guard(Depth);
+  if (text.find('(') == std::string_view::npos) return EvaluateFlat(text);
+  std::string rewritten(text);
+  ReplaceGroups(rewritten);
+  return EvaluateFlat(rewritten);
+}
+
+float ScriptEvaluator::EvaluateFlat(std::string_view text) {
+  if (const auto number = ReadScriptNumber(text)) return *number;
+  float value = 0.0f;
+  if (Names.GetValue(text, value)) return value;
+  std::string rewritten(text);
+  return OperatorPasses(rewritten);
+}
+
+void ScriptEvaluator::ReplaceGroups(std::string& text) {
+  // Each round removes one bracket pair, so the loop ends.
+  for (std::size_t open; (open = text.find('(')) != std::string::npos;) {
+    std::size_t nameStart = open;
+    while (nameStart > 0 && !IsOperatorChar(text[nameStart - 1])) --nameStart;
+    const auto close = MatchingBracket(text, open);
+    if (!close) throw ScriptError("unbalanced brackets");
+    const std::string name = text.substr(nameStart, open - nameStart);
+    const std::string inside = text.substr(open + 1, *close - open - 1);
+    const float value = name.empty() ? Evaluate(inside) : CallBuiltinOrDialect(name, inside);
+    text.replace(nameStart, *close + 1 - nameStart, FormatScriptNumber(value));
+  }
+}
+
+float ScriptEvaluator::CallBuiltinOrDialect(std::string_view name, std::string_view inside) {
+  if (name == "RANDOM") {
+    const double n = std::nearbyint(static_cast<double>(Evaluate(inside)));
+    if (n < 0.0) throw ScriptError("RANDOM of a negative number");
+    if (n > 2147483647.0) throw ScriptError("RANDOM of a number too large");
+    return static_cast<float>(GameRandomBelow(static_cast<std::uint32_t>(n)));
+  }
+  if (name == "SIN" || name == "COS" || name == "TAN") {
+    // Degrees; the conversion and the function run in extended precision, the result is single.
+    const long double radians = static_cast<long double>(Evaluate(inside)) * kDegreesToRadians;
+    const long double result = name == "SIN"   ? std::sin(radians)
+                               : name == "COS" ? std::cos(radians)
+                                               : std::tan(radians);
+    return Checked(static_cast<double>(result));
+  }
+  float value = 0.0f;
+  if (Names.CallFunction(name, inside, *this, value)) return Checked(value);
+  if (Rules.UnknownFunction == UnknownFunctionRule::WholeExpressionZero) throw WholeExpressionIsZero{};
+  return Evaluate(inside);  // an unknown name before "(" acts as a plain bracket group
+}
+
+float ScriptEvaluator::OperatorPasses(std::string& text) {
+  CollapseDoubleSigns(text);
+  const bool hadAdditive = text.find_first_of("+-") != std::string::npos;
+  float value = 0.0f;
+  bool stepped = false;
+  // Each multiplicative step removes its operator and writes a result without one.
+  for (std::size_t at; (at = text.find_first_of("*/|%")) != std::string::npos;) {
+    value = ApplyOperator(text, at);
+    stepped = true;
+  }
+  if (hadAdditive) {
+    std::size_t stepsLeft = text.size() + 1;  // every step removes an operator; this only guards
+    for (std::size_t at; (at = FindAdditiveOperator(text)) != std::string::npos;) {
+      if (stepsLeft-- == 0) throw ScriptError("malformed expression");
+      value = ApplyOperator(text, at);
+      stepped = true;
+    }
+  }
+  // Nothing to compute: a signed name such as "-X", or an unknown name (0).
+  return stepped ? value : OperandValue(text);
+}
+
+float ScriptEvaluator::ApplyOperator(std::string& text, std::size_t at) {
+  const char op = text[at];
+  std::size_t leftStart = at;
+  while (leftStart > 0 && !IsOperatorChar(text[leftStart - 1])) --leftStart;
+  // A "-" before the left operand is its sign when it is first in the text or follows an operator.
+  if (leftStart < at && leftStart > 0 && text[leftStart - 1] == '-' &&
+      (leftStart == 1 || IsOperatorChar(text[leftStart - 2]))) {
+    --leftStart;
+  }
+  const std::size_t rightStart = at + 1;
+  std::size_t rightEnd = rightStart;
+  if (rightEnd < text.size() && text[rightEnd] == '-') ++rightEnd;  // the right operand's sign
+  const std::size_t rightBody = rightEnd;
+  while (rightEnd < text.size() && !IsOperatorChar(text[rightEnd])) ++rightEnd;
+  if (rightEnd == rightBody) throw ScriptError("operator without a right operand");
+
+  const std::string_view view = text;
+  const float left = OperandValue(view.substr(leftStart, at - leftStart));
+  const float right = OperandValue(view.substr(rightStart, rightEnd - rightStart));
+  float result = 0.0f;
+  switch (op) {
+    case '*':
+      result = Checked(left * right);
+      break;
+    case '/': {
+      if (right == 0.0f) throw ScriptError("division by zero");
+      const float quotient = Checked(left / right);
+      result = Rules.Division == DivisionRule::Real ? quotient : Checked(std::nearbyint(quotient));
+      break;
+    }
+    case '|':
+    case '%':
+      result = IntegerOperation(op, left, right);
+      break;
+    case '+':
+      result = Checked(left + right);
+      break;
+    default:
+      result = Checked(left - right);
+      break;
+  }
+  text.replace(leftStart, rightEnd - leftStart, FormatScriptNumber(result));
+  return result;
+}
+
+float ScriptEvaluator::OperandValue(std::string_view operand) {
+  if (const auto number = ReadScriptNumber(operand)) return *number;
+  const bool negative = !operand.empty() && operand[0] == '-';
+  float value = 0.0f;
+  if (!Names.GetValue(negative ? operand.substr(1) : operand, value)) return 0.0f;  // unknown name: 0
+  return negative ? -value : value;
+}

@@ -1,0 +1,72 @@
+// The expression evaluator shared by every script dialect. It rewrites the expression text:
+// bracket groups and function calls are replaced by their value, then the multiplicative and the
+// additive operators, leftmost first, until one value is left. Every intermediate result is a
+// single-precision float and is written back as its shortest exact decimal text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// "/" gives the real quotient (enemy dialect) or the quotient rounded to the nearest integer,
+// halves to even (stage and bullet dialects).
+enum class DivisionRule { Real, RoundedQuotient };
+
+// A call NAME(...) that neither the evaluator nor the dialect knows: evaluated as a plain bracket
+// group (stage, enemy), or it makes the whole expression 0 (bullet).
+enum class UnknownFunctionRule { PlainGroup, WholeExpressionZero };
+
+struct EvaluatorRules {
+  DivisionRule Division = DivisionRule::RoundedQuotient;
+  UnknownFunctionRule UnknownFunction = UnknownFunctionRule::PlainGroup;
+};
+
+class ScriptEvaluator;
+
+// What a dialect offers to expressions: its named values and any functions of its own.
+class ScriptValueSource {
+ public:
+  virtual ~ScriptValueSource() = default;
+  // Resolves a name (upper-case text) met in an expression, in the dialect's own search order.
+  virtual bool GetValue(std::string_view name, float& value) = 0;
+  // A call the evaluator does not know itself (it knows RANDOM, SIN, COS, TAN). `inside` is the
+  // raw text between the brackets, commas included; evaluate its parts with `evaluator`.
+  virtual bool CallFunction(std::string_view name, std::string_view inside, ScriptEvaluator& evaluator,
+                            float& value) {
+    return false;
+  }
+};
+
+// Limits that keep malformed player scripts from hanging or overflowing the stack; exceeding one
+// is a script error.
+inline constexpr std::size_t kMaxExpressionLength = 4096;
+inline constexpr int kMaxExpressionNesting = 64;
+
+class ScriptEvaluator {
+ public:
+  ScriptEvaluator(ScriptValueSource& names, EvaluatorRules rules) : Names(names), Rules(rules) {}
+
+  // Throws ScriptError on division by zero, an operator without a right operand, RANDOM of a
+  // negative number, unbalanced brackets, a number out of single-precision range, or a limit.
+  // A name that is neither a number nor known to the dialect is 0.
+  [[nodiscard]] float Evaluate(std::string_view expression);
+
+  // The first of "<>", "<=", ">=", "=", "<", ">" found anywhere splits the condition; both sides
+  // are evaluated and compared. A condition without any of them is false.
+  [[nodiscard]] bool CheckCondition(std::string_view condition);
+
+  [[nodiscard]] const EvaluatorRules& GetRules() const { return Rules; }
+
+ private:
+  float EvaluateText(std::string_view text);
+  float EvaluateFlat(std::string_view text);
+  void ReplaceGroups(std::string& text);
+  float CallBuiltinOrDialect(std::string_view name, std::string_view inside);
+  float OperatorPasses(std::string& text);
+  float ApplyOperator(std::string& text, std::size_t at);
+  float OperandValue(std::string_view operand);
+
+  ScriptValueSource& Names;
+  EvaluatorRules Rules;
+  int Depth = 0;
+};

@@ -1,0 +1,296 @@
+#include "script/Prepare.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "script/ScriptErrors.h"
+
+namespace {
+
+// Each gets a ";" right after its first occurrence in a line, wherever it stands (even inside a
+// longer word): this is how "IF ... THEN x;" becomes two statements.
+constexpr std::array<std::string_view, 8> kTerminatedWords = {"THEN", "DO ",  "BEGIN", "VAR",
+                                                              "ELSE", "USES", "TYPE",  "IMPLEMENTATION"};
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool EndsWithHeaderWord(std::string_view text) {
+  return EndsWith(text, "PROCEDURE") || EndsWith(text, "FOR") || EndsWith(text, "IF");
+}
+
+// Calls `line` for every line of the text; CR LF, LF and CR all end a line.
+template <class F>
+void ForEachLine(std::string_view text, F&& line) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    line(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) line(text.substr(start));
+}
+
+// The two scans below charge every statement they look at to `work`.
+std::optional<std::size_t> ProcedureEndCounted(const TStatementList& list, std::size_t start,
+                                               long long& work) {
+  int depth = 0;
+  bool sawBegin = false;
+  for (std::size_t i = start; i < list.size(); ++i) {
+    if (--work < 0) return std::nullopt;
+    if (list[i] == "BEGIN;") {
+      ++depth;
+      sawBegin = true;
+    } else if (list[i] == "END;") {
+      --depth;
+    }
+    if (sawBegin && depth == 0) return i;
+  }
+  return std::nullopt;
+}
+
+std::size_t BlockEndCounted(const TStatementList& list, std::size_t start, long long& work) {
+  int depth = 0;
+  for (std::size_t i = start; i < list.size(); ++i) {
+    if (--work < 0) return 0;
+    if (list[i] == "BEGIN;") {
+      ++depth;
+    } else if (list[i] == "END;") {
+      --depth;
+    }
+    if (depth == 0) return i;
+  }
+  return 0;
+}
+
+// Builds the body of each name from its last header, in file order, and attaches it; reports
+// (once) when the load runs out of budget. Returns the names that got a body.
+std::vector<std::string> BuildLastHeaders(TProcedureTable& procedures, const TStatementList& list,
+                                          const std::unordered_map<std::string, std::size_t>& lastHeader,
+                                          const std::string& label, PreparationBudget& budget) {
+  std::vector<std::pair<std::size_t, std::string>> headers;
+  headers.reserve(lastHeader.size());
+  for (const auto& [name, index] : lastHeader) headers.emplace_back(index, name);
+  std::sort(headers.begin(), headers.end());
+  std::vector<std::string> attached;
+  for (const auto& [index, name] : headers) {
+    auto body = BuildProcedure(list, index, label, &budget);
+    if (body) {
+      procedures.Attach(name, std::move(body));
+      attached.push_back(name);
+    } else if (!budget.Reported) {
+      budget.Reported = true;
+      ReportScriptError(
+          {label, name, -1, {}, "script too large to prepare; remaining procedures have no body"});
+    }
+  }
+  return attached;
+}
+
+std::size_t FindStatement(const TStatementList& list, std::string_view statement) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == statement) return i;
+  }
+  return list.size();
+}
+
+}  // namespace
+
+std::string CompactStatement(std::string_view statement) {
+  const std::string_view trimmed = TrimScript(statement);
+  std::string out;
+  out.reserve(trimmed.size());
+  for (char c : trimmed) {
+    if (c == ' ') {
+      const std::string_view t = out;
+      const bool afterHeaderWord = t == "PROCEDURE" || t == "FOR" || t == "IF" ||
+                                   (!t.empty() && EndsWithHeaderWord(t.substr(0, t.size() - 1)));
+      const bool afterForDo = EndsWith(t, "DO") && t.substr(0, 3) == "FOR";
+      if (!afterHeaderWord && !afterForDo) continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+TStatementList SplitScriptText(std::string_view fileText, const std::string& label) {
+  TStatementList statements;
+  std::string carry;
+  ForEachLine(fileText, [&](std::string_view rawLine) {
+    std::string line = std::move(carry);
+    carry.clear();
+    line += rawLine;
+    if (const std::size_t comment = line.find("//"); comment != std::string::npos) line.erase(comment);
+    line = std::string(TrimScript(UpperCaseScript(line)));
+    if (line.empty()) return;
+    for (std::string_view word : kTerminatedWords) {
+      const std::size_t at = line.find(word);
+      if (at != std::string::npos) line.insert(at + word.size(), ";");
+    }
+    std::size_t from = 0;
+    for (std::size_t semicolon; (semicolon = line.find(';', from)) != std::string::npos;
+         from = semicolon + 1) {
+      const std::string_view piece = TrimScript(std::string_view(line).substr(from, semicolon + 1 - from));
+      if (!piece.empty()) statements.push_back(CompactStatement(piece));
+    }
+    carry = line.substr(from);
+    if (carry.size() > kMaxStatementLength) {
+      ReportScriptError({label, {}, -1, carry.substr(0, 200), "statement longer than 8192 bytes dropped"});
+      carry.clear();
+    }
+  });
+  return statements;  // a remainder without ";" at the end of the file is dropped
+}
+
+std::optional<std::size_t> FindProcedureEnd(const TStatementList& list, std::size_t start) {
+  long long unlimited = LLONG_MAX;
+  return ProcedureEndCounted(list, start, unlimited);
+}
+
+std::size_t FindBlockEnd(const TStatementList& list, std::size_t start) {
+  long long unlimited = LLONG_MAX;
+  return BlockEndCounted(list, start, unlimited);
+}
+
+std::string ProcedureNameOf(std::string_view header) {
+  if (header.size() <= 10) return {};
+  std::string_view name = header.substr(10);
+  name.remove_suffix(1);
+  if (const std::size_t bracket = name.find('('); bracket != std::string_view::npos)
+    name = name.substr(0, bracket);
+  return std::string(name);
+}
+
+void RegisterTypeSection(const TStatementList& list, std::size_t typeIndex, TProcedureTable& procedures) {
+  for (std::size_t i = typeIndex; i < list.size(); ++i) {
+    procedures.Register(ProcedureNameOf(list[i]));  // ignores empty and repeated names
+    if (list[i].find("END;") != std::string::npos) break;
+  }
+}
+
+std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, std::size_t headerIndex,
+                                                   std::string sourceFile, PreparationBudget* budget) {
+  long long unlimited = LLONG_MAX;
+  long long& work = budget ? budget->Remaining : unlimited;
+  auto procedure = std::make_unique<TSecondStringList2>();
+  const std::string& header = list[headerIndex];
+  procedure->Name = ProcedureNameOf(header);
+  procedure->SourceFile = std::move(sourceFile);
+  TStatementList& statements = *procedure->Statements;
+  TVariableList& locals = *procedure->Locals;
+
+  const auto end = ProcedureEndCounted(list, headerIndex + 1, work);
+  if (work < 0) return nullptr;
+  if (end) {
+    work -= static_cast<long long>(*end - headerIndex);
+    if (work < 0) return nullptr;
+    statements.assign(list.begin() + static_cast<std::ptrdiff_t>(headerIndex + 1),
+                      list.begin() + static_cast<std::ptrdiff_t>(*end + 1));
+  }
+
+  if (header.find('(') != std::string::npos) {
+    const std::string_view parameters = FieldBetweenView(header, "(", ":", 1);
+    // "P(:SINGLE)" or a header without a type declares no parameter rather than one named "".
+    if (!parameters.empty()) {
+      for (std::string_view name : SplitFields(parameters, ',')) locals.Add(std::string(name));
+    }
+  }
+
+  // A VAR scan runs to the first "BEGIN;". A later statement containing "VAR" before that BEGIN
+  // would only declare the same names again, so its scan is skipped and names are declared once.
+  std::size_t declaredUntil = 0;
+  for (std::size_t j = 0; j < statements.size(); ++j) {
+    std::string& s = statements[j];
+    if (s.find("IF ") != std::string::npos) {
+      if (const std::size_t then = s.find("THEN;"); then != std::string::npos) s.erase(then);
+      const std::size_t end = BlockEndCounted(statements, j + 1, work);
+      if (work < 0) return nullptr;
+      s += "(" + std::to_string(j + 1) + ")(" + std::to_string(end + 1) + ")";
+    }
+    if (StartsWithKeyword("FOR ", s)) {
+      const std::string variable = FieldBetween(s, "FOR ", ":=", 1);
+      const std::string from = FieldBetween(s, ":=", "TO", 1);
+      const std::string to = FieldBetween(s, "TO", "DO", 1);
+      const std::size_t end = BlockEndCounted(statements, j + 1, work);
+      if (work < 0) return nullptr;
+      s = "FOR(" + variable + "," + from + "," + to + ")(" + std::to_string(j + 1) + "," +
+          std::to_string(end + 1) + ")";
+      // Without a balanced end (0) there is no END to mark; statement 0 is left alone.
+      if (end != 0) statements[end] = "END(" + std::to_string(j) + ")";
+    }
+    if (j >= declaredUntil && statements[j].find("VAR") != std::string::npos) {
+      std::size_t k = j;
+      for (; k < statements.size() && statements[k] != "BEGIN;"; ++k) {
+        const std::string_view declaration = statements[k];
+        if (TrimScript(FieldBetweenView(declaration, ":", ";", 1)) != "SINGLE") continue;
+        const std::string name(declaration.substr(0, declaration.find(':')));
+        work -= static_cast<long long>(locals.Count());  // the lookup below is linear
+        if (work < 0) return nullptr;
+        if (!locals.Find(name)) locals.Add(name);
+      }
+      declaredUntil = k;
+      work -= static_cast<long long>(k - j);
+      if (work < 0) return nullptr;
+    }
+  }
+  return procedure;
+}
+
+void PrepareStageStatements(const TStatementList& store, TProcedureTable& procedures,
+                            const UnitFileReader& readUnit, const std::string& label) {
+  PreparationBudget budget;
+  std::unordered_set<std::string> unitsRead;  // a unit named twice in one USES list is read once
+  // The last header of a name wins (a TYPE declaration gets a body that the real header later
+  // replaces), so only that header's body is built, once the whole file has been visited. A
+  // unit read after a header replaces that header's body, as it would if built on the spot.
+  std::unordered_map<std::string, std::size_t> lastHeader;
+  for (std::size_t i = 0; i < store.size(); ++i) {
+    const std::string& statement = store[i];
+    if (StartsWithKeyword("USES", statement)) {
+      if (i + 1 >= store.size() || !readUnit) continue;
+      std::string_view names = store[i + 1];
+      names = names.substr(0, names.find(';'));
+      for (std::string_view name : SplitFields(names, ',')) {
+        name = TrimScript(name);
+        if (name.empty() || !unitsRead.insert(std::string(name)).second) continue;
+        std::string text;
+        std::string unitLabel;
+        if (!readUnit(name, text, unitLabel)) continue;
+        for (const std::string& attached : PrepareUnitText(text, procedures, unitLabel, &budget)) {
+          lastHeader.erase(UpperCaseScript(attached));
+        }
+      }
+    } else if (StartsWithKeyword("TYPE;", statement)) {
+      RegisterTypeSection(store, i, procedures);
+    } else if (statement.find("PROCEDURE ") != std::string::npos) {
+      const std::string name = ProcedureNameOf(statement);
+      if (procedures.Contains(name)) lastHeader[UpperCaseScript(name)] = i;
+    }
+  }
+  BuildLastHeaders(procedures, store, lastHeader, label, budget);
+}
+
+std::vector<std::string> PrepareUnitText(std::string_view fileText, TProcedureTable& procedures,
+                                         const std::string& label, PreparationBudget* budget) {
+  PreparationBudget own;
+  PreparationBudget& allowance = budget ? *budget : own;
+  const TStatementList list = SplitScriptText(fileText, label);
+  if (const std::size_t type = FindStatement(list, "TYPE;"); type < list.size()) {
+    RegisterTypeSection(list, type, procedures);
+  }
+  std::unordered_map<std::string, std::size_t> lastHeader;
+  const std::size_t implementation = FindStatement(list, "IMPLEMENTATION;");
+  for (std::size_t i = implementation + 1; i < list.size(); ++i) {
+    if (list[i].find("PROCEDURE") == std::string::npos) continue;
+    const std::string name = ProcedureNameOf(list[i]);
+    if (procedures.Contains(name)) lastHeader[UpperCaseScript(name)] = i;
+  }
+  return BuildLastHeaders(procedures, list, lastHeader, label, allowance);
+}

@@ -1,0 +1,84 @@
+#include "script/ScriptErrors.h"
+
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/TextEncoding.h"
+
+namespace {
+
+// Enough for any real stage; a script that produces more distinct errors is reporting noise.
+constexpr std::size_t kMaxRememberedErrors = 4096;
+// Statement texts can be whole malformed files on one line; the log keeps their start.
+constexpr std::size_t kMaxStatementInReport = 200;
+
+std::string LogPath = "script_errors.log";
+std::unordered_set<std::string> Reported;
+bool SuppressionNoted = false;
+
+void DefaultSink(const ScriptErrorReport& report) {
+  const std::string line = FormatScriptErrorLine(report);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (std::FILE* log = std::fopen(LogPath.c_str(), "a")) {
+    std::fprintf(log, "%s\n", line.c_str());
+    std::fclose(log);
+  }
+}
+
+ScriptErrorSink Sink = DefaultSink;
+
+}  // namespace
+
+std::string FormatScriptErrorLine(const ScriptErrorReport& report) {
+  std::string statement = report.Statement;
+  if (statement.size() > kMaxStatementInReport)
+    statement = statement.substr(0, kMaxStatementInReport) + "...";
+  std::string line = "script error: ";
+  line += report.File.empty() ? std::string("(no file)") : ShiftJisToUtf8(report.File);
+  if (!report.Procedure.empty()) line += ", procedure " + ShiftJisToUtf8(report.Procedure);
+  if (report.Index >= 0) line += ", statement " + std::to_string(report.Index);
+  if (!statement.empty()) line += " \"" + ShiftJisToUtf8(statement) + "\"";
+  line += ": " + report.Reason;
+  return line;
+}
+
+void ReportScriptError(const ScriptErrorReport& report) {
+  std::string key = report.File;
+  key += '\x1f';
+  key += report.Procedure;
+  key += '\x1f';
+  key += std::to_string(report.Index);
+  key += '\x1f';
+  key += report.Statement;
+  key += '\x1f';
+  key += report.Reason;
+  if (Reported.count(key) != 0) return;
+  if (Reported.size() >= kMaxRememberedErrors) {
+    if (!SuppressionNoted && Sink) {
+      SuppressionNoted = true;
+      Sink({report.File, {}, -1, {}, "too many distinct script errors; further ones are not reported"});
+    }
+    return;
+  }
+  Reported.insert(std::move(key));
+  if (Sink) Sink(report);
+}
+
+void ReportScriptError(const ScriptError& error) {
+  ReportScriptError({error.File, error.Procedure, error.Index, error.Statement, error.what()});
+}
+
+ScriptErrorSink SetScriptErrorSink(ScriptErrorSink sink) {
+  return std::exchange(Sink, std::move(sink));
+}
+
+void SetScriptErrorLogPath(std::string path) {
+  LogPath = std::move(path);
+}
+
+void ForgetReportedScriptErrors() {
+  Reported.clear();
+  SuppressionNoted = false;
+}

@@ -1,0 +1,86 @@
+// Script value objects: a variable (TSecondSingle), a procedure's local variable list, a prepared
+// procedure (TSecondStringList2: statements + locals) and the procedure table every interpreter
+// looks names up in. Objects made from one procedure share its statements and its variables.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/ScriptText.h"
+
+// One script variable: a single-precision value, 0 at creation.
+struct TSecondSingle {
+  float Value = 0.0f;
+};
+
+// Ordered names, each holding one variable; lookup is case-insensitive and the first match wins
+// (a name may be declared twice; the positional order still counts both).
+class TVariableList {
+ public:
+  [[nodiscard]] TSecondSingle* Find(std::string_view name);
+  TSecondSingle& Add(std::string name);
+  [[nodiscard]] std::size_t Count() const { return Entries.size(); }
+  [[nodiscard]] TSecondSingle& At(std::size_t index) { return *Entries[index].Variable; }
+  [[nodiscard]] const std::string& NameAt(std::size_t index) const { return Entries[index].Name; }
+
+ private:
+  struct Entry {
+    std::string Name;
+    std::unique_ptr<TSecondSingle> Variable;  // own cell: references stay valid as the list grows
+  };
+  std::vector<Entry> Entries;
+};
+
+using TStatementList = std::vector<std::string>;
+
+// A prepared procedure. Each list sits in its own cell so an interpreter can hold a procedure's
+// locals as one reference and swap them in and out during calls.
+struct TSecondStringList2 {
+  std::unique_ptr<TStatementList> Statements = std::make_unique<TStatementList>();
+  std::unique_ptr<TVariableList> Locals = std::make_unique<TVariableList>();
+  // For error reports only: where the procedure came from.
+  std::string Name;
+  std::string SourceFile;
+};
+
+// The procedure table: names in registration order, each optionally holding a procedure object.
+class TProcedureTable {
+ public:
+  // Registers a name; false when it is empty or already present (case-insensitively).
+  bool Register(std::string name);
+  [[nodiscard]] bool Contains(std::string_view name) const;
+  // The procedure object of a registered name, or nullptr (absent, or no body attached).
+  [[nodiscard]] TSecondStringList2* Find(std::string_view name) const;
+  // Attaches a body to a registered name, releasing the one it held; false if not registered.
+  bool Attach(std::string_view name, std::unique_ptr<TSecondStringList2> procedure);
+  // Releases every procedure object with its statements and variables.
+  void Clear();
+
+  [[nodiscard]] std::size_t Count() const { return Entries.size(); }
+  [[nodiscard]] const std::string& NameAt(std::size_t index) const { return Entries[index].Name; }
+  [[nodiscard]] TSecondStringList2* ProcedureAt(std::size_t index) const {
+    return Entries[index].Procedure.get();
+  }
+
+ private:
+  struct Entry {
+    std::string Name;
+    std::unique_ptr<TSecondStringList2> Procedure;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return HashIgnoringCase(s); }
+  };
+  struct Equal {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoringCase(a, b); }
+  };
+  [[nodiscard]] const Entry* Lookup(std::string_view name) const;
+
+  std::vector<Entry> Entries;
+  std::unordered_map<std::string, std::size_t, Hash, Equal> Index;
+};

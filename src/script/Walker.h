@@ -1,0 +1,191 @@
+// The statement walker shared by every script dialect. It runs a prepared procedure by index,
+// executes the control statements (GOTO, IF, FOR, END marker, EXIT, assignment, procedure call)
+// and hands every other statement to the dialect, whose ExecuteLine is a table of commands tested
+// in the order its dialect defines (see RunCommandTable). Script errors end the walk and are
+// reported once; the game goes on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/Evaluate.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptText.h"
+#include "script/ScriptValues.h"
+
+// ExecuteLine results: the following statement, leave the procedure, or (k >= 0) statement k.
+inline constexpr int kNextStatement = -1;
+inline constexpr int kLeaveProcedure = -5;
+// A command handler's "not mine": the table goes on with its next test. Never a walk result.
+inline constexpr int kNotThisCommand = -2;
+
+enum class UnknownTargetRule { EndsStatement, FallsThrough };  // assignment to a name not found
+enum class PastEndRule { EndsWalk, IsScriptError };            // a jump at or past the list's end
+
+// The choices in which the dialects differ. Which control statements a dialect executes, and in
+// what order its statements are tested, is its command table.
+struct DialectRules {
+  EvaluatorRules Expressions;
+  UnknownTargetRule UnknownAssignmentTarget = UnknownTargetRule::EndsStatement;
+  PastEndRule JumpPastEnd = PastEndRule::IsScriptError;
+  int FirstIndex = 0;                  // where a top-level walk starts; called procedures start at 0
+  bool IfTrueTakesFirstGroup = false;  // a true IF jumps to its first group (same effect normally)
+};
+
+inline constexpr DialectRules kStageRules{{DivisionRule::RoundedQuotient, UnknownFunctionRule::PlainGroup},
+                                          UnknownTargetRule::EndsStatement,
+                                          PastEndRule::IsScriptError,
+                                          0,
+                                          false};
+inline constexpr DialectRules kEnemyRules{{DivisionRule::Real, UnknownFunctionRule::PlainGroup},
+                                          UnknownTargetRule::FallsThrough,
+                                          PastEndRule::EndsWalk,
+                                          1,
+                                          true};
+inline constexpr DialectRules kBulletRules{
+    {DivisionRule::RoundedQuotient, UnknownFunctionRule::WholeExpressionZero},
+    UnknownTargetRule::FallsThrough,
+    PastEndRule::EndsWalk,
+    0,
+    false};
+
+// Bounds that turn runaway scripts into script errors instead of a frozen game.
+inline constexpr long kDefaultStatementLimit = 1000000;  // statements per top-level walk
+inline constexpr int kDefaultCallDepthLimit = 256;       // nested procedure calls
+
+// What a dialect implements: its statements and its names (GetValue, CallFunction).
+class ScriptHost : public ScriptValueSource {
+ public:
+  // One statement: kNextStatement, kLeaveProcedure or the index of the next statement. Usually
+  // `return RunCommandTable(*this, kMyCommands, MyWalker, statement);`.
+  virtual int ExecuteLine(std::string_view statement) = 0;
+};
+
+// The control statements the walker executes itself, placed in a dialect's table where it tests them.
+enum class Control { None, Goto, If, For, EndMarker, Exit, Assign };
+
+class ScriptWalker {
+ public:
+  // `ownVariables`: the dialect's own variable table (enemies), used when no call is active.
+  ScriptWalker(ScriptHost& host, const DialectRules& rules, const TProcedureTable& procedures,
+               TVariableList* ownVariables = nullptr);
+
+  // A top-level walk: FOR preset, then the statements from the dialect's first index. A script
+  // error is reported and ends the walk (false).
+  bool Run(const TSecondStringList2& procedure);
+  // `forPreset` false: the caller ran PresetLoops itself (an enemy counts its frame in between).
+  bool Run(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
+  // The FOR preset alone: every FOR variable gets its start value. False on a script error.
+  bool PresetLoops(const TSecondStringList2& procedure);
+
+  // One statement outside a walk (a boss's opening block). Nothing on a script error (reported).
+  std::optional<int> RunSingle(const TSecondStringList2& procedure, std::size_t index);
+
+  // Control statements and the procedure call, for command tables.
+  int ExecuteControl(Control control, std::string_view statement);
+  int CallProcedure(std::string_view statement);
+
+  // The variable an assignment or FOR names: in the current local list while a call is active,
+  // otherwise in the dialect's own table (none for the stage).
+  [[nodiscard]] TSecondSingle* FindVariable(std::string_view name) const;
+
+  [[nodiscard]] float Evaluate(std::string_view expression) { return Evaluator.Evaluate(expression); }
+  [[nodiscard]] bool CheckCondition(std::string_view condition) {
+    return Evaluator.CheckCondition(condition);
+  }
+  [[nodiscard]] ScriptEvaluator& GetEvaluator() { return Evaluator; }
+  [[nodiscard]] const DialectRules& GetRules() const { return Rules; }
+  [[nodiscard]] const TProcedureTable& GetProcedures() const { return Procedures; }
+
+  void SetStatementLimit(long limit) { StatementLimit = limit; }
+  void SetCallDepthLimit(int limit) { CallDepthLimit = limit; }
+
+  // The local list of the procedure being called, or none at the top level.
+  TVariableList* CurrentLocals = nullptr;
+  TVariableList* OwnVariables = nullptr;
+
+ private:
+  void Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
+  void ForPreset(const TSecondStringList2& procedure);
+  [[nodiscard]] int JumpTarget(std::string_view text) const;
+
+  ScriptHost& Host;
+  DialectRules Rules;
+  const TProcedureTable& Procedures;
+  ScriptEvaluator Evaluator;
+  long StatementLimit = kDefaultStatementLimit;
+  int CallDepthLimit = kDefaultCallDepthLimit;
+  long StatementsRun = 0;
+  int ActiveWalks = 0;
+  int CallDepth = 0;
+  int CurrentIndex = -1;  // statement being executed in the innermost walk
+};
+
+// The statement a command handler is given, with the readers commands use for their arguments.
+class ScriptLine {
+ public:
+  ScriptLine(ScriptWalker& walker, std::string_view text) : Walker(walker), Text(text) {}
+
+  ScriptWalker& Walker;
+  std::string_view Text;
+
+  // The n-th parenthesised group (FieldBetween with "(" and ")").
+  [[nodiscard]] std::string_view Group(int n = 1) const { return FieldBetweenView(Text, "(", ")", n); }
+  // The text inside the first balanced bracket group; "" when there is none.
+  [[nodiscard]] std::string_view BalancedInner() const;
+  // The first group's fields split at every comma; argument k (0-based) is "" when missing.
+  [[nodiscard]] std::vector<std::string_view> Arguments() const { return SplitFields(Group(1), ','); }
+  [[nodiscard]] std::string_view Argument(std::size_t k) const;
+
+  [[nodiscard]] float Evaluate(std::string_view expression) const { return Walker.Evaluate(expression); }
+  [[nodiscard]] float EvaluateArgument(std::size_t k) const { return Evaluate(Argument(k)); }
+  // An integer literal argument; a script error when unreadable.
+  [[nodiscard]] std::int32_t IntegerArgument(std::size_t k) const;
+  // An expression argument rounded to the nearest integer, halves to even.
+  [[nodiscard]] std::int32_t RoundedArgument(std::size_t k) const;
+
+  [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(reason); }
+};
+
+// How a statement is matched to a table entry.
+enum class Match { Prefix, Contains };
+
+// One row of a dialect's command table: a keyword and either a control statement the walker
+// executes or the dialect's own handler. A handler returns kNextStatement, kLeaveProcedure, a
+// statement index, or kNotThisCommand to let the following rows try.
+template <class Host>
+struct ScriptCommand {
+  std::string_view Keyword;
+  Match Test = Match::Prefix;
+  Control Builtin = Control::None;
+  int (Host::*Handler)(const ScriptLine&) = nullptr;
+};
+
+// Tries the rows in order; kNotThisCommand when no row claims the statement.
+template <class Host, class Table>
+[[nodiscard]] int TryCommandTable(Host& host, const Table& table, ScriptWalker& walker,
+                                  std::string_view statement) {
+  const ScriptLine line(walker, statement);
+  for (const auto& command : table) {
+    const bool matches = command.Test == Match::Prefix
+                             ? StartsWithKeyword(command.Keyword, statement)
+                             : statement.find(command.Keyword) != std::string_view::npos;
+    if (!matches) continue;
+    const int result = command.Builtin != Control::None ? walker.ExecuteControl(command.Builtin, statement)
+                                                        : (host.*command.Handler)(line);
+    if (result != kNotThisCommand) return result;
+  }
+  return kNotThisCommand;
+}
+
+// A dialect's ExecuteLine: its table, then a procedure call for a statement no row claims.
+template <class Host, class Table>
+[[nodiscard]] int RunCommandTable(Host& host, const Table& table, ScriptWalker& walker,
+                                  std::string_view statement) {
+  const int result = TryCommandTable(host, table, walker, statement);
+  return result != kNotThisCommand ? result : walker.CallProcedure(statement);
+}

@@ -1,0 +1,144 @@
+// Fuzz target over script preparation and evaluation: the input is a whole script file. Every
+// procedure it defines is walked in the stage, enemy and bullet dialects, and every statement is
+// also evaluated as an expression and a condition. Nothing may crash, hang or leak; script errors
+// are fine. Built with libFuzzer when the compiler is clang (see CMakeLists.txt here); the corpus
+// replay test runs the same entry point in the normal build.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "script/Roading.h"
+
+namespace {
+
+// Keep each input fast; the game's limits are a million statements and 256 calls.
+constexpr long kFuzzStatementLimit = 1000;
+constexpr int kFuzzCallDepthLimit = 32;
+constexpr std::size_t kMaxProcedures = 16;
+constexpr std::size_t kMaxEvaluatedStatements = 64;
+
+class FuzzHost : public ScriptHost {
+ public:
+  FuzzHost(const DialectRules& rules, const TProcedureTable& procedures, TVariableList* own)
+      : Walker(*this, rules, procedures, own) {
+    Walker.SetStatementLimit(kFuzzStatementLimit);
+    Walker.SetCallDepthLimit(kFuzzCallDepthLimit);
+  }
+
+  int ExecuteLine(std::string_view statement) override;
+  bool GetValue(std::string_view name, float& value) override {
+    if (const TSecondSingle* variable = Walker.FindVariable(name)) {
+      value = variable->Value;
+      return true;
+    }
+    if (name == "TIME") {
+      value = 7.0f;
+      return true;
+    }
+    return false;
+  }
+  bool CallFunction(std::string_view name, std::string_view inside, ScriptEvaluator& evaluator,
+                    float& value) override {
+    if (name != "PAIR") return false;
+    value = evaluator.Evaluate(CommaField(inside, 1)) - evaluator.Evaluate(CommaField(inside, 2));
+    return true;
+  }
+
+  int Integer(const ScriptLine& line) {
+    Sink += line.IntegerArgument(0);
+    return kNextStatement;
+  }
+  int Rounded(const ScriptLine& line) {
+    for (std::size_t k = 0; k < 3; ++k) Sink += line.RoundedArgument(k);
+    return kNextStatement;
+  }
+  int Balanced(const ScriptLine& line) {
+    Sink += line.Evaluate(line.BalancedInner());
+    return kNotThisCommand;
+  }
+
+  ScriptWalker Walker;
+  double Sink = 0;
+};
+
+const std::array<ScriptCommand<FuzzHost>, 9> kFuzzCommands = {{
+    {"GOTO", Match::Prefix, Control::Goto},
+    {"IF ", Match::Prefix, Control::If},
+    {"FOR(", Match::Prefix, Control::For},
+    {"END(", Match::Prefix, Control::EndMarker},
+    {"EXIT;", Match::Prefix, Control::Exit},
+    {":=", Match::Contains, Control::Assign},
+    {"INT", Match::Prefix, Control::None, &FuzzHost::Integer},
+    {"RND", Match::Prefix, Control::None, &FuzzHost::Rounded},
+    {"BAL", Match::Prefix, Control::None, &FuzzHost::Balanced},
+}};
+
+int FuzzHost::ExecuteLine(std::string_view statement) {
+  return RunCommandTable(*this, kFuzzCommands, Walker, statement);
+}
+
+void Silence() {
+  static const bool once = [] {
+    SetScriptErrorSink([](const ScriptErrorReport& report) { (void)FormatScriptErrorLine(report); });
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Silence();
+  ForgetReportedScriptErrors();
+  SeedGameRandom(1);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  // Preparation: the input as a stage file whose every USES unit is the input again.
+  TStatementList store = SplitScriptText(text);
+  TProcedureTable procedures;
+  const UnitFileReader reader = [&](std::string_view, std::string& unit, std::string& label) {
+    unit = std::string(text);
+    label = "unit";
+    return true;
+  };
+  PrepareStageStatements(store, procedures, reader, "fuzz");
+
+  // Walks in every dialect; the enemy and bullet use the procedure's locals as their variables.
+  for (std::size_t p = 0; p < procedures.Count() && p < kMaxProcedures; ++p) {
+    TSecondStringList2* procedure = procedures.ProcedureAt(p);
+    if (!procedure) continue;
+    FuzzHost stage(kStageRules, procedures, nullptr);
+    FuzzHost enemy(kEnemyRules, procedures, procedure->Locals.get());
+    FuzzHost bullet(kBulletRules, procedures, procedure->Locals.get());
+    for (int frame = 0; frame < 2; ++frame) {
+      (void)stage.Walker.Run(*procedure);
+      (void)enemy.Walker.Run(*procedure);
+      (void)bullet.Walker.Run(*procedure);
+    }
+    if (!procedure->Statements->empty()) (void)stage.Walker.RunSingle(*procedure, 0);
+  }
+
+  // Every statement as an expression and a condition.
+  FuzzHost plain(kEnemyRules, procedures, nullptr);
+  FuzzHost bullet(kBulletRules, procedures, nullptr);
+  for (std::size_t i = 0; i < store.size() && i < kMaxEvaluatedStatements; ++i) {
+    for (FuzzHost* host : {&plain, &bullet}) {
+      try {
+        (void)host->Walker.Evaluate(store[i]);
+      } catch (const ScriptError&) {
+      }
+      try {
+        (void)host->Walker.CheckCondition(store[i]);
+      } catch (const ScriptError&) {
+      }
+    }
+  }
+  // The raw input too, before any preparation.
+  try {
+    (void)plain.Walker.Evaluate(text.substr(0, kMaxExpressionLength));
+  } catch (const ScriptError&) {
+  }
+  return 0;
+}
