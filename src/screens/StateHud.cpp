@@ -1,0 +1,297 @@
+// The play state's frame: the side panel and every overlay over the play field, in drawing
+// order (later on top). While the game is paused each overlay is drawn exactly as the frame before
+// showed it and nothing advances, so play resumes where it stopped; only PlayFrames counts on.
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "backgrounds/TextureList.h"
+#include "platform/Graphics.h"
+#include "screens/State.h"
+#include "shell/Globals.h"
+
+namespace {
+
+// ElseTextures numbers of the panel's and overlays' pictures.
+namespace Pictures {
+constexpr int Panel = 25;
+constexpr int RowReference = 43, RowScore = 42, RowFrames = 44, RowLives = 40, RowBombs = 41, RowGraze = 39;
+constexpr int Ship = 31, Bomb = 32, ShieldBar = 29;
+constexpr int BossBar = 30;
+constexpr int SpellCaptured = 46, SpellFailed = 47, SpellBonus = 45;
+constexpr int Pause = 16, StageClear = 17, GameOver = 18;
+constexpr int ClearBase = 49, ClearFrames = 50, ClearGraze = 52, ClearOne = 53;
+}  // namespace Pictures
+
+constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
+constexpr int LabelX = 430;
+constexpr double NumberX = 600, RowScale = 0.6;
+constexpr float FadeBandHeight = 50;  // the ship in the top 50 pixels fades the top elements
+constexpr int BossBarWidth = 350;
+constexpr int ResultPicturesBelow = 150;  // the result pictures show for the last 149 frames
+
+// Sine and cosine of a whole number of degrees. Where the value is rational (0, ±1/2, ±1) it is
+// returned exactly, so the halves it produces (sin 30° × 255 = 127.5, cos 60° = 0.5) round to
+// even the same way on every machine and floating-point unit; elsewhere no result of the overlays
+// lies near enough to a half for the last bit to matter.
+double SinDeg(int degrees) {
+  switch (((degrees % 360) + 360) % 360) {
+    case 0:
+    case 180:
+      return 0;
+    case 90:
+      return 1;
+    case 270:
+      return -1;
+    case 30:
+    case 150:
+      return 0.5;
+    case 210:
+    case 330:
+      return -0.5;
+    default:
+      return std::sin(double(degrees) * 3.14159265358979323846 / 180.0);
+  }
+}
+double CosDeg(int degrees) {
+  return SinDeg(degrees + 90);
+}
+
+// Nearest integer, halves to even; out-of-range values saturate.
+int RoundHalfEven(double value) {
+  const double r = std::nearbyint(value);
+  if (!(r >= double(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+  if (r > double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return int(r);
+}
+
+// White at the given alpha, 0–255.
+uint32_t WhiteAtAlpha(int alpha) {
+  if (alpha < 0) alpha = 0;
+  if (alpha > 255) alpha = 255;
+  return (uint32_t(alpha) << 24) | 0x00FFFFFF;
+}
+
+}  // namespace
+
+void TState::Update() {
+  PlayFrames = int32_t(uint32_t(PlayFrames) + 1u);
+  const bool frozen = RunnerMode() == ModePause;
+
+  if (ShotMode == SIDEWAYS) {
+    if (RunnerMode() == ModeNovel) DrawNovelPageSideways();
+    return;
+  }
+  if (ShotMode != VERTICAL) return;  // SLANT: nothing at all
+
+  const PlayerView player = ReadPlayer();
+  DrawPanel(player);
+  const Fade fade = StepHudFade(player, frozen);
+  if (SpellActive) UpdateSpellCard(fade, frozen);
+  UpdateSpellResult(frozen);
+  UpdateMusicBanner(frozen);
+  UpdateStageBanner(frozen);
+  if (ClearActive) UpdateStageClear(player, frozen);
+  if (GameOver) UpdateGameOver(frozen);
+  if (RunnerMode() == ModePause)
+    DrawPicture(30, 15, -1, -1, Label(Pictures::Pause), false, 0, OverlayColour, true);
+  const uint8_t mode = RunnerMode();
+  if (mode == ModeNovel) DrawNovelPageVertical();
+  if (mode == ModeAdv) DrawAdventurePage();
+}
+
+void TState::DrawPanel(const PlayerView& player) {
+  // Queued after the play objects of the frame, the panel covers anything that strays under it.
+  DrawPicture(0, 0, -1, -1, Label(Pictures::Panel), false, 0, OpaqueWhite, true);
+  auto label = [&](int picture, int y) {
+    DrawPicture(LabelX, y, -1, -1, Label(picture), false, 0, OpaqueWhite, true);
+  };
+  auto number = [&](int y, int32_t value) { DrawNumber(NumberX, y, RowScale, 0, false, value); };
+  auto pictures = [&](int picture, int count, int x0, int spacing, int y, int height) {
+    for (int i = 0; i < count; ++i)
+      DrawPicture(x0 + spacing * i, y, -1, height, Label(picture), false, 0, OpaqueWhite, true);
+  };
+  label(Pictures::RowReference, 40);
+  number(40, ReferenceScore);
+  label(Pictures::RowScore, 60);
+  number(60, Score);
+  label(Pictures::RowFrames, 90);
+  number(90, PlayFrames);
+  label(Pictures::RowLives, 120);
+  pictures(Pictures::Ship, player.Lives - 1, 500, 20, 120, -1);  // the ship in play is not shown
+  label(Pictures::RowBombs, 140);
+  pictures(Pictures::Bomb, player.Bombs, 500, 20, 140, -1);
+  label(Pictures::RowGraze, 170);
+  number(170, player.GrazeCount);
+  pictures(Pictures::ShieldBar, player.Shield, 440, 50, 200, 5);
+}
+
+TState::Fade TState::StepHudFade(const PlayerView& player, bool frozen) {
+  // Fading in takes 25 frames; leaving the band makes the elements opaque at once while the
+  // step itself counts back down.
+  const bool inBand = player.Y < FadeBandHeight;
+  if (!frozen) {
+    if (inBand && HudFade < HudFadeSteps) HudFade += 1;
+    if (!inBand && HudFade > 0) HudFade -= 1;
+  }
+  return Fade{inBand, HudFade};
+}
+
+void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
+  TKitTexture* bar = Label(Pictures::BossBar);
+
+  // The introduction: the name rises and fades in and out while the bar fills, the boss immune.
+  if (SpellIntroTimer != -1) {
+    int c = SpellIntroTimer;
+    if (!frozen) {
+      c += 1;
+      SpellIntroTimer = c;
+      if (BossHold) *BossHold = true;
+    }
+    DrawPicture(300, 320 - c, -1, -1, SpellNameTexture.get(), false, 0,
+                WhiteAtAlpha(RoundHalfEven(SinDeg(c) * 255)), false);
+    // 0 at frame 20, the full 350 pixels at frame 180.
+    if (bar && c > 20)
+      DrawPicture(50, 20, RoundHalfEven((350.0 * c - 7000.0) / 160.0), 2, bar, fade.on, fade.step,
+                  OpaqueWhite, false);
+    if (!frozen && c == SpellIntroFrames) {
+      if (BossHold) *BossHold = false;
+      SpellIntroTimer = -1;
+    }
+  }
+
+  // The boss's life.
+  if (bar && SpellIntroTimer == -1 && BossHp && BossMaxHp && *BossMaxHp > 0) {
+    const int width = RoundHalfEven(double(BossBarWidth) * *BossHp / *BossMaxHp);
+    // A boss beaten below 0 HP shows an empty bar (−1 would mean "the picture's own width").
+    DrawPicture(50, 20, width < 0 ? 0 : width, 2, bar, fade.on, fade.step, OpaqueWhite, false);
+  }
+
+  if (!frozen && SpellBonus > 0) SpellBonus = SpellBonus > 7 ? SpellBonus - 7 : 0;
+  DrawNumber(400, 50, 0.4, fade.step, fade.on, SpellBonus);
+
+  if (frozen) {
+    // The clock as the last frame showed it, before it counted down.
+    DrawNumber(50, 15, 0.6, fade.step, fade.on, (SpellTimeLeft + 1) / 60 + 1);
+  } else if (SpellTimeLeft == -1) {
+    SpellActive = false;  // timed out
+    SpellResultTimer = SpellResultFrames;
+  } else {
+    DrawNumber(50, 15, 0.6, fade.step, fade.on, SpellTimeLeft / 60 + 1);
+    SpellTimeLeft -= 1;
+  }
+}
+
+void TState::UpdateSpellResult(bool frozen) {
+  if (SpellResultTimer <= 0 || !BossHold) return;
+  int r = SpellResultTimer;
+  if (frozen) {
+    r += 1;  // the value the last frame drew with, before it counted down
+  } else {
+    *BossHold = true;
+    if (r == SpellResultFrames - 1) {
+      Score = int32_t(uint32_t(Score) + uint32_t(SpellBonus));
+      SpellTimeLeft = 0;
+    }
+  }
+  if (r < ResultPicturesBelow) {
+    DrawPicture(100, 100, -1, -1, Label(SpellCaptured ? Pictures::SpellCaptured : Pictures::SpellFailed),
+                false, 0, OpaqueWhite, true);
+    DrawPicture(50, 200, -1, -1, Label(Pictures::SpellBonus), false, 0, OpaqueWhite, true);
+    DrawNumber(400, 200, 1.0, 0, false, SpellBonus);
+  }
+  if (frozen) return;
+  SpellResultTimer -= 1;
+  if (SpellResultTimer == 0) {
+    *BossHold = false;
+    SpellBonus = 0;
+  }
+}
+
+void TState::UpdateMusicBanner(bool frozen) {
+  if (MusicBannerTimer == -1) return;
+  int t = MusicBannerTimer;
+  if (!frozen) MusicBannerTimer = ++t;
+  if (MusicTitleCell) {
+    // One pixel a frame, resting while |cos t| rounds to 0: t from 60 to 120, cos ±0.5 going to
+    // the even 0.
+    if (!frozen) MusicBannerX += std::abs(RoundHalfEven(CosDeg(t)));
+    MusicBannerColour = WhiteAtAlpha(RoundHalfEven(SinDeg(t) * 255));
+    DrawPicture(MusicBannerX, 300, -1, -1, MusicTitleCell, false, 0, MusicBannerColour, false);
+  }
+  if (!frozen && t == BannerFrames) {
+    MusicBannerTimer = -1;
+    MusicBannerX = 440;
+  }
+}
+
+void TState::UpdateStageBanner(bool frozen) {
+  if (StageBannerTimer == -1) return;
+  int t = StageBannerTimer;
+  if (!frozen) StageBannerTimer = ++t;
+  // Both lines glide 80 pixels to the right while fading in and out; the first is fainter.
+  const int x = RoundHalfEven(200 - 40 * CosDeg(t));
+  const double s = SinDeg(t);
+  DrawPicture(x - 30, 150, -1, -1, Label(StageBannerPicture1), false, 0, WhiteAtAlpha(RoundHalfEven(s * 153)),
+              false);
+  DrawPicture(x, 250, -1, -1, Label(StageBannerPicture2), false, 0, WhiteAtAlpha(RoundHalfEven(s * 255)),
+              false);
+  if (!frozen && t == BannerFrames) StageBannerTimer = -1;
+}
+
+void TState::UpdateStageClear(const PlayerView& player, bool frozen) {
+  // One state per frame: the countdown, then a frame that computes the result, then the result
+  // screen from the frame after on.
+  if (ClearCountdown > 0) {
+    if (!frozen) ClearCountdown -= 1;
+    return;
+  }
+  if (ClearCountdown == 0) {
+    if (frozen) return;
+    ClearBonus = int32_t(uint32_t(PlayFrames) + uint32_t(player.GrazeCount) + uint32_t(ClearBaseBonus));
+    AddScore(ClearBonus);
+    ClearCountdown = -1;
+    ClearFrames = PlayFrames;
+    return;
+  }
+  if (ClearCountdown != -1) return;
+
+  DrawPicture(30, 15, -1, -1, Label(Pictures::StageClear), false, 0, OverlayColour, true);
+  auto row = [&](int picture, int y, int32_t value) {
+    DrawPicture(40, y, -1, -1, Label(picture), false, 0, OpaqueWhite, true);
+    DrawNumber(400, y, 0.6, 0, false, value);
+  };
+  row(Pictures::ClearBase, 100, ClearBaseBonus);
+  row(Pictures::ClearFrames, 140, ClearFrames);
+  row(Pictures::ClearGraze, 180, player.GrazeCount);
+  row(Pictures::ClearOne, 220, 1);
+  DrawNumber(400, 300, 0.6, 0, false, ClearBonus);
+
+  if (!frozen && ShotHeld()) ConfirmStageClear();
+}
+
+void TState::ConfirmStageClear() {
+  const int32_t type = GameType;
+  RecordScore();
+  if (Hooks.Unload) Hooks.Unload();
+  if (type < 4) {
+    // The next main stage; the score starts again at 0.
+    if (Hooks.GameStart) Hooks.GameStart(type + 1);
+    return;
+  }
+  // Main stage 4, the extra stage or a later type: back to the title.
+  WhetherExtraOpen = true;
+  if (Hooks.Unload) Hooks.Unload();
+  AppMode = Title;
+  if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(0);
+  InputCooldown = 30;
+}
+
+void TState::UpdateGameOver(bool frozen) {
+  DrawPicture(30, 15, -1, -1, Label(Pictures::GameOver), false, 0, OverlayColour, true);
+  if (frozen || !ShotHeld()) return;
+  RecordScore();
+  if (Hooks.Unload) Hooks.Unload();
+  AppMode = Title;
+  if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(30);
+}

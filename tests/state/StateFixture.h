@@ -1,0 +1,120 @@
+// A play state on a headless scene: a picture table whose ElseTextures are small generated
+// pictures (each of its own size, so a queued quad tells which picture it is), fake hooks that
+// record what the state asks of the rest of the game, and helpers to read the queued quads.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "screens/Open.h"
+#include "shell/Globals.h"
+
+namespace statetest {
+
+inline std::unique_ptr<TKitTexture> MakePicture(int width, int height) {
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xFF808080);
+  auto texture = std::make_unique<TKitTexture>();
+  texture->LoadFromPixels(width, height, pixels.data());
+  return texture;
+}
+
+inline uint8_t AlphaOf(uint32_t colour) {
+  return uint8_t(colour >> 24);
+}
+
+class StateTest : public ::testing::Test {
+ protected:
+  StateTest() : textures("/nonexistent-orbweave-data"), background(nullptr, &textures, "/nonexistent") {
+    textures.ElseTextures.resize(81);
+    // Digits 10 × 20; every other label 30 + n wide and 10 high.
+    for (int n = 0; n < 81; ++n)
+      textures.ElseTextures[size_t(n)] = n < 10 ? MakePicture(10, 20) : MakePicture(30 + n, 10);
+    state.Textures = &textures;
+    state.Background = &background;
+    state.Input = &input;
+    state.Hooks.Player = [this] { return player; };
+    state.Hooks.RunnerMode = [this] { return mode; };
+    state.Hooks.Unload = [this] {
+      unloads += 1;
+      state.Reset();  // as the stage runner's Unload does
+    };
+    state.Hooks.GameStart = [this](int32_t type) {
+      started.push_back(type);
+      state.Reset();
+      state.BeginGame(type);
+    };
+    state.Hooks.ShowTitleMainMenu = [this](int cooldown) { titleCooldowns.push_back(cooldown); };
+    AppMode = Playing;
+    ShotMode = VERTICAL;
+    InputCooldown = 0;
+    ShotButton = 0;
+    state.Reset();
+    state.BeginGame(1);
+  }
+
+  ~StateTest() override {
+    ShotMode = VERTICAL;
+    AppMode = Playing;
+    InputCooldown = 0;
+  }
+
+  // One play frame: the previous frame's quads are dropped first.
+  void Frame() {
+    background.Scene->Render(nullptr);
+    state.Update();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  void HoldShot(bool held) {
+    InputState s;
+    if (held) s.padButtons.set(0);
+    input.Inject(s);
+    input.Poll();
+  }
+
+  TKitTexture* Else(int n) { return textures.ElseTextures[size_t(n)].get(); }
+  const std::vector<QueuedQuad>& Quads() const { return background.Scene->ScreenQueue(); }
+  std::vector<QueuedQuad> QuadsOf(int n) {
+    std::vector<QueuedQuad> found;
+    for (const QueuedQuad& q : Quads())
+      if (q.texture == Else(n)) found.push_back(q);
+    return found;
+  }
+  // Width of a quad from its vertices.
+  static float WidthOf(const QueuedQuad& q) { return q.v[1].x - q.v[0].x; }
+  static float HeightOf(const QueuedQuad& q) { return q.v[2].y - q.v[0].y; }
+
+  // A spell card running against a registered boss.
+  void DeclareSpell(int32_t hp, int32_t maxHp, int32_t seconds, int32_t bonus) {
+    bossHp = hp;
+    bossMaxHp = maxHp;
+    state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+    state.SpellIntroTimer = 0;
+    state.SpellActive = true;
+    state.SpellCaptured = true;
+    state.SpellTimeLeft = seconds * 60;
+    state.SpellBonus = bonus;
+  }
+
+  TTextureList textures;
+  TBackGround background;
+  TInputKit input;
+  TState state;
+  PlayerView player{3, 3, 4, 0, 400};
+  uint8_t mode = ModeGame;
+  int unloads = 0;
+  std::vector<int32_t> started;
+  std::vector<int> titleCooldowns;
+  int32_t bossHp = 0, bossMaxHp = 0;
+  bool bossImmune = false;
+};
+
+}  // namespace statetest

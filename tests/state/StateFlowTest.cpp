@@ -1,0 +1,502 @@
+// Rankings, the reference figure, the banners, the stage-clear and game-over flows, the shot
+// modes without a panel, and the pause that stands still.
+#include <cmath>
+
+#include "StateFixture.h"
+
+namespace statetest {
+namespace {
+
+TEST(StateCreation, StartsWithTheGamesInitialValues) {
+  TState state;
+  EXPECT_EQ(state.MusicBannerTimer, -1);
+  EXPECT_EQ(state.SpellIntroTimer, -1);
+  EXPECT_EQ(state.MusicBannerX, 440);
+  EXPECT_EQ(state.MusicTitleCell, nullptr);
+  EXPECT_EQ(state.Score, 0);
+  EXPECT_EQ(state.StageBannerTimer, 0);
+  EXPECT_EQ(state.ClearCountdown, 0);
+  EXPECT_FALSE(state.GameOver);
+}
+
+TEST_F(StateTest, ResetClearsTheStageValuesAndKeepsScoreFramesAndRecords) {
+  state.Score = 77;
+  state.PlayFrames = 12;
+  state.Rankings[3] = 55;
+  state.WhetherMusic = true;
+  state.SpellActive = true;
+  state.SpellIntroTimer = 40;
+  state.ClearActive = true;
+  state.GameOver = true;
+  state.MusicBannerX = 300;
+  state.StageBannerPicture2 = 9;
+  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  state.Reset();
+  EXPECT_EQ(state.Score, 77);
+  EXPECT_EQ(state.PlayFrames, 12);
+  EXPECT_EQ(state.Rankings[3], 55);
+  EXPECT_TRUE(state.WhetherMusic);
+  EXPECT_FALSE(state.SpellActive);
+  EXPECT_EQ(state.SpellIntroTimer, 0);
+  EXPECT_FALSE(state.ClearActive);
+  EXPECT_EQ(state.ClearCountdown, -1);
+  EXPECT_FALSE(state.GameOver);
+  EXPECT_EQ(state.MusicBannerX, 0);
+  EXPECT_EQ(state.MusicBannerColour, 0xFFFFFFFFu);
+  EXPECT_EQ(state.StageBannerTimer, -1);
+  EXPECT_EQ(state.StageBannerPicture2, 0);
+  EXPECT_EQ(state.BossHp, nullptr);
+  EXPECT_EQ(state.BossHold, nullptr);
+  EXPECT_EQ(state.WindowFrames, -1);
+  EXPECT_EQ(state.AdvLineCount, -1);
+  EXPECT_EQ(state.TextColour, 0xFFFFFFFFu);
+  EXPECT_EQ(state.PortraitRight, -1);
+}
+
+TEST_F(StateTest, ReferenceScoreIsTheSecondPlaceOfTheTypesRow) {
+  for (int i = 0; i < RankingCount; ++i) state.Rankings[size_t(i)] = 100 + i;
+  const std::pair<int, int32_t> cases[] = {{0, 101}, {1, 101}, {2, 105}, {3, 109}, {4, 113},
+                                           {5, 133}, {6, 0},   {10, 0},  {-1, 0}};
+  for (auto [type, expected] : cases) {
+    state.BeginGame(type);
+    EXPECT_EQ(state.GameType, type);
+    EXPECT_EQ(state.ReferenceScore, expected) << type;
+  }
+}
+
+TEST_F(StateTest, RecordScoreInsertsBelowEqualScoresAndZeroesTheScore) {
+  struct Case {
+    int type;
+    int32_t score;
+    std::array<int32_t, 4> row;
+  };
+  const Case cases[] = {
+      {2, 5000, {9000, 5000, 5000, 3000}},   {2, 10000, {10000, 9000, 5000, 3000}},
+      {2, 1000, {9000, 5000, 3000, 1000}},   {2, 1001, {9000, 5000, 3000, 1001}},
+      {2, 7000, {9000, 7000, 5000, 3000}},   {6, 99999, {9000, 5000, 3000, 1000}},
+      {10, 99999, {9000, 5000, 3000, 1000}},
+  };
+  for (const Case& k : cases) {
+    state.Rankings = {};
+    for (int i = 0; i < 4; ++i) state.Rankings[size_t(4 + i)] = std::array{9000, 5000, 3000, 1000}[size_t(i)];
+    const auto before = state.Rankings;
+    state.BeginGame(k.type);
+    state.Score = k.score;
+    state.RecordScore();
+    EXPECT_EQ(state.Score, 0);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(state.Rankings[size_t(4 + i)], k.row[size_t(i)]) << k.type << " " << k.score;
+    if (k.type != 2) {
+      EXPECT_EQ(state.Rankings, before);
+    }
+  }
+}
+
+TEST_F(StateTest, SettingsGoInAndOutUnchanged) {
+  TSettings s;
+  for (int i = 0; i < RankingCount; ++i) s.Rankings[size_t(i)] = i * 7;
+  s.AllTime = 123456;
+  s.PlayTime = 9;
+  s.MusicVolume = 80;
+  s.SEVolume = 70;
+  s.WhetherMusic = true;
+  s.AllCrear = true;
+  s.WhetherExtraOpen = false;
+  s.FullScreen = true;
+  state.FromSettings(s);
+  EXPECT_EQ(state.Rankings[5], 35);
+  EXPECT_EQ(state.MusicVolume, 80);
+  state.WhetherExtraOpen = true;
+  s.WhetherExtraOpen = true;
+  EXPECT_EQ(state.ToSettings(), s);
+}
+
+TEST_F(StateTest, MusicBannerStartsAtTheLeftAfterResetAndRestsAroundItsMiddle) {
+  state.MusicTitleCell = Else(60);
+  state.MusicBannerTimer = 0;
+  std::vector<int> x(181);
+  for (int t = 1; t <= 180; ++t) {
+    Frame();
+    x[size_t(t)] = state.MusicBannerX;
+    auto quads = QuadsOf(60);
+    ASSERT_EQ(quads.size(), 1u) << t;
+    EXPECT_FLOAT_EQ(quads[0].anchorY, 300);
+    if (t < 180) {
+      EXPECT_FLOAT_EQ(quads[0].anchorX, float(x[size_t(t)]));
+    }
+    EXPECT_EQ(quads[0].v[0].colour, state.MusicBannerColour);
+    // alpha sin t × 255 to the nearest, halves to even
+    const std::pair<int, int> alphas[] = {{1, 4}, {30, 128}, {90, 255}, {150, 128}, {180, 0}};
+    for (auto [at, alpha] : alphas)
+      if (t == at) {
+        EXPECT_EQ(AlphaOf(quads[0].v[0].colour), alpha) << t;
+      }
+  }
+  // |cos t| to the nearest, halves to even: 1 up to t = 59, 0 from 60 (cos = 0.5) to 120
+  // (cos = −0.5), 1 again from 121.
+  for (int t = 1; t <= 179; ++t) {
+    const int moved = t <= 59 ? t : t <= 120 ? 59 : 59 + (t - 120);
+    EXPECT_EQ(x[size_t(t)], moved) << t;
+  }
+  EXPECT_EQ(state.MusicBannerTimer, -1);
+  EXPECT_EQ(state.MusicBannerX, 440);
+
+  state.MusicBannerTimer = 0;  // a later banner starts at 440
+  Frame();
+  EXPECT_EQ(state.MusicBannerX, 441);
+}
+
+TEST_F(StateTest, MusicBannerWithoutAPictureStillRunsItsTime) {
+  state.MusicBannerTimer = 0;
+  Frames(180);
+  EXPECT_EQ(state.MusicBannerTimer, -1);
+  EXPECT_EQ(state.MusicBannerX, 440);
+}
+
+TEST_F(StateTest, StageBannerGlidesRightWhileFadingInAndOut) {
+  state.StageBannerPicture1 = 60;
+  state.StageBannerPicture2 = 61;
+  state.StageBannerTimer = 0;
+  struct Case {
+    int t, x, alpha1, alpha2;
+  };
+  const Case cases[] = {
+      {1, 160, 3, 4}, {60, 180, 133, 221}, {90, 200, 153, 255}, {150, 235, 76, 128}, {180, 240, 0, 0}};
+  int t = 0;
+  for (const Case& k : cases) {
+    Frames(k.t - t);
+    t = k.t;
+    auto line1 = QuadsOf(60), line2 = QuadsOf(61);
+    ASSERT_EQ(line1.size(), 1u);
+    ASSERT_EQ(line2.size(), 1u);
+    EXPECT_FLOAT_EQ(line1[0].anchorX, float(k.x - 30)) << k.t;
+    EXPECT_FLOAT_EQ(line1[0].anchorY, 150);
+    EXPECT_FLOAT_EQ(line2[0].anchorX, float(k.x)) << k.t;
+    EXPECT_FLOAT_EQ(line2[0].anchorY, 250);
+    EXPECT_EQ(AlphaOf(line1[0].v[0].colour), k.alpha1) << k.t;
+    EXPECT_EQ(AlphaOf(line2[0].v[3].colour), k.alpha2) << k.t;  // unshaded
+  }
+  EXPECT_EQ(state.StageBannerTimer, -1);
+  Frame();
+  EXPECT_TRUE(QuadsOf(60).empty());
+}
+
+TEST_F(StateTest, StageBannerWithOnlyTheFirstLineShowsPictureZeroAsTheSecond) {
+  state.StageBannerPicture1 = 60;
+  state.StageBannerTimer = 0;
+  Frames(90);
+  bool zeroAt250 = false;
+  for (const QueuedQuad& q : Quads())
+    zeroAt250 |= q.texture == Else(0) && q.anchorY == 250 && q.anchorX == 200;
+  EXPECT_TRUE(zeroAt250);
+}
+
+TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
+  state.BeginGame(2);
+  state.Score = 5000;
+  player.GrazeCount = 12;
+  state.StartStageClear();
+  Frames(300);
+  EXPECT_EQ(state.ClearCountdown, 0);
+  EXPECT_EQ(state.Score, 5000);
+  Frame();  // frame 301 computes the result
+  EXPECT_EQ(state.ClearCountdown, -1);
+  EXPECT_EQ(state.ClearBonus, 301 + 12 + 1000000);
+  EXPECT_EQ(state.ClearFrames, 301);
+  EXPECT_EQ(state.Score, 5000 + 1000313);
+  EXPECT_TRUE(QuadsOf(17).empty());
+
+  Frame();  // the result screen
+  auto title = QuadsOf(17);
+  ASSERT_EQ(title.size(), 1u);
+  EXPECT_FLOAT_EQ(title[0].anchorX, 30);
+  EXPECT_FLOAT_EQ(title[0].anchorY, 15);
+  EXPECT_EQ(title[0].v[0].colour, 0x88FFFFFFu);
+  EXPECT_EQ(title[0].v[2].colour, 0x88BBBBBBu);
+  const std::pair<int, int> rows[] = {{49, 100}, {50, 140}, {52, 180}, {53, 220}};
+  for (auto [picture, y] : rows) {
+    auto q = QuadsOf(picture);
+    ASSERT_EQ(q.size(), 1u) << picture;
+    EXPECT_FLOAT_EQ(q[0].anchorX, 40);
+    EXPECT_FLOAT_EQ(q[0].anchorY, float(y));
+  }
+  auto digitsAt = [&](float y) {
+    std::vector<const QueuedQuad*> found;
+    for (const QueuedQuad& q : Quads())
+      if (q.texture->Width == 10 && q.anchorY == y) found.push_back(&q);
+    return found;
+  };
+  ASSERT_EQ(digitsAt(100).size(), 7u);  // 1000000
+  EXPECT_NEAR(digitsAt(100)[0]->anchorX, 316, 1e-4);
+  EXPECT_EQ(digitsAt(140).size(), 3u);  // 301
+  EXPECT_EQ(digitsAt(180).size(), 2u);  // 12
+  EXPECT_EQ(digitsAt(220).size(), 1u);
+  EXPECT_EQ(digitsAt(300).size(), 7u);  // 1000313
+  Frames(5);
+  EXPECT_EQ(unloads, 0);  // waits for the shot button
+
+  state.Rankings[4] = 9000;
+  HoldShot(true);
+  Frame();
+  EXPECT_EQ(state.Rankings[4], 1005313);
+  EXPECT_EQ(state.Rankings[5], 9000);
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(started, std::vector<int32_t>{3});
+  EXPECT_EQ(state.GameType, 3);
+  EXPECT_EQ(state.Score, 0);
+  EXPECT_FALSE(state.ClearActive);
+  EXPECT_EQ(AppMode, Playing);
+}
+
+TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
+  struct Case {
+    int type;
+    int next;  // 0: the title
+  };
+  for (Case k : {Case{0, 1}, Case{1, 2}, Case{3, 4}, Case{4, 0}, Case{5, 0}, Case{10, 0}}) {
+    unloads = 0;
+    started.clear();
+    titleCooldowns.clear();
+    AppMode = Playing;
+    InputCooldown = 0;
+    state.WhetherExtraOpen = false;
+    state.Reset();
+    state.BeginGame(k.type);
+    state.ClearActive = true;
+    state.ClearCountdown = -1;
+    HoldShot(true);
+    Frame();
+    if (k.next != 0) {
+      EXPECT_EQ(started, std::vector<int32_t>{k.next}) << k.type;
+      EXPECT_EQ(unloads, 1);
+      EXPECT_EQ(AppMode, Playing);
+      EXPECT_FALSE(state.WhetherExtraOpen);
+      EXPECT_TRUE(titleCooldowns.empty());
+    } else {
+      EXPECT_TRUE(started.empty()) << k.type;
+      EXPECT_EQ(unloads, 2);
+      EXPECT_TRUE(state.WhetherExtraOpen);
+      EXPECT_EQ(AppMode, Title);
+      EXPECT_EQ(titleCooldowns, std::vector<int>{0});
+      EXPECT_EQ(InputCooldown, 30);
+    }
+  }
+}
+
+TEST_F(StateTest, HoldingShotThroughTheCountdownConfirmsOnTheFirstResultFrame) {
+  HoldShot(true);
+  state.StartStageClear();
+  Frames(301);
+  EXPECT_EQ(unloads, 0);
+  EXPECT_EQ(state.ClearCountdown, -1);
+  Frame();
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(started, std::vector<int32_t>{2});
+}
+
+TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
+  state.BeginGame(2);
+  for (int i = 0; i < 4; ++i) state.Rankings[size_t(4 + i)] = std::array{9000, 5000, 3000, 1000}[size_t(i)];
+  state.Score = 7000;
+  state.GameOver = true;
+  Frame();
+  auto picture = QuadsOf(18);
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_FLOAT_EQ(picture[0].anchorX, 30);
+  EXPECT_EQ(picture[0].v[0].colour, 0x88FFFFFFu);
+  EXPECT_EQ(unloads, 0);
+  EXPECT_EQ(state.Score, 7000);
+
+  HoldShot(true);
+  Frame();
+  EXPECT_EQ((std::array{state.Rankings[4], state.Rankings[5], state.Rankings[6], state.Rankings[7]}),
+            (std::array<int32_t, 4>{9000, 7000, 5000, 3000}));
+  EXPECT_EQ(state.Score, 0);
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(AppMode, Title);
+  EXPECT_EQ(titleCooldowns, std::vector<int>{30});
+  EXPECT_FALSE(state.GameOver);
+}
+
+TEST_F(StateTest, SidewaysAndSlantStagesDrawNoPanelAndNoOverlays) {
+  for (uint8_t shotMode : {uint8_t(SIDEWAYS), uint8_t(SLANT)}) {
+    ShotMode = shotMode;
+    DeclareSpell(100, 100, 30, 500);
+    state.GameOver = true;
+    state.StageBannerPicture1 = 60;
+    state.StageBannerTimer = 0;
+    HoldShot(true);
+    const int32_t frames = state.PlayFrames;
+    for (uint8_t m : {uint8_t(ModeGame), uint8_t(ModePause), uint8_t(ModeNovel), uint8_t(ModeAdv)}) {
+      mode = m;
+      Frame();
+      EXPECT_TRUE(Quads().empty()) << int(shotMode) << " mode " << int(m);
+    }
+    EXPECT_EQ(state.PlayFrames, frames + 4);
+    EXPECT_EQ(state.SpellIntroTimer, 0);  // the overlays do not run either
+    EXPECT_EQ(state.SpellBonus, 500);
+    EXPECT_EQ(state.StageBannerTimer, 0);
+    EXPECT_EQ(unloads, 0);
+    state.GameOver = false;
+    mode = ModeGame;
+  }
+}
+
+// ---- The pause: the frame shows the field as it stood; nothing advances but PlayFrames.
+
+// Everything the overlays run on, set to a busy moment: a card in its intro, a result running,
+// both banners, the ship in the fade band.
+void StartBusyScene(TState& state, TKitTexture* musicTitle) {
+  state.Reset();
+  state.Score = 100;
+  state.HudFade = 0;
+  state.SpellNameTexture = MakePicture(64, 20);
+  state.MusicTitleCell = musicTitle;
+  state.MusicBannerTimer = 0;
+  state.StageBannerPicture1 = 60;
+  state.StageBannerPicture2 = 61;
+  state.StageBannerTimer = 0;
+}
+
+struct Snapshot {
+  int32_t score, spellIntro, spellBonus, spellTime, spellResult, musicTimer, musicX, stageTimer;
+  uint8_t hudFade;
+  bool active, immune;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const TState& s, bool immune) {
+  return {s.Score,
+          s.SpellIntroTimer,
+          s.SpellBonus,
+          s.SpellTimeLeft,
+          s.SpellResultTimer,
+          s.MusicBannerTimer,
+          s.MusicBannerX,
+          s.StageBannerTimer,
+          s.HudFade,
+          s.SpellActive,
+          immune};
+}
+
+TEST_F(StateTest, PausedFrameShowsTheLastFrameAndAdvancesNothing) {
+  StartBusyScene(state, Else(62));
+  DeclareSpell(80, 100, 3, 9000);
+  player.Y = 300;
+  Frames(30);
+  player.Y = 30;  // the top elements are half-way through their fade when the pause comes
+  Frames(10);
+  ASSERT_EQ(state.HudFade, 10);
+  const std::vector<QueuedQuad> before = Quads();
+  const Snapshot still = Take(state, bossImmune);
+  const int32_t frames = state.PlayFrames;
+
+  mode = ModePause;
+  Frames(3);
+  EXPECT_EQ(Take(state, bossImmune), still);
+  EXPECT_EQ(state.PlayFrames, frames + 3);  // paused frames are counted
+  auto pause = QuadsOf(16);
+  ASSERT_EQ(pause.size(), 1u);
+  EXPECT_FLOAT_EQ(pause[0].anchorX, 30);
+  EXPECT_EQ(pause[0].v[0].colour, 0x88FFFFFFu);
+
+  // The same pictures in the same places and colours, but for the frame counter and the pause
+  // picture.
+  auto comparable = [&](const std::vector<QueuedQuad>& quads) {
+    std::vector<QueuedQuad> kept;
+    for (const QueuedQuad& q : quads)
+      if (q.texture != Else(16) && !(q.texture->Width == 10 && q.anchorY == 90)) kept.push_back(q);
+    return kept;
+  };
+  const auto a = comparable(before), b = comparable(Quads());
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].texture, b[i].texture) << i;
+    EXPECT_FLOAT_EQ(a[i].anchorX, b[i].anchorX) << i;
+    EXPECT_FLOAT_EQ(a[i].anchorY, b[i].anchorY) << i;
+    for (int v = 0; v < 4; ++v) {
+      EXPECT_EQ(a[i].v[size_t(v)].colour, b[i].v[size_t(v)].colour) << i;
+      EXPECT_FLOAT_EQ(a[i].v[size_t(v)].x, b[i].v[size_t(v)].x) << i;
+    }
+  }
+}
+
+TEST_F(StateTest, PlayResumesExactlyWhereThePauseStopped) {
+  auto run = [&](int pausedFrames) {
+    StartBusyScene(state, Else(62));
+    DeclareSpell(80, 100, 3, 9000);
+    player.Y = 300;
+    mode = ModeGame;
+    std::vector<Snapshot> seen;
+    for (int f = 0; f < 200; ++f) {
+      if (f == 95) player.Y = 30;
+      mode = (f >= 100 && f < 100 + pausedFrames) ? ModePause : ModeGame;
+      Frame();
+      if (mode == ModeGame) seen.push_back(Take(state, bossImmune));
+    }
+    return seen;
+  };
+  const auto straight = run(0);
+  const auto paused = run(37);
+  ASSERT_EQ(paused.size(), 200u - 37u);
+  for (size_t i = 0; i < paused.size(); ++i) EXPECT_EQ(paused[i], straight[i]) << i;
+}
+
+TEST_F(StateTest, PauseHoldsTheClearCountdownAndTheConfirmations) {
+  HoldShot(true);
+  mode = ModePause;
+  state.StartStageClear();
+  Frames(400);
+  EXPECT_EQ(state.ClearCountdown, 300);
+  state.ClearCountdown = 0;
+  Frame();
+  EXPECT_EQ(state.ClearCountdown, 0);
+  EXPECT_EQ(state.ClearBonus, 0);
+  state.ClearCountdown = -1;
+  Frame();
+  EXPECT_EQ(QuadsOf(17).size(), 1u);  // shown, not confirmed
+  state.ClearActive = false;
+  state.GameOver = true;
+  Frame();
+  EXPECT_EQ(QuadsOf(18).size(), 1u);
+  EXPECT_EQ(unloads, 0);
+  EXPECT_EQ(AppMode, Playing);
+
+  mode = ModeGame;  // resumed with the button still held: the game over is confirmed
+  Frame();
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(AppMode, Title);
+}
+
+TEST_F(StateTest, PausedResultShowsWhatTheLastFrameShowed) {
+  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  state.SpellResultTimer = 151;
+  Frames(2);  // drawn at 151 and 150: the pictures are not up yet
+  EXPECT_TRUE(QuadsOf(47).empty());
+  mode = ModePause;
+  Frame();
+  EXPECT_TRUE(QuadsOf(47).empty());
+  mode = ModeGame;
+  Frame();
+  EXPECT_EQ(QuadsOf(47).size(), 1u);
+  mode = ModePause;
+  Frame();
+  EXPECT_EQ(QuadsOf(47).size(), 1u);
+}
+
+TEST_F(StateTest, PauseKeepsTheBonusOfAResultAboutToBeAdded) {
+  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  state.SpellResultTimer = 180;
+  state.SpellBonus = 700;
+  Frame();  // 180 → 179
+  mode = ModePause;
+  Frames(10);
+  EXPECT_EQ(state.Score, 0);
+  EXPECT_EQ(state.SpellResultTimer, 179);
+  mode = ModeGame;
+  Frame();
+  EXPECT_EQ(state.Score, 700);
+}
+
+}  // namespace
+}  // namespace statetest
