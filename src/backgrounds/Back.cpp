@@ -195,6 +195,10 @@ void TBackGround::UpdateAndDrawLayers(bool adventureMode) {
   }
 }
 
+void TBackGround::DrawLayersStill() {
+  for (TSpellBackTexture* layer : {&Layers.Layer1, &Layers.Layer2, &Layers.Layer3}) layer->DrawStill();
+}
+
 void TBackGround::PresentFrame(const std::function<void()>& pumpMessages) {
   if (device_) {
     device_->BeginScene();

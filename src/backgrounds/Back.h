@@ -53,6 +53,8 @@ class TBackGround {
   // Per play frame: animates the 3-D background by Variant unless the stage is in its adventure
   // scene, then moves and draws Layer1, Layer2, Layer3.
   void UpdateAndDrawLayers(bool adventureMode);
+  // A paused frame: the layers drawn as they stand; nothing moves, fades or animates.
+  void DrawLayersStill();
 
   // Ends a frame: begin, clear to black (and the depth buffer in full screen), render the scene
   // with everything queued, let the platform handle pending window messages (pumpMessages, when

@@ -84,14 +84,18 @@ void TSpellBackTexture::pushTile(TKitTexture* texture, float centreX, float cent
                            /*bilinear=*/true, BlendAlpha, texture);
 }
 
-void TSpellBackTexture::Draw() {
+void TSpellBackTexture::Draw() { drawLayer(true); }
+
+void TSpellBackTexture::DrawStill() { drawLayer(false); }
+
+void TSpellBackTexture::drawLayer(bool advanceFade) {
   if (LayerPicture == -1) return;
   TTextureList* table = context_.textures;
   if (!table) return;
 
   uint8_t a = LayerAlpha;
   if (FadeFrames >= 1) {
-    FadeFrames -= 1;
+    if (advanceFade) FadeFrames -= 1;
     const int f = FadeFrames;
     a = FadeAlpha(FadeLength - f, LayerAlpha);
     if (PreviousPicture != -1)

@@ -34,6 +34,8 @@ class TSpellBackTexture : public TCharacter {
   void Move() override;
   // Queues the tiles that cover the screen; advances the cross-fade.
   void Draw() override;
+  // Queues the same tiles as the last Draw without advancing the cross-fade (a paused frame).
+  void DrawStill();
 
   int32_t LayerPicture = -1;     // back picture shown, −1 for none
   int32_t PreviousPicture = -1;  // picture shown before the last change, −1 for none
@@ -49,6 +51,7 @@ class TSpellBackTexture : public TCharacter {
   [[nodiscard]] static uint8_t FadeAlpha(int part, uint8_t alpha);
 
  private:
+  void drawLayer(bool advanceFade);
   void pushTile(TKitTexture* texture, float centreX, float centreY, uint8_t alpha) const;
   const LayerContext& context_;
 };

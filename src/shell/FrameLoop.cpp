@@ -2,6 +2,9 @@
 #include <new>
 
 #include "backgrounds/Back.h"
+#include "objects/EnemyControl.h"
+#include "screens/State.h"
+#include "script/ScriptRun.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "shell/GAME.h"
@@ -54,15 +57,19 @@ void TForm1::RunFrame(double now) {
   // Each test sees AppMode as it is at that moment, so a screen that hands over to a later-tested
   // one lets that one run in the same frame.
   if (AppMode == Playing) {
-    try {
-      UpdatePlay();
-    } catch (const std::bad_alloc&) {
-      // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
+    if (scriptRun_->Mode == ModeAdv) {
+      UpdateAdventure();
+    } else {
+      try {
+        UpdatePlay();
+      } catch (const std::bad_alloc&) {
+        // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
+      }
     }
   }
-  // Title and opening screens join here when they exist.
+  // The title and opening screens join here, in this order, when they exist.
 
-  // The frame-rate figure is drawn by the play state's number renderer on every screen.
+  state_->DrawFps(CurrentFps);
 
   const FastForwardKeys ff = readFastForward(*input_);
   bool extraStep = false;
@@ -76,20 +83,56 @@ void TForm1::RunFrame(double now) {
 void TForm1::HandleSystemKeys() {
   input_->Poll();
   if (InputCooldown > 0) InputCooldown -= 1;
+  const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(ShotButton);
+  if (shotKey && InputCooldown == 0 && AppMode == Playing && scriptRun_->Mode == ModePause)
+    scriptRun_->Mode = ModeGame;
+
   const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(PauseButton);
   if (pauseKey && InputCooldown == 0) {
-    // The title's back key and the play pause/back key join here with their screens.
-    if (AppMode == Title || AppMode == Playing) InputCooldown = 30;
+    if (AppMode == Title) {
+      // The title's own back handling (quit from item 3, else move there) joins with the title.
+      InputCooldown = 30;
+    } else if (AppMode == Playing) {
+      if (scriptRun_->Mode == ModeGame) {
+        scriptRun_->Mode = ModePause;
+      } else {
+        // Paused or in a dialogue scene: leave the stage, unranked, for the title's main menu.
+        scriptRun_->Unload();
+        AppMode = Title;
+        if (state_->Hooks.ShowTitleMainMenu) state_->Hooks.ShowTitleMainMenu(0);
+      }
+      InputCooldown = 30;
+    }
   }
   const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(QuitButton);
   if (quitKey && InputCooldown == 0) Close();
 }
 
-void TForm1::UpdatePlay() { background_->UpdateAndDrawLayers(false); }
+void TForm1::UpdatePlay() {
+  // A paused frame shows the play field as it stood: layers, objects and overlays are drawn,
+  // nothing moves or acts.
+  if (scriptRun_->Mode == ModePause)
+    background_->DrawLayersStill();
+  else
+    background_->UpdateAndDrawLayers(false);
+  scriptRun_->RunFrame();
+  // The player control updates here once it exists.
+  enemies_->Process();
+  state_->Update();
+  // The player's slow-movement marker is drawn here once the player control exists.
+}
 
-void TForm1::UpdateAdventure() { background_->UpdateAndDrawLayers(true); }
+void TForm1::UpdateAdventure() {
+  background_->UpdateAndDrawLayers(true);
+  scriptRun_->RunFrame();
+  state_->Update();
+}
 
 void GameStart(int gameType) {
-  // The stage file and the play state join here with the script runner and the play state.
+  if (Managers.scriptRun) Managers.scriptRun->LoadStage(gameType);
   if (Managers.background) Managers.background->PrepareForGameType(gameType);
+  if (Managers.state) {
+    Managers.state->Reset();
+    Managers.state->BeginGame(gameType);
+  }
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/Input.h"
-#include "screens/Settings.h"
 #include "shell/FramePacer.h"
 
 class TGraphicsDevice;
@@ -19,6 +18,9 @@ class TBackGround;
 class TSoundKit;
 class TSoundList;
 class TMusicPlayer;
+class TState;
+class TScriptRun;
+class TEnemyControl;
 
 // The window caption, UTF-8 here; the window receives it as Shift-JIS.
 inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
@@ -73,15 +75,17 @@ class TForm1 {
   [[nodiscard]] TTextureList* Textures() const { return textures_.get(); }
   [[nodiscard]] TSoundKit* Sound() const { return sound_.get(); }
   [[nodiscard]] TSoundList* Sounds() const { return sounds_.get(); }
-  [[nodiscard]] TMusicPlayer* Music() const { return music_.get(); }
-  // The values of data/information.ini, read at start-up and written at shutdown.
-  TSettings Settings;
+  [[nodiscard]] TMusicPlayer* Music() const;
+  [[nodiscard]] TState* State() const { return state_.get(); }
+  [[nodiscard]] TScriptRun* ScriptRun() const { return scriptRun_.get(); }
+  [[nodiscard]] TEnemyControl* Enemies() const { return enemies_.get(); }
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
  private:
   void showLoadingPicture();
   void assignKeys();
+  void wireManagers();
 
   Options options_;
   std::unique_ptr<TGraphicsDevice> device_;
@@ -89,7 +93,9 @@ class TForm1 {
   std::unique_ptr<TSoundKit> sound_;
   std::unique_ptr<TTextureList> textures_;
   std::unique_ptr<TSoundList> sounds_;
-  std::unique_ptr<TMusicPlayer> music_;
+  std::unique_ptr<TState> state_;  // owns the music player
+  std::unique_ptr<TScriptRun> scriptRun_;
+  std::unique_ptr<TEnemyControl> enemies_;
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TKitTexture> loadingPicture_;
   int startMilliseconds_ = 0;

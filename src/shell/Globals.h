@@ -23,6 +23,9 @@ class TTextureList;
 class TSoundList;
 class TBackGround;
 class TMusicPlayer;
+class TState;
+class TScriptRun;
+class TEnemyControl;
 
 // One reference per manager, filled at start-up by the main window (or by a test with the same
 // real classes). Managers that a later part of the game adds join here.
@@ -34,5 +37,8 @@ struct ManagerSet {
   TSoundList* sounds = nullptr;
   TMusicPlayer* music = nullptr;
   TBackGround* background = nullptr;
+  TState* state = nullptr;
+  TScriptRun* scriptRun = nullptr;
+  TEnemyControl* enemies = nullptr;
 };
 extern ManagerSet Managers;

@@ -9,8 +9,12 @@
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
+#include "objects/EnemyControl.h"
 #include "screens/Music.h"
+#include "screens/Settings.h"
+#include "screens/State.h"
 #include "script/Random.h"
+#include "script/ScriptRun.h"
 #include "platform/TextEncoding.h"
 #include "shell/GAME.h"
 #include "shell/Globals.h"
@@ -28,13 +32,16 @@ constexpr const char* SettingsFile = "data/information.ini";
 
 TForm1::~TForm1() {
   if (loaded_) FormDestroy();
-  // The music player and the sound kit end with the process; the player goes first, as it
-  // holds the kit's channel 0.
-  music_.reset();
+  // The play state (with the music player) and the sound kit end with the process; the player
+  // goes first, as it holds the kit's channel 0.
+  state_.reset();
+  Managers.state = nullptr;
   Managers.music = nullptr;
   sound_.reset();
   Managers.sound = nullptr;
 }
+
+TMusicPlayer* TForm1::Music() const { return state_ ? state_->Music.get() : nullptr; }
 
 int GetNowTime() { return int(std::nearbyint(platform::ClockSeconds() * 1000.0)); }
 
@@ -87,10 +94,13 @@ void TForm1::Timer1Timer() {
   Managers.textures = textures_.get();
   sounds_ = std::make_unique<TSoundList>();
   Managers.sounds = sounds_.get();
-  // The play state's music player: without the Ogg Vorbis libraries the game ends here, before
-  // anything is saved.
-  music_ = std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis());
-  Managers.music = music_.get();
+  // The play state and its music player: without the Ogg Vorbis libraries the game ends here,
+  // before anything is saved.
+  state_ = std::make_unique<TState>(std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis()));
+  Managers.state = state_.get();
+  Managers.music = state_->Music.get();
+  scriptRun_ = std::make_unique<TScriptRun>(device_.get());
+  Managers.scriptRun = scriptRun_.get();
   background_ = std::make_unique<TBackGround>(device_.get(), textures_.get());
   Managers.background = background_.get();
 
@@ -101,11 +111,11 @@ void TForm1::Timer1Timer() {
   if (!loadingPicture_->LoadFromFile("data/Graphic/Other/10.bmp")) loadingPicture_.reset();
   showLoadingPicture();
   // 2. Settings and records (defaults when the file does not exist).
-  Settings = ReadSettings(SettingsFile);
-  music_->WhetherMusic = Settings.WhetherMusic;
-  music_->MusicVolume = Settings.MusicVolume;
+  const TSettings settings = ReadSettings(SettingsFile);
+  state_->FromSettings(settings);
+  scriptRun_->FullScreen = settings.FullScreen;
   // 3. Display mode.
-  if (Settings.FullScreen) {
+  if (scriptRun_->FullScreen) {
     device_->SetBorderless(true);
     device_->SetFullScreenMode(640, 480);
     showLoadingPicture();
@@ -120,6 +130,11 @@ void TForm1::Timer1Timer() {
   Pacer.FrameInterval = FrameInterval;
   SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));
 
+  // 5. The object lists; the player control, title and opening screens join here.
+  enemies_ = std::make_unique<TEnemyControl>();
+  Managers.enemies = enemies_.get();
+  wireManagers();
+
   assignKeys();
   ShotButton = 0;
   BombButton = 1;
@@ -127,10 +142,34 @@ void TForm1::Timer1Timer() {
   PauseButton = 4;
   QuitButton = 16;
   BindFixedChannels(*sound_, *sounds_);
-  music_->PlayMusic(3);
+  state_->PlayMusic(3);
 
   loaded_ = true;
   AppMode = Opening;
+}
+
+void TForm1::wireManagers() {
+  TScriptRun* runner = scriptRun_.get();
+  TState* state = state_.get();
+
+  state->Textures = textures_.get();
+  state->Background = background_.get();
+  state->Input = input_.get();
+  state->Hooks.RunnerMode = [runner] { return runner->Mode; };
+  state->Hooks.Unload = [runner] { runner->Unload(); };
+  state->Hooks.GameStart = [](int32_t type) { GameStart(type); };
+
+  ScriptRunLinks& links = runner->Links;
+  links.State = state;
+  links.Enemies = enemies_.get();
+  links.Background = background_.get();
+  links.Textures = textures_.get();
+  links.Sound = sound_.get();
+  links.StartMilliseconds = startMilliseconds_;
+  links.NowMilliseconds = [] { return int32_t(GetNowTime()); };
+
+  enemies_->Hooks.RunnerMode = [runner] { return runner->Mode; };
+  enemies_->Hooks.AddScore = [state](int32_t points) { state->AddScore(points); };
 }
 
 void TForm1::assignKeys() {
@@ -145,7 +184,10 @@ void TForm1::FormDestroy() {
   if (!loaded_) return;
   loaded_ = false;
   // The stage runner goes first: its release writes the settings file from the play state.
-  (void)WriteSettings(SettingsFile, Settings, startMilliseconds_, GetNowTime());
+  scriptRun_.reset();
+  Managers.scriptRun = nullptr;
+  enemies_.reset();
+  Managers.enemies = nullptr;
   textures_.reset();
   Managers.textures = nullptr;
   sounds_.reset();

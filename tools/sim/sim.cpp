@@ -14,6 +14,9 @@
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
+#include "objects/EnemyControl.h"
+#include "screens/State.h"
+#include "script/ScriptRun.h"
 #include "shell/GAME.h"
 #include "shell/Globals.h"
 
@@ -178,6 +181,17 @@ int main(int argc, char** argv) {
                                {"rendered", form.Rendered()},
                                {"fps", CurrentFps},
                                {"input_cooldown", InputCooldown},
+                               {"time", form.ScriptRun()->MainCount},
+                               {"mode", int(form.ScriptRun()->Mode)},
+                               {"score", form.State()->Score},
+                               {"counts", {{"enemies", form.Enemies()->Enemies.size()},
+                                           {"bullets", form.Enemies()->Bullets.size()},
+                                           {"items", form.Enemies()->Items.size()},
+                                           {"effects", form.Enemies()->Effects.size()}}},
+                               {"clear", {{"active", form.State()->ClearActive},
+                                          {"countdown", form.State()->ClearCountdown}}},
+                               {"banners", {{"stage", form.State()->StageBannerTimer},
+                                            {"music", form.State()->MusicBannerTimer}}},
                                {"background", {{"variant", form.Background()->Variant},
                                                {"animation_frame", form.Background()->AnimationFrame}}}};
         dump << line.dump() << '\n';

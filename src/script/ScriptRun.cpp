@@ -1,0 +1,274 @@
+#include "script/ScriptRun.h"
+
+#include <array>
+#include <string>
+
+#include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
+#include "objects/EnemyControl.h"
+#include "platform/Graphics.h"
+#include "platform/Sound.h"
+#include "screens/Settings.h"
+#include "screens/State.h"
+#include "shell/Globals.h"
+
+namespace {
+
+// Slot counts of the picture lists the commands address; a number outside is a script error.
+constexpr int32_t ElseSlots = 81;
+constexpr int32_t BackSlots = 62;
+
+// The stage dialect's statements, tested in this order; FOR, the END marker and EXIT are not
+// among them, so they fall through to the procedure call and do nothing.
+const std::array<ScriptCommand<TScriptRun>, 19>& stageCommands();
+
+}  // namespace
+
+// OPENING runs once at load time through this host: it knows SETLOOP and SETSHOTMODE, which
+// Main does not, and hands everything else to the stage's own table.
+class OpeningHost : public ScriptHost {
+ public:
+  explicit OpeningHost(TScriptRun& run) : run_(run), walker_(*this, kStageRules, run.Procedures) {}
+
+  void Run(const TSecondStringList2& opening) { walker_.Run(opening); }
+
+  int ExecuteLine(std::string_view statement) override {
+    if (StartsWithKeyword("SETLOOP", statement)) return kNextStatement;  // accepted, no effect
+    if (StartsWithKeyword("SETSHOTMODE", statement)) {
+      const std::string_view mode = ScriptLine(walker_, statement).Group(1);
+      if (mode == "VERTICAL") {
+        ShotMode = VERTICAL;
+        PlayFieldOriginX = 30;
+        PlayFieldOriginY = 15;
+      } else if (mode == "SIDEWAYS") {
+        ShotMode = SIDEWAYS;
+      } else if (mode == "SLANT") {
+        ShotMode = SLANT;
+      }
+      return kNextStatement;
+    }
+    return RunCommandTable(run_, stageCommands(), walker_, statement);
+  }
+
+  bool GetValue(std::string_view name, float& value) override {
+    if (walker_.CurrentLocals) {
+      if (TSecondSingle* v = walker_.CurrentLocals->Find(name)) {
+        value = v->Value;
+        return true;
+      }
+    }
+    return run_.namedValue(name, value);
+  }
+
+ private:
+  TScriptRun& run_;
+  ScriptWalker walker_;
+};
+
+namespace {
+
+using C = ScriptCommand<TScriptRun>;
+const std::array<C, 19>& stageCommands() {
+  static const std::array<C, 19> table{{
+      {"GOTO", Match::Prefix, Control::Goto},
+      {"IF ", Match::Prefix, Control::If},
+      {"CREATEENEMY", Match::Prefix, Control::None, &TScriptRun::CreateEnemyCommand},
+      {"CREATEBOSS", Match::Prefix, Control::None, &TScriptRun::CreateBossCommand},
+      {"CREATETUKAIMA", Match::Prefix, Control::None, &TScriptRun::CreateTukaimaCommand},
+      {":=", Match::Contains, Control::Assign},
+      {"NOVELMODE", Match::Prefix, Control::None, &TScriptRun::NovelModeCommand},
+      {"ADVMODE", Match::Prefix, Control::None, &TScriptRun::AdvModeCommand},
+      {"SETSTAGEOPENINGTEXTURE1", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture1},
+      {"SETSTAGEOPENINGTEXTURE2", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture2},
+      {"SETMUSIC", Match::Prefix, Control::None, &TScriptRun::SetMusicCommand},
+      {"SETBACKGRAPHIC1", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic1},
+      {"SETBACKGRAPHIC2", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic2},
+      {"SETBACKGRAPHIC3", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic3},
+      {"CLEANBULLET", Match::Prefix, Control::None, &TScriptRun::CleanBullet},
+      // Tested before CLEANENEMY, which it begins with.
+      {"CLEANENEMYWITHOUTBOSS", Match::Prefix, Control::None, &TScriptRun::CleanEnemyWithoutBoss},
+      {"CLEANENEMY", Match::Prefix, Control::None, &TScriptRun::CleanEnemy},
+      {"STAGEADJUSTMENT", Match::Prefix, Control::None, &TScriptRun::StageAdjustment},
+      {"SETMAINCOUNT", Match::Prefix, Control::None, &TScriptRun::SetMainCount},
+  }};
+  return table;
+}
+
+}  // namespace
+
+TScriptRun::TScriptRun(TGraphicsDevice* device) : walker_(*this, kStageRules, Procedures) {
+  TextWriter = std::make_unique<TSXTextWriter>(device, 16);
+  TextWriter->SetFontHeight(20);
+}
+
+TScriptRun::~TScriptRun() { SaveRecords(); }
+
+void TScriptRun::SaveRecords() {
+  if (!Links.State) return;
+  TSettings values = Links.State->ToSettings();
+  values.FullScreen = FullScreen;
+  const int32_t now = Links.NowMilliseconds ? Links.NowMilliseconds() : Links.StartMilliseconds;
+  (void)WriteSettings((Links.Root / Links.SettingsFile).string(), values, Links.StartMilliseconds, now);
+}
+
+void TScriptRun::LoadStage(int stageNumber) {
+  if (!FindStageScript(stageNumber, Links.Root)) return;
+  if (Links.Enemies) Links.Enemies->KillAllEnemies();
+  StatementStore.clear();
+  Procedures.Clear();
+  (void)LoadStageScript(stageNumber, StatementStore, Procedures, Links.Root);
+  if (const TSecondStringList2* opening = Procedures.Find("OPENING")) {
+    walker_.CurrentLocals = nullptr;
+    OpeningHost host(*this);
+    host.Run(*opening);
+  }
+  MainCount = 0;
+  Mode = ModeGame;
+  Loaded = true;
+}
+
+void TScriptRun::RunFrame() {
+  if (!Loaded) return;
+  switch (Mode) {
+    case ModePause:
+      return;
+    case ModeNovel:
+      if (Links.RunNovel) Links.RunNovel();
+      return;
+    case ModeAdv:
+      if (Links.RunAdv) Links.RunAdv();
+      return;
+    default:
+      break;
+  }
+  walker_.CurrentLocals = nullptr;
+  MainCount += 1;
+  if (const TSecondStringList2* main = Procedures.Find("MAIN")) walker_.Run(*main);
+}
+
+void TScriptRun::Unload() {
+  StatementStore.clear();
+  Procedures.Clear();
+  walker_.CurrentLocals = nullptr;
+  if (Links.Background) Links.Background->Variant = 0;
+  if (Links.Enemies) {
+    Links.Enemies->RemoveAllEnemies();
+    Links.Enemies->ClearBullets();
+  }
+  if (Links.Background) {
+    Links.Background->Layers.Layer1.SetPicture(-1, 0, 0);
+    Links.Background->Layers.Layer2.SetPicture(-1, 0, 0);
+    Links.Background->Layers.Layer3.SetPicture(-1, 0, 0);
+  }
+  if (Links.DeactivatePlayerShots) Links.DeactivatePlayerShots();
+  if (Links.State) Links.State->Reset();
+}
+
+int TScriptRun::ExecuteLine(std::string_view statement) {
+  return RunCommandTable(*this, stageCommands(), walker_, statement);
+}
+
+bool TScriptRun::GetValue(std::string_view name, float& value) {
+  if (walker_.CurrentLocals) {
+    if (TSecondSingle* v = walker_.CurrentLocals->Find(name)) {
+      value = v->Value;
+      return true;
+    }
+  }
+  return namedValue(name, value);
+}
+
+bool TScriptRun::namedValue(std::string_view name, float& value) {
+  if (name == "TIME") {
+    value = float(MainCount);
+  } else if (name == "GETPLAYERX") {
+    value = Links.PlayerX ? Links.PlayerX() : 0.0f;
+  } else if (name == "GETPLAYERY") {
+    value = Links.PlayerY ? Links.PlayerY() : 0.0f;
+  } else if (name == "TRUE") {
+    value = 1;
+  } else if (name == "FALSE") {
+    value = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// ---- Commands
+
+int TScriptRun::create(const ScriptLine& line, const std::function<void(TSecondStringList2&)>& make) {
+  if (TSecondStringList2* procedure = Procedures.Find(line.Group(1))) {
+    if (make) make(*procedure);
+  }
+  return kNextStatement;
+}
+int TScriptRun::CreateEnemyCommand(const ScriptLine& line) { return create(line, Links.CreateEnemy); }
+int TScriptRun::CreateBossCommand(const ScriptLine& line) { return create(line, Links.CreateBoss); }
+int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) { return create(line, Links.CreateTukaima); }
+
+int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
+  TSecondStringList2* procedure = Procedures.Find(line.Group(1));
+  if (!procedure) return kNextStatement;
+  Mode = mode;
+  DialogueLines = procedure;
+  DialogueIndex = 0;
+  if (Links.State) Links.State->WindowFrames = 0;
+  return kNextStatement;
+}
+int TScriptRun::NovelModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeNovel); }
+int TScriptRun::AdvModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeAdv); }
+
+int TScriptRun::stageOpeningTexture(const ScriptLine& line, int which) {
+  const int32_t n = line.IntegerArgument(0);
+  if (n < 0 || n >= ElseSlots) line.Fail("picture number out of range");
+  if (!Links.State || !Links.Textures || !Links.Textures->Get(TextureKind::Else, n)) return kNextStatement;
+  (which == 1 ? Links.State->StageBannerPicture1 : Links.State->StageBannerPicture2) = n;
+  Links.State->StageBannerTimer = 0;
+  return kNextStatement;
+}
+int TScriptRun::StageOpeningTexture1(const ScriptLine& line) { return stageOpeningTexture(line, 1); }
+int TScriptRun::StageOpeningTexture2(const ScriptLine& line) { return stageOpeningTexture(line, 2); }
+
+int TScriptRun::SetMusicCommand(const ScriptLine& line) {
+  const int32_t n = line.IntegerArgument(0);
+  if (!Links.State || !Links.State->WhetherMusic) return kNextStatement;
+  Links.State->PlayMusic(n);
+  if (Links.Sound) Links.Sound->Channels[0].PlayLooped();
+  return kNextStatement;
+}
+
+int TScriptRun::setBackGraphic(const ScriptLine& line, int layer) {
+  const int32_t n = line.RoundedArgument(0);
+  const int32_t type = line.RoundedArgument(1);
+  const int32_t alpha = line.RoundedArgument(2);
+  if (n < 0 || n >= BackSlots) line.Fail("picture number out of range");
+  if (!Links.Background || !Links.Textures || !Links.Textures->Get(TextureKind::Back, n)) return kNextStatement;
+  TMostBackGroundPicture& layers = Links.Background->Layers;
+  (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3)).SetPicture(n, type, alpha);
+  return kNextStatement;
+}
+int TScriptRun::SetBackGraphic1(const ScriptLine& line) { return setBackGraphic(line, 1); }
+int TScriptRun::SetBackGraphic2(const ScriptLine& line) { return setBackGraphic(line, 2); }
+int TScriptRun::SetBackGraphic3(const ScriptLine& line) { return setBackGraphic(line, 3); }
+
+int TScriptRun::CleanBullet(const ScriptLine&) {
+  if (Links.Enemies) Links.Enemies->ClearBullets();
+  return kNextStatement;
+}
+int TScriptRun::CleanEnemyWithoutBoss(const ScriptLine&) {
+  if (Links.Enemies) Links.Enemies->KillAllEnemiesExceptBosses();
+  return kNextStatement;
+}
+int TScriptRun::CleanEnemy(const ScriptLine&) {
+  if (Links.Enemies) Links.Enemies->KillAllEnemies();
+  return kNextStatement;
+}
+int TScriptRun::StageAdjustment(const ScriptLine&) {
+  if (Links.State) Links.State->StartStageClear();
+  return kNextStatement;
+}
+int TScriptRun::SetMainCount(const ScriptLine& line) {
+  MainCount = line.IntegerArgument(0);
+  return kNextStatement;
+}

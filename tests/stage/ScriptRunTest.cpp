@@ -1,0 +1,173 @@
+// The stage runner on small stage files, headless.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "objects/EnemyControl.h"
+#include "screens/Music.h"
+#include "screens/State.h"
+#include "script/ScriptRun.h"
+#include "shell/Globals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("ow_stage_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "data" / "Script");
+    run_.Links.Root = root_;
+    run_.Links.State = &state_;
+    run_.Links.Enemies = &enemies_;
+  }
+  void TearDown() override {
+    run_.Links.State = nullptr;  // nothing to save
+    fs::remove_all(root_);
+  }
+
+  void writeStage(int n, const std::string& main, const std::string& opening = "",
+                  const std::string& extra = "") {
+    std::ofstream(root_ / "data" / "Script" / ("Stage" + std::to_string(n) + ".txt"))
+        << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\n" << extra << "END;\nIMPLEMENTATION\n"
+        << "PROCEDURE OPENING;\nBEGIN\n" << opening << "END;\n"
+        << "PROCEDURE MAIN;\nVAR\nK: SINGLE;\nBEGIN\n" << main << "END;\n";
+  }
+
+  fs::path root_;
+  TState state_;
+  TEnemyControl enemies_;
+  TScriptRun run_{nullptr};
+};
+
+TEST_F(ScriptRunTest, TimeIsOneOnTheFirstFrameAndSetMainCountRestartsIt) {
+  writeStage(1, "IF TIME = 1 THEN SETSTAGEOPENINGTEXTURE1(0);\nIF TIME = 5 THEN SETMAINCOUNT(0);\n");
+  run_.LoadStage(1);
+  ASSERT_TRUE(run_.Loaded);
+  EXPECT_EQ(run_.MainCount, 0);
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 1);
+  for (int i = 0; i < 4; ++i) run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 0) << "SETMAINCOUNT(0) in the frame of TIME 5";
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 1) << "TIME reads 1 in the next frame";
+}
+
+TEST_F(ScriptRunTest, StageClearStartsTheTally) {
+  writeStage(1, "IF TIME = 3 THEN STAGEADJUSTMENT;\n");
+  run_.LoadStage(1);
+  for (int i = 0; i < 2; ++i) run_.RunFrame();
+  EXPECT_FALSE(state_.ClearActive);
+  run_.RunFrame();
+  EXPECT_TRUE(state_.ClearActive);
+  EXPECT_EQ(state_.ClearCountdown, 300);
+}
+
+TEST_F(ScriptRunTest, OpeningKnowsShotModeButMainDoesNot) {
+  ShotMode = SIDEWAYS;
+  PlayFieldOriginX = 7;
+  writeStage(1, "SETSHOTMODE(SLANT);\n", "SETLOOP(TRUE);\nSETSHOTMODE(VERTICAL);\nNOVELMODE(MAIN);\n");
+  run_.LoadStage(1);
+  EXPECT_EQ(ShotMode, VERTICAL);
+  EXPECT_EQ(PlayFieldOriginX, 30);
+  EXPECT_EQ(run_.Mode, ModeGame) << "NOVELMODE inside OPENING is undone by the end of the load";
+  run_.RunFrame();
+  EXPECT_EQ(ShotMode, VERTICAL) << "SETSHOTMODE in Main does nothing";
+  writeStage(2, "", "SETSHOTMODE(SIDEWAYS);\n");
+  run_.Unload();
+  run_.LoadStage(2);
+  EXPECT_EQ(ShotMode, SIDEWAYS);
+  EXPECT_EQ(PlayFieldOriginX, 30) << "only VERTICAL resets the origin";
+  ShotMode = VERTICAL;
+}
+
+TEST_F(ScriptRunTest, ForBodyRunsOncePerWalkInTheStageDialect) {
+  // The stage dialect executes neither FOR nor its END marker: the body runs once per walk.
+  writeStage(1, "FOR K := 1 TO 10 DO BEGIN\nSETMAINCOUNT(100);\nSTAGEADJUSTMENT;\nEND;\n");
+  run_.LoadStage(1);
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 100);
+  EXPECT_TRUE(state_.ClearActive);
+}
+
+TEST_F(ScriptRunTest, StageWithoutMainOnlyCountsFrames) {
+  std::ofstream(root_ / "data" / "Script" / "Stage3.txt") << "TYPE\nPROCEDURE OPENING;\nEND;\n";
+  run_.LoadStage(3);
+  ASSERT_TRUE(run_.Loaded);
+  for (int i = 0; i < 3; ++i) run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 3);
+}
+
+TEST_F(ScriptRunTest, MissingStageFileChangesNothing) {
+  writeStage(1, "");
+  run_.LoadStage(1);
+  run_.RunFrame();
+  run_.RunFrame();
+  run_.LoadStage(9);
+  EXPECT_EQ(run_.MainCount, 2);
+  EXPECT_TRUE(run_.Procedures.Find("MAIN"));
+}
+
+TEST_F(ScriptRunTest, PauseStopsTheTimeline) {
+  writeStage(1, "");
+  run_.LoadStage(1);
+  run_.RunFrame();
+  run_.Mode = ModePause;
+  run_.RunFrame();
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 1);
+  run_.Mode = ModeGame;
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 2);
+}
+
+TEST_F(ScriptRunTest, DialogueCommandsNeedAProcedure) {
+  writeStage(1, "IF TIME = 1 THEN NOVELMODE(NOSUCHSCENE);\nIF TIME = 2 THEN ADVMODE(SCENE);\n", "",
+             "PROCEDURE SCENE;\n");
+  {
+    std::ofstream(root_ / "data" / "Script" / "Stage1.txt", std::ios::app)
+        << "PROCEDURE SCENE;\nBEGIN\nEND;\n";
+  }
+  run_.LoadStage(1);
+  state_.WindowFrames = -1;
+  run_.RunFrame();
+  EXPECT_EQ(run_.Mode, ModeGame);
+  run_.RunFrame();
+  EXPECT_EQ(run_.Mode, ModeAdv);
+  EXPECT_EQ(run_.DialogueLines, run_.Procedures.Find("SCENE"));
+  EXPECT_EQ(run_.DialogueIndex, 0);
+  EXPECT_EQ(state_.WindowFrames, 0);
+}
+
+TEST_F(ScriptRunTest, NamedValuesAndProcedureCalls) {
+  // A called procedure reads its argument and the stage's named values.
+  writeStage(1, "SETUP(TIME + 4);\n", "", "PROCEDURE SETUP(N: SINGLE);\n");
+  {
+    std::ofstream(root_ / "data" / "Script" / "Stage1.txt", std::ios::app)
+        << "PROCEDURE SETUP(N: SINGLE);\nBEGIN\nIF N = TRUE + 4 THEN SETMAINCOUNT(40);\nEND;\n";
+  }
+  run_.LoadStage(1);
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 40) << "TIME 1 + 4 = TRUE + 4";
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 41);
+}
+
+TEST_F(ScriptRunTest, UnloadEmptiesTheStage) {
+  writeStage(1, "");
+  run_.LoadStage(1);
+  state_.StageBannerTimer = 5;
+  run_.Unload();
+  EXPECT_EQ(run_.Procedures.Count(), 0u);
+  EXPECT_TRUE(run_.StatementStore.empty());
+  EXPECT_EQ(state_.StageBannerTimer, -1) << "the play state was reset";
+  EXPECT_TRUE(run_.Loaded) << "Unload leaves Loaded and Mode to the caller";
+}
+
+}  // namespace
