@@ -119,7 +119,9 @@ class TSXScene {
 
   // Queues one textured quad. Screen-space quads are drawn in push order after everything
   // else; other quads go to the world queue, drawn after the meshes, sorted far to near by z
-  // (push order kept among equal z). A null texture is skipped.
+  // (push order kept among equal z). z is a depth from 0 (nearest) to 1 (farthest): world quads
+  // are depth-tested against the meshes at that depth, without writing depth. A null texture is
+  // skipped.
   void PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                 bool screenSpace, bool bilinear, int blend, TKitTexture* texture);
 
@@ -188,6 +190,9 @@ class TSXFrame {
 // ---------------------------------------------------------------------------------------------
 // Lights
 
+// A directional light. The grey levels may be well above 1 (the game uses up to 6): the mesh
+// pipeline scales them by fixed material factors (ambient 0.15, diffuse 0.08, specular 0.04),
+// so that the game's brightest set-up just reaches full brightness.
 class TSXLight {
  public:
   void SetDiffuse(float grey) { diffuse = grey; }
@@ -213,7 +218,8 @@ class TSXLightGroup {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Meshes (file format in backgrounds/SXMeshFile)
+// Meshes: static triangle lists read from .sx files (256-byte header, vertex block, 16-bit
+// indices). Vertex layouts follow the flexible-vertex-format bit rules of the format code.
 
 class TSXMesh {
  public:
@@ -222,14 +228,25 @@ class TSXMesh {
   TSXMesh(const TSXMesh&) = delete;
   TSXMesh& operator=(const TSXMesh&) = delete;
 
-  // Reads a .sx file. A file that cannot be opened, has an unknown signature or is cut short
-  // ends the program with its message (a message box, then a non-zero exit).
+  // Reads a .sx file. A file that cannot be opened, has an unknown signature (or a vertex size
+  // too small for its format) or is cut short ends the program with its message (a message box,
+  // then a non-zero exit). Indices pointing past the vertices count as a read error.
   void LoadFromFile(const std::string& path);
   // Merges byte-identical vertices, keeping order, and remaps the indices.
   void MergeVertices();
 
   [[nodiscard]] uint32_t VertexCount() const { return vertexCount; }
   [[nodiscard]] uint32_t TriangleCount() const { return uint32_t(indices.size() / 3); }
+
+  // The indexed draws of the mesh: from index 0, whole triangles only, at most
+  // maxPrimitiveCount triangles each; leftover indices (fewer than three) are never drawn.
+  struct DrawRange {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+  };
+  [[nodiscard]] std::vector<DrawRange> DrawRanges() const;
+  // Whether every index names an existing vertex (the back end draws nothing otherwise).
+  [[nodiscard]] bool IndicesValid() const;
 
   uint32_t formatCode = 466;
   uint32_t vertexSize = 40;
@@ -253,7 +270,7 @@ class TSXMesh {
 // Text writer
 
 // Turns Shift-JIS text into a texture: white glyphs on a transparent ground, the text's own
-// pixel size. Uses IPA P Gothic from data/Font/.
+// pixel size. Uses IPA P Gothic from data/Font/ipagp.ttf, else the system's copy.
 class TSXTextWriter {
  public:
   TSXTextWriter(TGraphicsDevice* device, int glyphCacheDepth);
@@ -279,13 +296,14 @@ enum class CooperativeLevel { Ok, DeviceLost, DeviceNotReset };
 
 // The window and its OpenGL context. Every frame is rendered into a 640 × 480 off-screen
 // picture first; Present copies it to the window (scaled with black bars in full screen), and
-// the same picture can be read back.
+// the same picture can be read back. One device per process: textures and meshes hand their
+// GPU copies back to the live device when they die.
 class TGraphicsDevice {
  public:
   struct Options {
     std::string captionShiftJis;  // window caption, Shift-JIS bytes
     int left = -1, top = -1;      // window position; -1 = centred
-    bool hidden = false;          // never show the window (orbweave_sim, tests)
+    bool hidden = false;          // never show the window (orbweave_sim, tests); Present is then a no-op
   };
 
   explicit TGraphicsDevice(const Options& options);
@@ -301,6 +319,8 @@ class TGraphicsDevice {
   [[nodiscard]] bool FullScreen() const;
   void SetBorderless(bool borderless);
   void SetCaption(const std::string& shiftJis);
+  // The caption as the window shows it (UTF-8).
+  [[nodiscard]] std::string WindowCaption() const;
 
   [[nodiscard]] CooperativeLevel TestCooperativeLevel();
   void ResetDevice();
@@ -318,9 +338,16 @@ class TGraphicsDevice {
   [[nodiscard]] std::vector<uint8_t> ReadPixels();
   [[nodiscard]] bool SavePng(const std::string& path);
 
-  // Draw calls and quads submitted by the last RenderScene (benchmarks, tests).
+  // Draw calls (meshes and quad runs) and quads submitted by the last RenderScene (benchmarks,
+  // tests).
   [[nodiscard]] int LastDrawCalls() const;
   [[nodiscard]] int LastQuadCount() const;
+  // Waits until the GPU has finished every submitted command (benchmarks).
+  void WaitForGpu();
+
+  // Capabilities given to meshes created on this device: 16-bit indices.
+  [[nodiscard]] uint32_t MaxVertexIndex() const { return 0xFFFF; }
+  [[nodiscard]] uint32_t MaxPrimitiveCount() const { return 0xFFFFF; }
 
   [[nodiscard]] static constexpr int ScreenWidth() { return 640; }
   [[nodiscard]] static constexpr int ScreenHeight() { return 480; }

@@ -1,0 +1,78 @@
+// The OpenGL 3.3 back end behind TGraphicsDevice: the 640 × 480 off-screen frame target, the GPU
+// copies of textures and meshes (uploaded lazily, released when their owner dies), and the two
+// pipelines that draw a scene. One live renderer per process; it needs a current context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class TKitTexture;
+class TSXMesh;
+class TSXScene;
+class TSXFrame;
+
+namespace gl {
+class SpriteBatch;
+class MeshPipeline;
+}  // namespace gl
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False when a shader or the frame target could not be made (the reason is on stderr).
+  [[nodiscard]] bool Ok() const { return ok_; }
+  // The renderer textures and meshes hand their GL names to when they die (null = none).
+  [[nodiscard]] static GlRenderer* Live();
+
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  // Makes the frame target the place drawing goes to.
+  void BindFrameTarget();
+  void Clear(bool colour, bool depth, uint32_t argb, float depthValue);
+  void RenderScene(TSXScene& scene, TSXFrame* root);
+  // Copies the frame target into the window's drawable of the given size: scaled to fit with
+  // the aspect kept, black bars around.
+  void PresentTo(int drawableWidth, int drawableHeight);
+  // Where PresentTo puts the picture: the largest 4:3 rectangle that fits, centred.
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  [[nodiscard]] static Rect FitRect(int drawableWidth, int drawableHeight);
+  // The frame target as RGBA bytes, top row first.
+  [[nodiscard]] std::vector<uint8_t> ReadPixels();
+  void Finish();
+
+  [[nodiscard]] int LastDrawCalls() const { return lastDrawCalls_; }
+  [[nodiscard]] int LastQuadCount() const { return lastQuadCount_; }
+
+  // The GL texture of a picture, uploaded (again) when it changed; 0 for an empty picture.
+  uint32_t TextureName(TKitTexture& texture);
+  // A 1 × 1 opaque white texture for meshes drawn without one.
+  [[nodiscard]] uint32_t WhiteTexture() const { return whiteTexture_; }
+  void ForgetTexture(TKitTexture& texture);
+
+  // Uploads the mesh when needed; false when it cannot be drawn (no triangles, or indices that
+  // point past its vertices — reported once).
+  bool PrepareMesh(TSXMesh& mesh);
+  void ForgetMesh(TSXMesh& mesh);
+
+ private:
+  bool CreateFrameTarget();
+
+  bool ok_ = false;
+  uint32_t framebuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0, whiteTexture_ = 0;
+  std::unique_ptr<gl::SpriteBatch> sprites_;
+  std::unique_ptr<gl::MeshPipeline> meshes_;
+  std::unordered_set<TKitTexture*> textures_;
+  std::unordered_map<TSXMesh*, bool> meshStates_;  // mesh → drawable
+  int lastDrawCalls_ = 0;
+  int lastQuadCount_ = 0;
+};

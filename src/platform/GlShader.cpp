@@ -1,0 +1,63 @@
+// GLSL program building with readable failure logs.
+#include "platform/GlShader.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace gl {
+
+namespace {
+
+GLuint Compile(const char* name, GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(size_t(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    std::fprintf(stderr, "Graphics: %s %s shader: %s\n", name,
+                 type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.c_str());
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(size_t(std::max(length, 1)), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    std::fprintf(stderr, "Graphics: %s program: %s\n", name, log.c_str());
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+}  // namespace gl

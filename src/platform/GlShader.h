@@ -1,0 +1,13 @@
+// Compiling and linking the back end's GLSL 3.30 programs. Private to the OpenGL back end; needs
+// a current context.
+#pragma once
+
+#include <cstdint>
+
+namespace gl {
+
+// A linked program, or 0 after printing the compiler's log to standard error. Attribute
+// locations are fixed in the sources with layout qualifiers.
+uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+
+}  // namespace gl

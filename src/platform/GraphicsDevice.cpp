@@ -1,0 +1,259 @@
+// The device: one SDL window with an OpenGL 3.3 core context, window and full-screen modes,
+// the cooperative-level test, and the hand-off of frames to the OpenGL back end.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <atomic>
+#include <cstdio>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/GlRenderer.h"
+#include "platform/Graphics.h"
+#include "platform/TextEncoding.h"
+
+struct TGraphicsDevice::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlRenderer> renderer;
+  bool ownsVideo = false;
+  bool hidden = false;
+  bool fullScreen = false;
+  bool robust = false;  // the context reports GPU resets
+  std::atomic<bool> resetPending{false};
+
+  bool CreateContext();
+  void DestroyContext();
+  [[nodiscard]] bool Ready() const { return renderer && renderer->Ok(); }
+};
+
+namespace {
+
+void RequestContext(bool robust) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Depth lives in the off-screen frame target; the window needs colour only.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  if (robust) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
+  }
+}
+
+// Software OpenGL (Mesa's llvmpipe: CI, headless runs, machines without a GPU driver) allocates
+// and frees megabytes of binning memory in every frame. glibc's defaults hand such memory back
+// to the kernel and fault it in again the next frame, which costs more than the drawing itself
+// (10,000 sprites: ~30 ms instead of ~3 ms of CPU per frame). Keep it in the heap instead.
+void KeepFrameMemory() {
+#if defined(__GLIBC__)
+  static bool done = false;
+  if (done) return;
+  done = true;
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
+// A render-device reset reported by SDL means the GPU state is gone.
+int SDLCALL WatchResets(void* userdata, SDL_Event* event) {
+  if (event->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<TGraphicsDevice::Impl*>(userdata)->resetPending = true;
+  return 0;
+}
+
+}  // namespace
+
+bool TGraphicsDevice::Impl::CreateContext() {
+  // A context that can report GPU resets is preferred; drivers without one get a plain context.
+  for (bool withRobustness : {true, false}) {
+    RequestContext(withRobustness);
+    context = SDL_GL_CreateContext(window);
+    if (context) {
+      robust = withRobustness;
+      break;
+    }
+  }
+  if (!context) {
+    std::fprintf(stderr, "Graphics: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  if (epoxy_gl_version() < 33) {
+    std::fprintf(stderr, "Graphics: OpenGL %d.%d is too old (3.3 needed)\n", epoxy_gl_version() / 10,
+                 epoxy_gl_version() % 10);
+    return false;
+  }
+  if (robust && !epoxy_has_gl_extension("GL_ARB_robustness") && epoxy_gl_version() < 45) robust = false;
+  // A visible window waits for the display's refresh like the game's original present; a hidden
+  // one never waits.
+  SDL_GL_SetSwapInterval(hidden ? 0 : 1);
+  renderer = std::make_unique<GlRenderer>();
+  return renderer->Ok();
+}
+
+void TGraphicsDevice::Impl::DestroyContext() {
+  renderer.reset();
+  if (context) SDL_GL_DeleteContext(context);
+  context = nullptr;
+}
+
+TGraphicsDevice::TGraphicsDevice(const Options& options) : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  d.hidden = options.hidden;
+  KeepFrameMemory();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "Graphics: SDL video: %s\n", SDL_GetError());
+      return;
+    }
+    d.ownsVideo = true;
+  }
+  RequestContext(false);  // the window's pixel format must be chosen with GL attributes set
+  const int x = options.left < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.left;
+  const int y = options.top < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.top;
+  const Uint32 flags = SDL_WINDOW_OPENGL | (d.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  d.window = SDL_CreateWindow(ShiftJisToUtf8(options.captionShiftJis).c_str(), x, y, ScreenWidth(),
+                              ScreenHeight(), flags);
+  if (!d.window) {
+    std::fprintf(stderr, "Graphics: no window: %s\n", SDL_GetError());
+    return;
+  }
+  // The GL driver stays loaded for the life of the process: a re-created device need not load
+  // it again, and unloading Mesa at exit leaves its still-referenced allocations looking like
+  // leaks to leak checkers.
+  static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)driverPinned;
+  if (!d.CreateContext()) return;
+  SDL_AddEventWatch(WatchResets, &d);
+}
+
+TGraphicsDevice::~TGraphicsDevice() {
+  Impl& d = *impl_;
+  SDL_DelEventWatch(WatchResets, &d);
+  if (d.context) SDL_GL_MakeCurrent(d.window, d.context);
+  d.DestroyContext();
+  if (d.window) SDL_DestroyWindow(d.window);
+  if (d.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool TGraphicsDevice::Ok() const {
+  return impl_->Ready();
+}
+
+void TGraphicsDevice::SetWindowMode(int width, int height) {
+  Impl& d = *impl_;
+  d.fullScreen = false;
+  if (!d.window) return;
+  SDL_SetWindowFullscreen(d.window, 0);
+  // The client area is exactly the picture; the window keeps its place.
+  SDL_SetWindowSize(d.window, width, height);
+}
+
+void TGraphicsDevice::SetFullScreenMode(int width, int height) {
+  Impl& d = *impl_;
+  d.fullScreen = true;
+  if (!d.window) return;
+  // The desktop's own mode: the picture is scaled to fit at Present, the monitor never switches.
+  if (SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::fprintf(stderr, "Graphics: full screen: %s\n", SDL_GetError());
+}
+
+bool TGraphicsDevice::FullScreen() const {
+  return impl_->fullScreen;
+}
+
+void TGraphicsDevice::SetBorderless(bool borderless) {
+  if (impl_->window) SDL_SetWindowBordered(impl_->window, borderless ? SDL_FALSE : SDL_TRUE);
+}
+
+void TGraphicsDevice::SetCaption(const std::string& shiftJis) {
+  if (impl_->window) SDL_SetWindowTitle(impl_->window, ShiftJisToUtf8(shiftJis).c_str());
+}
+
+std::string TGraphicsDevice::WindowCaption() const {
+  return impl_->window ? SDL_GetWindowTitle(impl_->window) : std::string();
+}
+
+CooperativeLevel TGraphicsDevice::TestCooperativeLevel() {
+  Impl& d = *impl_;
+  if (d.robust && d.context) {
+    const GLenum status =
+        epoxy_gl_version() >= 45 ? glGetGraphicsResetStatus() : glGetGraphicsResetStatusARB();
+    if (status != GL_NO_ERROR) d.resetPending = true;
+  }
+  if (d.resetPending) return CooperativeLevel::DeviceNotReset;
+  if (d.window && (SDL_GetWindowFlags(d.window) & SDL_WINDOW_MINIMIZED)) return CooperativeLevel::DeviceLost;
+  return CooperativeLevel::Ok;
+}
+
+void TGraphicsDevice::ResetDevice() {
+  Impl& d = *impl_;
+  if (!d.window) return;
+  if (d.resetPending || !d.Ready()) {
+    // The old context's objects are gone: start again with a fresh context. Pictures and meshes
+    // keep their data in memory and upload again when next drawn.
+    d.DestroyContext();
+    d.resetPending = false;
+    d.CreateContext();
+  }
+  if (d.Ready()) d.renderer->BindFrameTarget();
+}
+
+void TGraphicsDevice::BeginScene() {
+  if (Ok()) impl_->renderer->BindFrameTarget();
+}
+
+void TGraphicsDevice::Clear(bool colour, bool depth, uint32_t argb, float depthValue) {
+  if (Ok()) impl_->renderer->Clear(colour, depth, argb, depthValue);
+}
+
+void TGraphicsDevice::EndScene() {}
+
+void TGraphicsDevice::Present() {
+  Impl& d = *impl_;
+  if (!Ok() || d.hidden) return;  // a hidden device keeps its picture for ReadPixels only
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(d.window, &width, &height);
+  d.renderer->PresentTo(width, height);
+  SDL_GL_SwapWindow(d.window);
+}
+
+void TGraphicsDevice::RenderScene(TSXScene& scene, TSXFrame* root) {
+  if (Ok()) impl_->renderer->RenderScene(scene, root);
+}
+
+std::vector<uint8_t> TGraphicsDevice::ReadPixels() {
+  if (!Ok()) return std::vector<uint8_t>(size_t(ScreenWidth()) * ScreenHeight() * 4, 0);
+  return impl_->renderer->ReadPixels();
+}
+
+bool TGraphicsDevice::SavePng(const std::string& path) {
+  if (!Ok()) return false;
+  std::vector<uint8_t> pixels = ReadPixels();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ScreenWidth(), ScreenHeight(), 32,
+                                                            ScreenWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!saved) std::fprintf(stderr, "Graphics: %s: %s\n", path.c_str(), SDL_GetError());
+  SDL_FreeSurface(surface);
+  return saved;
+}
+
+int TGraphicsDevice::LastDrawCalls() const {
+  return impl_->renderer ? impl_->renderer->LastDrawCalls() : 0;
+}
+int TGraphicsDevice::LastQuadCount() const {
+  return impl_->renderer ? impl_->renderer->LastQuadCount() : 0;
+}
+
+void TGraphicsDevice::WaitForGpu() {
+  if (Ok()) impl_->renderer->Finish();
+}

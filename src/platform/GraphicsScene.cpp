@@ -1,0 +1,35 @@
+// The scene: projection, viewport, camera and lights for the 3-D tree, and the two quad queues
+// that every sprite of the game goes through.
+#include "platform/Graphics.h"
+
+TSXScene::TSXScene(TGraphicsDevice* device, std::string name) : device_(device), name_(std::move(name)) {}
+
+TSXScene::~TSXScene() = default;
+
+void TSXScene::SetProjection(float farZ, float nearZ, float aspect, float fieldOfView) {
+  this->farZ = farZ;
+  this->nearZ = nearZ;
+  this->aspect = aspect;
+  this->fieldOfView = fieldOfView;
+}
+
+void TSXScene::SetViewport(int x, int y, int width, int height) {
+  viewportX = x;
+  viewportY = y;
+  viewportWidth = width;
+  viewportHeight = height;
+}
+
+void TSXScene::PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
+                        bool screenSpace, bool bilinear, int blend, TKitTexture* texture) {
+  if (!texture) return;
+  (screenSpace ? screenQueue_ : worldQueue_)
+      .push_back(QueuedQuad{anchorX, anchorY, vertices, z, screenSpace, bilinear, blend, texture});
+}
+
+void TSXScene::Render(TSXFrame* root) {
+  if (device_) device_->RenderScene(*this, root);
+  // clear() keeps the capacity: a busy frame does not reallocate the next one.
+  screenQueue_.clear();
+  worldQueue_.clear();
+}

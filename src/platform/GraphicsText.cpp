@@ -1,0 +1,93 @@
+// The text writer: Shift-JIS text rendered by SDL2_ttf with IPA P Gothic into a new texture,
+// white glyphs whose alpha is the glyph coverage.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+#include "platform/Graphics.h"
+#include "platform/TextEncoding.h"
+
+namespace {
+
+// The game's copy of the font first, then the system's.
+constexpr const char* kFontPaths[] = {"data/Font/ipagp.ttf",
+                                      "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"};
+
+}  // namespace
+
+struct TSXTextWriter::Impl {
+  TTF_Font* font = nullptr;
+  int openedHeight = 0;
+  bool ownsTtf = false;
+  bool reported = false;  // a missing font is reported once
+
+  ~Impl() {
+    if (font) TTF_CloseFont(font);
+    if (ownsTtf) TTF_Quit();
+  }
+
+  TTF_Font* Font(int height) {
+    if (font && openedHeight == height) return font;
+    if (font) TTF_CloseFont(font);
+    font = nullptr;
+    if (!TTF_WasInit()) {
+      if (TTF_Init() != 0) {
+        std::fprintf(stderr, "TSXTextWriter: %s\n", TTF_GetError());
+        return nullptr;
+      }
+      ownsTtf = true;
+    }
+    for (const char* path : kFontPaths) {
+      font = TTF_OpenFont(path, height);  // the size in points at 72 dpi is the size in pixels
+      if (font) break;
+    }
+    if (!font && !reported) {
+      std::fprintf(stderr, "TSXTextWriter: no font (%s): %s\n", kFontPaths[0], TTF_GetError());
+      reported = true;
+    }
+    openedHeight = height;
+    return font;
+  }
+};
+
+TSXTextWriter::TSXTextWriter(TGraphicsDevice* device, int glyphCacheDepth) : impl_(std::make_unique<Impl>()) {
+  // SDL_ttf caches glyphs itself; the cache depth of the original kit has nothing to set here.
+}
+
+TSXTextWriter::~TSXTextWriter() = default;
+
+void TSXTextWriter::SetFontHeight(int pixels) {
+  fontHeight_ = pixels > 0 ? pixels : 1;
+}
+
+std::unique_ptr<TKitTexture> TSXTextWriter::MakeTextTexture(const std::string& shiftJis) {
+  if (shiftJis.empty()) return nullptr;
+  TTF_Font* font = impl_->Font(fontHeight_);
+  if (!font) return nullptr;
+  const std::string utf8 = ShiftJisToUtf8(shiftJis);
+  const SDL_Color white{255, 255, 255, 255};
+  // Line breaks in the text start new lines; otherwise one line of its natural width.
+  SDL_Surface* rendered = utf8.find('\n') == std::string::npos
+                              ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
+                              : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);
+  if (!rendered) {
+    std::fprintf(stderr, "TSXTextWriter: %s\n", TTF_GetError());
+    return nullptr;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(rendered);
+  if (!argb) return nullptr;
+  auto texture = std::make_unique<TKitTexture>();
+  std::vector<uint32_t> pixels(size_t(argb->w) * size_t(argb->h));
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        ptrdiff_t(y) * argb->pitch);
+    std::copy(row, row + argb->w, pixels.begin() + ptrdiff_t(size_t(y) * size_t(argb->w)));
+  }
+  SDL_UnlockSurface(argb);
+  texture->LoadFromPixels(argb->w, argb->h, pixels.data());
+  SDL_FreeSurface(argb);
+  return texture;
+}

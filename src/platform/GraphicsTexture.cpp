@@ -1,0 +1,157 @@
+// Textures: BMP decoding into a power-of-two ARGB surface kept in memory, colour keys, and the
+// hand-over of the GL copy to the renderer when a texture dies.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/GlRenderer.h"
+#include "platform/Graphics.h"
+
+namespace {
+
+// The largest picture side accepted; larger BMPs are refused rather than padded to gigabytes.
+constexpr int kMaxTextureSide = 8192;
+// Padding outside the picture: transparent white, so bilinear edges fade to white, not black.
+constexpr uint32_t kPadding = 0x00FFFFFF;
+
+// Looks at the BMP header before SDL does, so that a damaged size field cannot make SDL
+// allocate gigabytes: the picture's sides must be positive and at most kMaxTextureSide, and the
+// file must be long enough for an uncompressed picture of that size. Returns "" if acceptable.
+std::string CheckBmpHeader(SDL_RWops* file) {
+  uint8_t h[30] = {};
+  const Sint64 size = SDL_RWsize(file);
+  if (size < 30 || SDL_RWread(file, h, 1, sizeof h) != sizeof h) return "file too short for a BMP header";
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  const auto u16 = [&](int at) { return uint32_t(h[at] | (h[at + 1] << 8)); };
+  const auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
+  if (h[0] != 'B' || h[1] != 'M') return "not a BMP file";
+  const uint32_t headerSize = u32(14);
+  int64_t width = 0, height = 0;
+  uint32_t bits = 0, compression = 0;
+  if (headerSize == 12) {  // the old OS/2 header: 16-bit sides
+    width = int16_t(u16(18));
+    height = int16_t(u16(20));
+    bits = u16(24);
+  } else {
+    width = int32_t(u32(18));
+    height = int32_t(u32(22));
+    bits = u16(28);
+    if (size >= 34) {
+      uint8_t c[4];
+      SDL_RWseek(file, 30, RW_SEEK_SET);
+      if (SDL_RWread(file, c, 1, 4) == 4)
+        compression = uint32_t(c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24));
+      SDL_RWseek(file, 0, RW_SEEK_SET);
+    }
+  }
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+    return "picture size " + std::to_string(width) + " x " + std::to_string(height) + " out of range";
+  const bool uncompressed = compression == 0 || compression == 3;  // plain or bit fields
+  if (uncompressed && bits > 0 && bits <= 32) {
+    const int64_t rowBytes = ((width * bits + 31) / 32) * 4;
+    const int64_t pixelOffset = int64_t(u32(10));
+    if (pixelOffset + rowBytes * height > size) return "file shorter than its picture";
+  }
+  return "";
+}
+
+int NextPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
+}  // namespace
+
+TKitTexture::TKitTexture() = default;
+
+TKitTexture::~TKitTexture() {
+  if (gpuName != 0)
+    if (GlRenderer* renderer = GlRenderer::Live()) renderer->ForgetTexture(*this);
+}
+
+void TKitTexture::allocate(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Width = Height = 0;
+    MaxU = MaxV = 0;
+    surfaceWidth_ = surfaceHeight_ = 0;
+    surface_.clear();
+  } else {
+    Width = width;
+    Height = height;
+    surfaceWidth_ = NextPowerOfTwo(width);
+    surfaceHeight_ = NextPowerOfTwo(height);
+    MaxU = float(width) / float(surfaceWidth_);
+    MaxV = float(height) / float(surfaceHeight_);
+    surface_.assign(size_t(surfaceWidth_) * size_t(surfaceHeight_), kPadding);
+  }
+  gpuDirty = true;
+}
+
+void TKitTexture::LoadFromPixels(int width, int height, const uint32_t* argb) {
+  allocate(width, height);
+  if (Empty() || !argb) return;
+  for (int y = 0; y < height; ++y)
+    std::copy(argb + size_t(y) * size_t(width), argb + size_t(y + 1) * size_t(width),
+              surface_.begin() + ptrdiff_t(size_t(y) * size_t(surfaceWidth_)));
+}
+
+bool TKitTexture::LoadFromFile(const std::string& path) {
+  allocate(0, 0);
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) {
+    std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+  }
+  if (const std::string problem = CheckBmpHeader(file); !problem.empty()) {
+    std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), problem.c_str());
+    SDL_RWclose(file);
+    return false;
+  }
+  SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
+  if (!loaded) {
+    std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) {
+    std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+  }
+  if (argb->w > kMaxTextureSide || argb->h > kMaxTextureSide) {
+    std::fprintf(stderr, "TKitTexture: %s: picture %d x %d is too large\n", path.c_str(), argb->w, argb->h);
+    SDL_FreeSurface(argb);
+    return false;
+  }
+  allocate(argb->w, argb->h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < Height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        ptrdiff_t(y) * argb->pitch);
+    std::copy(row, row + Width, surface_.begin() + ptrdiff_t(size_t(y) * size_t(surfaceWidth_)));
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return true;
+}
+
+void TKitTexture::SetColorKey(int left, int top, int right, int bottom, uint32_t keyRgb) {
+  // The rectangle is clipped to the surface: a key over "the whole image" may be given in
+  // picture pixels or larger.
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, surfaceWidth_);
+  bottom = std::min(bottom, surfaceHeight_);
+  const uint32_t key = keyRgb & 0x00FFFFFF;
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* row = surface_.data() + size_t(y) * size_t(surfaceWidth_);
+    for (int x = left; x < right; ++x) {
+      const uint32_t rgb = row[x] & 0x00FFFFFF;
+      row[x] = rgb == key ? rgb : (rgb | 0xFF000000u);
+    }
+  }
+  gpuDirty = true;
+}
