@@ -1,0 +1,546 @@
+// Graphic/Bullet 0–130: the player's shot and the enemy bullets. Black is the key, so every
+// bullet glows out into dark colour: on a dark sky the glow reads as light, on a bright one as a
+// dark rim around a white-hot core. Sprites that turn with their flight point along +x.
+#include <cmath>
+#include <string>
+
+#include "Canvas.h"
+#include "Generators.h"
+
+namespace {
+
+const char* Folder = "Graphic/Bullet";
+
+void Emit(PictureSet& out, const Canvas& c, int number) {
+  out.push_back(ToPicture(c, Folder, std::to_string(number), keys::Glow(28)));
+}
+
+Rgb Light(Rgb c, double t) {
+  return Mix(c, pal::White, t);
+}
+Rgb Deep(Rgb c, double t) {
+  return Scale(c, 1 - t);
+}
+
+void FillCircle(cairo_t* cr, double cx, double cy, double r) {
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+  cairo_fill(cr);
+}
+
+// A round bullet: glow, coloured body, white core and a small highlight.
+void Orb(Canvas& cv, double r, Rgb c, double glow, double coreFrac) {
+  const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
+  cairo_t* cr = cv.cr();
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        SetColour(g, c);
+        FillCircle(g, cx, cy, r);
+      },
+      c, glow, 1.6);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.25, 0, cx, cy, r);
+  AddColourStop(p, 0, pal::White);
+  AddColourStop(p, coreFrac, Light(c, 0.75));
+  AddColourStop(p, std::min(0.95, coreFrac + 0.3), c);
+  AddColourStop(p, 1, Deep(c, 0.35));
+  cairo_set_source(cr, p);
+  FillCircle(cr, cx, cy, r);
+  cairo_pattern_destroy(p);
+  // Thin bright rim so the edge stays crisp against bright skies.
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r - 0.5, 0, 2 * Pi);
+  SetColour(cr, Light(c, 0.3), 0.9);
+  cairo_set_line_width(cr, r > 8 ? 1.2 : 0.8);
+  cairo_stroke(cr);
+}
+
+// An ellipse along +x (rice grains).
+void Rice(Canvas& cv, double rx, double ry, Rgb c) {
+  const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
+  cairo_t* cr = cv.cr();
+  auto shape = [&](cairo_t* g) {
+    cairo_save(g);
+    cairo_translate(g, cx, cy);
+    cairo_scale(g, rx, ry);
+    cairo_arc(g, 0, 0, 1, 0, 2 * Pi);
+    cairo_restore(g);
+  };
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        shape(g);
+        SetColour(g, c);
+        cairo_fill(g);
+      },
+      c, 2.5, 1.6);
+  shape(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
+  AddColourStop(p, 0, Deep(c, 0.2));
+  AddColourStop(p, 0.5, Light(c, 0.55));
+  AddColourStop(p, 1, Deep(c, 0.3));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_save(cr);
+  cairo_translate(cr, cx + rx * 0.1, cy);
+  cairo_scale(cr, rx * 0.55, ry * 0.38);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+  cairo_restore(cr);
+  SetColour(cr, pal::White);
+  cairo_fill(cr);
+}
+
+// A kunai: a pointed blade forward (+x) and a ring at the tail.
+void Kunai(Canvas& cv, Rgb c) {
+  const double cy = cv.height() / 2.0, w = cv.width();
+  cairo_t* cr = cv.cr();
+  auto blade = [&](cairo_t* g) {
+    cairo_move_to(g, w - 1.5, cy);
+    cairo_curve_to(g, w - 6, cy - 3.8, w - 9, cy - 4.6, w - 12, cy - 1.6);
+    cairo_line_to(g, 5, cy - 1.2);
+    cairo_line_to(g, 5, cy + 1.2);
+    cairo_line_to(g, w - 12, cy + 1.6);
+    cairo_curve_to(g, w - 9, cy + 4.6, w - 6, cy + 3.8, w - 1.5, cy);
+    cairo_close_path(g);
+    cairo_new_sub_path(g);
+    cairo_arc(g, 4.2, cy, 2.6, 0, 2 * Pi);
+  };
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        blade(g);
+        SetColour(g, c);
+        cairo_fill(g);
+      },
+      c, 2.5, 1.7);
+  blade(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 4, 0, cy + 4);
+  AddColourStop(p, 0, Light(c, 0.5));
+  AddColourStop(p, 0.5, Light(c, 0.2));
+  AddColourStop(p, 1, Deep(c, 0.35));
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_new_path(cr);
+  cairo_arc(cr, 4.2, cy, 1.1, 0, 2 * Pi);
+  SetColour(cr, Deep(c, 0.7));
+  cairo_fill(cr);
+  cairo_move_to(cr, w - 3, cy);
+  cairo_line_to(cr, w - 12, cy);
+  SetColour(cr, pal::White);
+  cairo_set_line_width(cr, 1.1);
+  cairo_stroke(cr);
+}
+
+// A faceted crystal shard along +x.
+void Crystal(Canvas& cv, Rgb c) {
+  const double cy = cv.height() / 2.0, w = cv.width();
+  cairo_t* cr = cv.cr();
+  const double x0 = 2, x1 = 7, x2 = w - 7, x3 = w - 1.5, hh = cv.height() / 2.0 - 2.2;
+  auto hull = [&](cairo_t* g) {
+    cairo_move_to(g, x0, cy);
+    cairo_line_to(g, x1, cy - hh);
+    cairo_line_to(g, x2, cy - hh);
+    cairo_line_to(g, x3, cy);
+    cairo_line_to(g, x2, cy + hh);
+    cairo_line_to(g, x1, cy + hh);
+    cairo_close_path(g);
+  };
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        hull(g);
+        SetColour(g, c);
+        cairo_fill(g);
+      },
+      c, 2.5, 1.6);
+  // Upper facet light, lower facet deep, a white ridge between.
+  cairo_move_to(cr, x0, cy);
+  cairo_line_to(cr, x1, cy - hh);
+  cairo_line_to(cr, x2, cy - hh);
+  cairo_line_to(cr, x3, cy);
+  cairo_close_path(cr);
+  SetColour(cr, Light(c, 0.45));
+  cairo_fill(cr);
+  cairo_move_to(cr, x0, cy);
+  cairo_line_to(cr, x1, cy + hh);
+  cairo_line_to(cr, x2, cy + hh);
+  cairo_line_to(cr, x3, cy);
+  cairo_close_path(cr);
+  SetColour(cr, Deep(c, 0.15));
+  cairo_fill(cr);
+  cairo_move_to(cr, x0 + 1.5, cy);
+  cairo_line_to(cr, x3 - 1, cy);
+  SetColour(cr, pal::White);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  hull(cr);
+  SetColour(cr, Light(c, 0.2), 0.9);
+  cairo_set_line_width(cr, 0.7);
+  cairo_stroke(cr);
+}
+
+void SmallStar(Canvas& cv, Rgb c) {
+  const double cx = cv.width() / 2.0, cy = cv.height() / 2.0, r = cv.width() / 2.0 - 2.5;
+  cairo_t* cr = cv.cr();
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        StarPath(g, cx, cy, 5, r, r * 0.45, 0);
+        SetColour(g, c);
+        cairo_fill(g);
+      },
+      c, 2.2, 1.6);
+  StarPath(cr, cx, cy, 5, r, r * 0.45, 0);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  AddColourStop(p, 0, pal::White);
+  AddColourStop(p, 0.35, Light(c, 0.5));
+  AddColourStop(p, 1, c);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  SetColour(cr, Light(c, 0.6));
+  cairo_set_line_width(cr, 0.7);
+  cairo_stroke(cr);
+}
+
+void Spark(Canvas& cv, Rgb c) {
+  const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
+  cairo_t* cr = cv.cr();
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        SetColour(g, c);
+        FillCircle(g, cx, cy, 3.2);
+      },
+      c, 2.2, 1.8);
+  Twinkle(cr, cx, cy, cv.width() / 2.0 - 0.5, Light(c, 0.55), 1);
+  SetColour(cr, Light(c, 0.45));
+  FillCircle(cr, cx, cy, 2.4);
+  SetColour(cr, pal::White);
+  FillCircle(cr, cx, cy, 1.3);
+}
+
+void Pellet(Canvas& cv, Rgb c) {
+  const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
+  cairo_t* cr = cv.cr();
+  RadialGlow(cr, cx, cy, cv.width() / 2.0, Light(c, 0.1), 1);
+  SetColour(cr, Light(c, 0.35));
+  FillCircle(cr, cx, cy, 2.6);
+  SetColour(cr, pal::White);
+  FillCircle(cr, cx, cy, 1.6);
+}
+
+void Ring(Canvas& cv, Rgb c) {
+  const double cx = cv.width() / 2.0, cy = cv.height() / 2.0, r = cv.width() / 2.0 - 4;
+  cairo_t* cr = cv.cr();
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        cairo_arc(g, cx, cy, r, 0, 2 * Pi);
+        SetColour(g, c);
+        cairo_set_line_width(g, 3);
+        cairo_stroke(g);
+      },
+      c, 2.5, 1.5);
+  cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+  SetColour(cr, Light(c, 0.3));
+  cairo_set_line_width(cr, 2.4);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+  SetColour(cr, pal::White);
+  cairo_set_line_width(cr, 0.9);
+  cairo_stroke(cr);
+}
+
+// A moth of light flying along +x: two pairs of wings and a bright body.
+void Butterfly(Canvas& cv, Rgb c) {
+  const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
+  cairo_t* cr = cv.cr();
+  auto wings = [&](cairo_t* g) {
+    for (int side = -1; side <= 1; side += 2) {
+      // Fore wing.
+      cairo_move_to(g, cx + 1, cy);
+      cairo_curve_to(g, cx + 7, cy + side * 3, cx + 8, cy + side * 11, cx + 1, cy + side * 10.5);
+      cairo_curve_to(g, cx - 2, cy + side * 10, cx - 2, cy + side * 4, cx + 1, cy);
+      cairo_close_path(g);
+      // Hind wing.
+      cairo_move_to(g, cx, cy);
+      cairo_curve_to(g, cx - 3, cy + side * 7, cx - 10, cy + side * 8, cx - 9, cy + side * 3);
+      cairo_curve_to(g, cx - 8, cy + side * 1, cx - 3, cy, cx, cy);
+      cairo_close_path(g);
+    }
+  };
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        wings(g);
+        SetColour(g, c);
+        cairo_fill(g);
+      },
+      c, 2.5, 1.5);
+  wings(cr);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 1, cx, cy, 11);
+  AddColourStop(p, 0, Light(c, 0.8));
+  AddColourStop(p, 0.5, Light(c, 0.25));
+  AddColourStop(p, 1, Deep(c, 0.25));
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  SetColour(cr, Light(c, 0.6));
+  cairo_set_line_width(cr, 0.7);
+  cairo_stroke(cr);
+  // Body.
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, 5.5, 1.5);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+  cairo_restore(cr);
+  SetColour(cr, pal::White);
+  cairo_fill(cr);
+}
+
+// One segment of a laser: 8 pixels along the beam (+x), the whole height across it.
+void Laser(Canvas& cv, Rgb c, double coreWidth, bool twisted) {
+  cairo_t* cr = cv.cr();
+  const double h = cv.height(), cy = h / 2.0, w = cv.width();
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+  AddColourStop(p, 0.0, c, 0);
+  AddColourStop(p, 0.18, Deep(c, 0.2), 0.55);
+  AddColourStop(p, 0.5 - coreWidth, Light(c, 0.25), 1);
+  AddColourStop(p, 0.5, pal::White, 1);
+  AddColourStop(p, 0.5 + coreWidth, Light(c, 0.25), 1);
+  AddColourStop(p, 0.82, Deep(c, 0.2), 0.55);
+  AddColourStop(p, 1.0, c, 0);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+  if (twisted) {
+    // Two strands crossing once per segment, as a thread spun of light.
+    for (int strand = 0; strand < 2; ++strand) {
+      cairo_new_path(cr);
+      for (int i = 0; i <= 16; ++i) {
+        const double x = w * i / 16.0;
+        const double y = cy + std::sin(2 * Pi * x / w + strand * Pi) * h * 0.16;
+        if (i == 0)
+          cairo_move_to(cr, x, y);
+        else
+          cairo_line_to(cr, x, y);
+      }
+      SetColour(cr, strand ? Light(c, 0.7) : Light(c, 0.3), 0.9);
+      cairo_set_line_width(cr, h * 0.08);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+}  // namespace
+
+void AddBullets(PictureSet& out) {
+  // 0: the player's shot, a needle of moonlight (drawn at a third of full alpha by the game).
+  {
+    Canvas cv(40, 16);
+    cairo_t* cr = cv.cr();
+    auto needle = [](cairo_t* g) {
+      cairo_move_to(g, 39, 8);
+      cairo_curve_to(g, 30, 4.2, 12, 4.5, 2, 7);
+      cairo_line_to(g, 2, 9);
+      cairo_curve_to(g, 12, 11.5, 30, 11.8, 39, 8);
+      cairo_close_path(g);
+    };
+    GlowShape(
+        cv,
+        [&](cairo_t* g) {
+          needle(g);
+          SetColour(g, pal::Teal);
+          cairo_fill(g);
+        },
+        pal::Teal, 3, 2);
+    needle(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(2, 0, 39, 0);
+    AddColourStop(p, 0, pal::Teal, 0.6);
+    AddColourStop(p, 0.6, Mix(pal::Teal, pal::White, 0.6));
+    AddColourStop(p, 1, pal::White);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_move_to(cr, 10, 8);
+    cairo_line_to(cr, 37, 8);
+    SetColour(cr, pal::White);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    Emit(out, cv, 0);
+  }
+  // 1–9: spare small shapes in moonlight colours.
+  {
+    const Rgb gold = pal::Thread, silver = pal::Moon, teal = pal::Teal;
+    {
+      Canvas cv(10, 10);
+      Pellet(cv, silver);
+      Emit(out, cv, 1);
+    }
+    {
+      Canvas cv(18, 18);
+      Ring(cv, silver);
+      Emit(out, cv, 2);
+    }
+    {
+      Canvas cv(14, 14);
+      cairo_t* cr = cv.cr();
+      GlowShape(
+          cv,
+          [](cairo_t* g) {
+            StarPath(g, 7, 7, 2, 5.5, 2.2, 0);
+            SetColour(g, pal::Thread);
+            cairo_fill(g);
+          },
+          gold, 2, 1.5);
+      StarPath(cr, 7, 7, 2, 5.5, 2.2, 0);
+      SetColour(cr, Light(gold, 0.5));
+      cairo_fill(cr);
+      Emit(out, cv, 3);
+    }
+    {
+      Canvas cv(16, 16);
+      Spark(cv, silver);
+      Emit(out, cv, 4);
+    }
+    {
+      Canvas cv(18, 8);
+      cairo_t* cr = cv.cr();
+      GlowShape(
+          cv,
+          [](cairo_t* g) {
+            cairo_move_to(g, 3, 4);
+            cairo_line_to(g, 15, 4);
+            cairo_set_line_width(g, 2.5);
+            cairo_stroke(g);
+          },
+          gold, 2, 1.5);
+      cairo_move_to(cr, 3, 4);
+      cairo_line_to(cr, 15, 4);
+      SetColour(cr, Light(gold, 0.6));
+      cairo_set_line_width(cr, 1.6);
+      cairo_stroke(cr);
+      Emit(out, cv, 5);
+    }
+    {
+      Canvas cv(16, 16);
+      cairo_t* cr = cv.cr();
+      auto moon = [](cairo_t* g) {
+        cairo_arc(g, 8, 8, 5.5, 0, 2 * Pi);
+        cairo_new_sub_path(g);
+        cairo_arc_negative(g, 10.5, 6.5, 4.6, 2 * Pi, 0);
+        cairo_set_fill_rule(g, CAIRO_FILL_RULE_EVEN_ODD);
+      };
+      GlowShape(
+          cv,
+          [&](cairo_t* g) {
+            moon(g);
+            SetColour(g, silver);
+            cairo_fill(g);
+          },
+          pal::MoonBlue, 2, 1.5);
+      moon(cr);
+      SetColour(cr, silver);
+      cairo_fill(cr);
+      Emit(out, cv, 6);
+    }
+    {
+      Canvas cv(14, 14);
+      cairo_t* cr = cv.cr();
+      GlowShape(
+          cv,
+          [](cairo_t* g) {
+            cairo_rectangle(g, 4, 4, 6, 6);
+            cairo_fill(g);
+          },
+          teal, 2, 1.5);
+      cairo_rectangle(cr, 4, 4, 6, 6);
+      SetColour(cr, Light(teal, 0.5));
+      cairo_fill(cr);
+      Emit(out, cv, 7);
+    }
+    {
+      Canvas cv(14, 14);
+      SmallStar(cv, gold);
+      Emit(out, cv, 8);
+    }
+    {
+      Canvas cv(22, 22);
+      Ring(cv, teal);
+      Emit(out, cv, 9);
+    }
+  }
+  for (int i = 0; i < 10; ++i) {
+    const Rgb c = BulletColours[size_t(i)];
+    {
+      Canvas cv(14, 14);
+      Orb(cv, 4.8, c, 2.2, 0.3);
+      Emit(out, cv, 10 + i);
+    }
+    {
+      Canvas cv(18, 12);
+      Rice(cv, 7.5, 4.2, c);
+      Emit(out, cv, 20 + i);
+    }
+    {
+      Canvas cv(22, 12);
+      Kunai(cv, c);
+      Emit(out, cv, 30 + i);
+    }
+    {
+      Canvas cv(14, 14);
+      Spark(cv, c);
+      Emit(out, cv, 40 + i);
+    }
+    {
+      Canvas cv(22, 12);
+      Crystal(cv, c);
+      Emit(out, cv, 50 + i);
+    }
+    {
+      Canvas cv(10, 10);
+      Pellet(cv, Light(c, 0.15));
+      Emit(out, cv, 60 + i);
+    }
+    {
+      Canvas cv(18, 18);
+      SmallStar(cv, c);
+      Emit(out, cv, 70 + i);
+    }
+    {
+      Canvas cv(34, 34);
+      Orb(cv, 11, c, 4, 0.35);
+      Emit(out, cv, 80 + i);
+    }
+    {
+      Canvas cv(26, 26);
+      Ring(cv, c);
+      Emit(out, cv, 90 + i);
+    }
+    {
+      Canvas cv(26, 26);
+      Butterfly(cv, c);
+      Emit(out, cv, 100 + i);
+    }
+    {
+      Canvas cv(8, 32);
+      Laser(cv, c, 0.08, false);
+      Emit(out, cv, 110 + i);
+    }
+    {
+      Canvas cv(8, 32);
+      Laser(cv, c, 0.05, true);
+      Emit(out, cv, 120 + i);
+    }
+  }
+  // 130: a plain white beam.
+  {
+    Canvas cv(8, 32);
+    Laser(cv, pal::Moon, 0.14, false);
+    Emit(out, cv, 130);
+  }
+}

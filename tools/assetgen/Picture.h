@@ -1,0 +1,21 @@
+// One generated picture: its place in the data folder, its pixels and its colour key.
+// Pixels are final 24-bit colours (the key colour already stands for "transparent").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Picture {
+  std::string folder;  // relative to data/, e.g. "Graphic/Bullet"
+  std::string name;    // file stem, e.g. "12"
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;                   // 3 bytes per pixel, top row first
+  std::optional<std::array<uint8_t, 3>> key;  // colour the game makes transparent
+  [[nodiscard]] std::string RelativePath() const { return folder + "/" + name + ".bmp"; }
+};
+
+using PictureSet = std::vector<Picture>;
