@@ -112,9 +112,11 @@ void SpriteBatch::WaitForRegion(size_t begin, size_t end) {
   for (Segment& segment : segments_) {
     GLsync fence = static_cast<GLsync>(segment.fence);
     const bool overlaps = segment.begin < end && segment.end > begin;
-    // Overlapping regions must be finished; others are dropped once finished anyway.
-    const GLuint64 timeout = overlaps ? GLuint64(10'000'000'000) : 0;
-    const GLenum status = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, timeout);
+    // Overlapping regions must be finished (wait, flushing what is queued); others are only
+    // polled and dropped once finished.
+    const GLenum status = overlaps
+                              ? glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10'000'000'000))
+                              : glClientWaitSync(fence, 0, 0);
     if (overlaps || status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED) {
       glDeleteSync(fence);
     } else {

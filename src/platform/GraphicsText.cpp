@@ -52,7 +52,7 @@ struct TSXTextWriter::Impl {
 };
 
 TSXTextWriter::TSXTextWriter(TGraphicsDevice* device, int glyphCacheDepth) : impl_(std::make_unique<Impl>()) {
-  // SDL_ttf caches glyphs itself; the cache depth of the original kit has nothing to set here.
+  // SDL_ttf caches glyphs itself: the glyph-cache depth has nothing to set here.
 }
 
 TSXTextWriter::~TSXTextWriter() = default;

@@ -1,0 +1,82 @@
+// The device: caption, window and full-screen modes, the cooperative level and its reset, and
+// the letterbox of full-screen presentation.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "graphics/GraphicsTestSupport.h"
+#include "platform/GlRenderer.h"
+#include "platform/Graphics.h"
+#include "platform/TextEncoding.h"
+
+using namespace gfxtest;
+
+TEST(DeviceTest, CaptionIsShownAsUtf8) {
+  ASSERT_TRUE(Device().Ok());
+  Device().SetCaption(Utf8ToShiftJis("ケストルーンVer1.01"));
+  EXPECT_EQ(Device().WindowCaption(), "ケストルーンVer1.01");
+}
+
+TEST(DeviceTest, WindowAndFullScreenModesSwitchAtRunTime) {
+  ASSERT_TRUE(Device().Ok());
+  Device().SetBorderless(true);
+  Device().SetFullScreenMode(640, 480);
+  EXPECT_TRUE(Device().FullScreen());
+  Device().SetWindowMode(640, 480);
+  Device().SetBorderless(false);
+  EXPECT_FALSE(Device().FullScreen());
+  // The picture itself does not depend on the mode.
+  Device().BeginScene();
+  Device().Clear(true, true, 0xFF102030, 1);
+  Device().Present();
+  const auto pixels = Device().ReadPixels();
+  EXPECT_EQ(PixelAt(pixels, 320, 240), 0xFF102030u);
+  EXPECT_EQ(Device().TestCooperativeLevel(), CooperativeLevel::Ok);
+}
+
+TEST(DeviceTest, FullScreenPictureIsFittedWithBars) {
+  struct Case {
+    int drawableWidth, drawableHeight;
+    GlRenderer::Rect want;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},   {1920, 1080, {240, 0, 1440, 1080}}, {1280, 1024, {0, 32, 1280, 960}},
+      {1024, 768, {0, 0, 1024, 768}}, {2560, 1600, {213, 0, 2133, 1600}}, {0, 480, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drawableWidth << " x " << c.drawableHeight);
+    const GlRenderer::Rect r = GlRenderer::FitRect(c.drawableWidth, c.drawableHeight);
+    EXPECT_EQ(r.x, c.want.x);
+    EXPECT_EQ(r.y, c.want.y);
+    EXPECT_EQ(r.width, c.want.width);
+    EXPECT_EQ(r.height, c.want.height);
+  }
+}
+
+TEST(DeviceTest, AReportedResetNeedsResetDeviceAndPicturesComeBack) {
+  ASSERT_TRUE(Device().Ok());
+  auto t = SolidTexture(1, 1, 0xFF00FF00);
+  TSXScene scene(&Device(), "Scene2");
+  const Quad q = RectQuad(0, 0, 8, 8, *t);
+  scene.PushQuad(q.anchorX, q.anchorY, q.v, 0, true, false, BlendAlpha, t.get());
+  Device().BeginScene();
+  scene.Render(nullptr);
+  ASSERT_NE(t->gpuName, 0u);
+
+  SDL_Event event{};
+  event.type = SDL_RENDER_DEVICE_RESET;
+  SDL_PushEvent(&event);
+  SDL_FlushEvent(SDL_RENDER_DEVICE_RESET);
+  EXPECT_EQ(Device().TestCooperativeLevel(), CooperativeLevel::DeviceNotReset);
+  EXPECT_EQ(Device().TestCooperativeLevel(), CooperativeLevel::DeviceNotReset);  // until reset
+  Device().ResetDevice();
+  ASSERT_TRUE(Device().Ok());
+  EXPECT_EQ(Device().TestCooperativeLevel(), CooperativeLevel::Ok);
+  EXPECT_EQ(t->gpuName, 0u);  // the old context's copy is gone; it uploads again
+
+  Device().BeginScene();
+  Device().Clear(true, true, 0xFF000000, 1);
+  scene.PushQuad(q.anchorX, q.anchorY, q.v, 0, true, false, BlendAlpha, t.get());
+  scene.Render(nullptr);
+  EXPECT_EQ(PixelAt(Device().ReadPixels(), 4, 4), 0xFF00FF00u);
+  EXPECT_NE(t->gpuName, 0u);
+}
