@@ -70,6 +70,7 @@ class TKitTexture {
 
  private:
   void allocate(int width, int height);
+  void bleedEdges(int left, int top, int right, int bottom);
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   std::vector<uint32_t> surface_;

@@ -153,5 +153,33 @@ void TKitTexture::SetColorKey(int left, int top, int right, int bottom, uint32_t
       row[x] = rgb == key ? rgb : (rgb | 0xFF000000u);
     }
   }
+  bleedEdges(left, top, right, bottom);
   gpuDirty = true;
+}
+
+void TKitTexture::bleedEdges(int left, int top, int right, int bottom) {
+  // Bilinear filtering mixes a transparent texel's colour into the edge of its opaque
+  // neighbours. A keyed texel keeps alpha 0 but takes the mean colour of the opaque texels
+  // around it (black when there are none), so edges fade in their own colour, never the key's.
+  const std::vector<uint32_t> source = surface_;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const size_t at = size_t(y) * size_t(surfaceWidth_) + size_t(x);
+      if (source[at] >> 24) continue;
+      uint32_t r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < left || ny < top || nx >= right || ny >= bottom) continue;
+          const uint32_t c = source[size_t(ny) * size_t(surfaceWidth_) + size_t(nx)];
+          if (!(c >> 24)) continue;
+          r += (c >> 16) & 0xFF;
+          g += (c >> 8) & 0xFF;
+          b += c & 0xFF;
+          ++n;
+        }
+      }
+      surface_[at] = n ? ((r / n) << 16) | ((g / n) << 8) | (b / n) : 0;
+    }
+  }
 }

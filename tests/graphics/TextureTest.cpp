@@ -45,10 +45,10 @@ TEST(TextureTest, ColourKeyClearsAlphaOfMatchingTexelsInsideTheRectangleOnly) {
   // Row 0: magenta, black, white; row 1: magenta with a stray alpha, red, magenta.
   auto t = PixelTexture(3, 2, {kMagenta, kBlack, kWhite, 0x12FF00FF, kRed, kMagenta});
   t->SetColorKey(0, 0, 2, 2, 0x00FF00FF);  // the key's own alpha byte does not matter
-  EXPECT_EQ(t->Texel(0, 0), 0x00FF00FFu);
+  EXPECT_EQ(t->Texel(0, 0) >> 24, 0u);
   EXPECT_EQ(t->Texel(1, 0), kBlack);
   EXPECT_EQ(t->Texel(2, 0), kWhite);  // outside the rectangle: untouched
-  EXPECT_EQ(t->Texel(0, 1), 0x00FF00FFu);
+  EXPECT_EQ(t->Texel(0, 1) >> 24, 0u);
   EXPECT_EQ(t->Texel(1, 1), kRed);
   EXPECT_EQ(t->Texel(2, 1), kMagenta);  // outside the rectangle: still opaque
 
@@ -56,7 +56,7 @@ TEST(TextureTest, ColourKeyClearsAlphaOfMatchingTexelsInsideTheRectangleOnly) {
   auto faded = PixelTexture(2, 1, {0x40123456, 0x80000000});
   faded->SetColorKey(0, 0, 2, 1, 0xFF000000);
   EXPECT_EQ(faded->Texel(0, 0), 0xFF123456u);
-  EXPECT_EQ(faded->Texel(1, 0), 0x00000000u);
+  EXPECT_EQ(faded->Texel(1, 0) >> 24, 0u);
 
   // The padding beyond the picture keeps its transparent white when keyed over the picture.
   auto padded = SolidTexture(3, 3, kBlack);
@@ -65,8 +65,26 @@ TEST(TextureTest, ColourKeyClearsAlphaOfMatchingTexelsInsideTheRectangleOnly) {
   EXPECT_EQ(padded->Texel(3, 3), 0x00FFFFFFu);
   // A rectangle larger than the surface is clipped, not a write past the end.
   padded->SetColorKey(-5, -5, 100, 100, 0xFFFFFF);
-  EXPECT_EQ(padded->Texel(3, 3), 0x00FFFFFFu);
+  EXPECT_EQ(padded->Texel(3, 3) >> 24, 0u);
   EXPECT_EQ(padded->Texel(0, 0), 0xFF000000u);
+}
+
+TEST(TextureTest, KeyedTexelsTakeTheColourOfTheirOpaqueNeighbours) {
+  // Bilinear filtering blends a keyed texel into the edge beside it: it must carry the edge's
+  // colour, not the key's, or sprites get magenta fringes.
+  auto t = PixelTexture(3, 2, {kMagenta, kRed, kMagenta, kMagenta, kBlue, kMagenta});
+  t->SetColorKey(0, 0, 3, 2, 0x00FF00FF);
+  for (int x : {0, 2}) {
+    for (int y : {0, 1}) {
+      EXPECT_EQ(t->Texel(x, y) >> 24, 0u);
+      EXPECT_EQ(t->Texel(x, y) & 0xFFFFFF, 0x7F007Fu) << "mean of red and blue at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(t->Texel(1, 0), kRed);
+  // A keyed texel with no opaque neighbour is transparent black.
+  auto lone = PixelTexture(3, 1, {kMagenta, kMagenta, kMagenta});
+  lone->SetColorKey(0, 0, 3, 1, 0x00FF00FF);
+  EXPECT_EQ(lone->Texel(1, 0), 0u);
 }
 
 TEST(TextureTest, ReadsBmpFilesOfEveryCommonDepth) {

@@ -1,0 +1,101 @@
+// A fixture stage played through orbweave_sim: banners and a layer on cue, pause and resume,
+// the stage clear with its confirmation, and the records written at shutdown.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class StageRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_ = fs::temp_directory_path() / ("ow_stagerun_" + std::to_string(::getpid()));
+    fs::remove_all(game_);
+    fs::create_directories(game_ / "data" / "Script");
+    // The built game's pictures and sounds, the fixture's stage.
+    for (const char* folder : {"Graphic", "Music", "Font"})
+      fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / folder, game_ / "data" / folder);
+    fs::copy_file(fs::path(OW_TEST_DIR).parent_path() / "stage" / "fixture" / "Stage4.txt",
+                  game_ / "data" / "Script" / "Stage4.txt");
+    std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
+  }
+  void TearDown() override { fs::remove_all(game_); }
+
+  std::vector<nlohmann::json> run(const std::string& input, int frames) {
+    std::ofstream(game_ / "input.txt") << input;
+    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " --start stage:4 --frames " +
+                            std::to_string(frames) + " --input " + (game_ / "input.txt").string() + " --dump " +
+                            (game_ / "dump.jsonl").string() + " --screenshot 100:" + (game_ / "100.png").string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<nlohmann::json> lines;
+    std::istringstream text(readAll(game_ / "dump.jsonl"));
+    std::string line;
+    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+
+  fs::path game_;
+};
+
+TEST_F(StageRun, PauseResumeAndStageClear) {
+  const auto frames = run("20 pause\n60 shot\n300-700 shot\n", 700);
+  ASSERT_EQ(frames.size(), 700u);
+  auto at = [&](int frame) { return frames[size_t(frame - 1)]; };
+
+  EXPECT_EQ(at(1)["time"], 1);
+  EXPECT_EQ(at(1)["mode"], 0);
+  EXPECT_GE(at(2)["banners"]["stage"].get<int>(), 1) << "the stage title starts at TIME 2";
+  EXPECT_EQ(at(19)["time"], 19);
+
+  // Paused from frame 20: the timeline stands still until the shot key, after the cool-down.
+  EXPECT_EQ(at(20)["mode"], 1);
+  EXPECT_EQ(at(20)["time"], 19);
+  EXPECT_EQ(at(40)["input_cooldown"], 10);
+  EXPECT_EQ(at(59)["time"], 19);
+  EXPECT_EQ(at(59)["banners"]["stage"], at(21)["banners"]["stage"]) << "the banner holds while paused";
+  EXPECT_EQ(at(60)["mode"], 0);
+  EXPECT_EQ(at(60)["time"], 20);
+
+  // STAGEADJUSTMENT at TIME 200 (frame 240), then the five-second tally.
+  EXPECT_FALSE(at(239)["clear"]["active"].get<bool>());
+  EXPECT_TRUE(at(240)["clear"]["active"].get<bool>());
+  EXPECT_EQ(at(300)["app_mode"], 0) << "holding shot during the tally does nothing yet";
+
+  // Clearing stage 4 returns to the title.
+  EXPECT_EQ(frames.back()["app_mode"], 3);
+
+  const std::string ini = readAll(game_ / "data" / "information.ini");
+  EXPECT_NE(ini.find("WhetherExtraOpen=1"), std::string::npos) << ini;
+  const auto key = ini.find("Score1_4_1=");
+  ASSERT_NE(key, std::string::npos) << ini;
+  EXPECT_GT(std::stol(ini.substr(key + 11)), 1000000) << "the clear bonus was ranked";
+  EXPECT_NE(ini.find("Score1_1_1=0"), std::string::npos);
+}
+
+TEST_F(StageRun, BackKeyWhilePausedLeavesForTheTitleUnranked) {
+  const auto frames = run("10 pause\n50 pause\n", 60);
+  ASSERT_EQ(frames.size(), 60u);
+  EXPECT_EQ(frames[48]["app_mode"], 0);
+  EXPECT_EQ(frames[49]["app_mode"], 3);
+  EXPECT_EQ(frames[49]["counts"]["bullets"], 0);
+  const std::string ini = readAll(game_ / "data" / "information.ini");
+  EXPECT_NE(ini.find("Score1_4_1=0"), std::string::npos) << ini;
+}
+
+}  // namespace
