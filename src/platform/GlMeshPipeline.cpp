@@ -2,8 +2,9 @@
 //
 // The game's lights use grey levels far above 1 (diffuse up to 6, specular 4, ambient 2), as if
 // the material scaled them down. So does this pipeline, with fixed material factors chosen so
-// that the brightest face of the game's two-light set-up just reaches full brightness:
-//   light  = min(kAmbient × Σ ambient + kDiffuse × Σ diffuse × max(0, N·L), 1)
+// that the brightest face of the game's two-light set-up just reaches twice the vertex colour
+// (vertex colours are kept moderate in the data, so a lit face shows its texture near full):
+//   light  = min(kAmbient × Σ ambient + kDiffuse × Σ diffuse × max(0, N·L), 2)
 //   colour = texel × vertex diffuse × light + vertex specular × kSpecular × Σ specular × (N·H)^kShininess
 // where L points towards the light (against the way it travels) and H is the half vector
 // between L and the direction to the eye. Faces are not culled; texels with alpha below 1/4
@@ -24,8 +25,8 @@ namespace gl {
 
 namespace {
 
-constexpr float kAmbient = 0.15f;
-constexpr float kDiffuse = 0.08f;
+constexpr float kAmbient = 0.30f;
+constexpr float kDiffuse = 0.16f;
 constexpr float kSpecular = 0.04f;
 constexpr int kMaxLights = 8;  // enabled lights beyond this are ignored
 
@@ -67,7 +68,7 @@ void main() {
       specular += uLightLevels[i].y * pow(max(dot(n, h), 0.0), kShininess);
     }
   }
-  vColour = vec4(aDiffuse.rgb * min(uAmbient + diffuse, 1.0), aDiffuse.a);
+  vColour = vec4(min(aDiffuse.rgb * min(uAmbient + diffuse, 2.0), vec3(1.0)), aDiffuse.a);
   vSpecular = aSpecular.rgb * specular;
   vTexCoord = aTexCoord;
 }

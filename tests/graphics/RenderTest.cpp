@@ -172,9 +172,10 @@ TEST_F(RenderTest, ScreenQuadsOverWorldQuadsOverLitMeshes) {
   Push(RectQuad(250, 270, 290, 310, *white, 0xFFFF00FF), *white, false, 0.9999f, BlendOpaque);
   const auto pixels = Render(&root);
 
-  // Lit red: ambient 3 × 0.15 + diffuse (1 × 0.92 + 6 × 0.96) × 0.08 = 0.986 of full red.
+  // Lit red: ambient 3 × 0.30 + diffuse (1 × 0.92 + 6 × 0.96) × 0.16 = 1.97 times the vertex
+  // colour, which is full red already: clamped to full.
   const uint32_t lit = PixelAt(pixels, 300, 200);
-  EXPECT_NEAR(Channel(lit, 0), 251, 3);
+  EXPECT_NEAR(Channel(lit, 0), 255, 3);
   EXPECT_LE(Channel(lit, 1), 2);
   ExpectColour(PixelAt(pixels, 300, 280), 0, 0, Channel(lit, 0), 3);  // the blue half, same light
   EXPECT_EQ(PixelAt(pixels, 320, 180), kBlack);                       // above the square
@@ -297,8 +298,8 @@ TEST_F(RenderTest, MissingVertexAttributesGetDefaults) {
   GameLights(lights);
   scene.SetLights(&lights);
   const auto pixels = Render(&root);
-  // No normal: ambient only, 3 × 0.15 of white.
-  ExpectColour(PixelAt(pixels, 320, 240), 115, 115, 115, 3);
+  // No normal: ambient only, 3 × 0.30 of white.
+  ExpectColour(PixelAt(pixels, 320, 240), 230, 230, 230, 3);
 }
 
 TEST_F(RenderTest, TexturesUploadLazilyAndReleaseTheirGlNameWhenDestroyed) {
