@@ -78,6 +78,14 @@ TEST_F(SimRun, QuitKeyEndsTheRunEarly) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << "F1 on the opening closes the program";
 }
 
+TEST_F(SimRun, FrameZeroIsTheLoadingPicture) {
+  const fs::path loading = dir_ / "0.png", first = dir_ / "1.png";
+  ASSERT_EQ(runSim("--frames 1 --screenshot 0:" + loading.string() + " --screenshot 1:" + first.string()), 0);
+  const std::string a = readAll(loading), b = readAll(first);
+  ASSERT_FALSE(a.empty());
+  EXPECT_GT(a.size(), b.size() * 4) << "the loading picture is detailed, the bare opening frame is black";
+}
+
 TEST_F(SimRun, BadArgumentsFail) {
   EXPECT_NE(runSim("--start nowhere --frames 1"), 0);
   EXPECT_NE(runSim("--screenshot nonsense"), 0);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
   app.add_option("--start", start, "opening | title | stage:N (N is a game type, started with GameStart)");
   app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
-  app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame (repeatable)");
+  app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
   app.add_option("--dump", dumpFile, "one JSON object per frame");
   app.add_option("--layer", layers,
                  "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
@@ -141,6 +141,15 @@ int main(int argc, char** argv) {
     form.Clock = [&] { return double(frame) * double(FrameInterval); };
     form.ProcessMessages = [] {};
     form.Timer1Timer();
+    // Frame 0 is the picture start-up presented last: the loading picture.
+    if (auto it = shots.find(0); it != shots.end()) {
+      for (const std::string& path : it->second) {
+        if (!form.Device()->SavePng(path)) {
+          std::fprintf(stderr, "cannot save %s\n", path.c_str());
+          status = 1;
+        }
+      }
+    }
     std::vector<int16_t> audio;
 
     if (start == "title") {
