@@ -1,0 +1,110 @@
+// Start-up and shutdown through orbweave_sim: the music reaches the mix when the settings switch
+// it on, and the settings file comes back with every line the game does not own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SettingsAndMusic : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_ = fs::temp_directory_path() /
+            ("ow_settings_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(game_);
+    fs::create_directories(game_ / "data");
+    for (const char* folder : {"Graphic", "Music", "Font"})
+      fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / folder, game_ / "data" / folder);
+  }
+  void TearDown() override { fs::remove_all(game_); }
+
+  int runSim(const std::string& args) {
+    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " " + args;
+    return std::system(cmd.c_str());
+  }
+
+  // Sample frames of the mix (left, right) from the sim's WAVE output.
+  std::vector<int16_t> samples(const fs::path& wav) {
+    const std::string bytes = readAll(wav);
+    std::vector<int16_t> out;
+    if (bytes.size() < 44) return out;
+    out.resize((bytes.size() - 44) / 2);
+    std::memcpy(out.data(), bytes.data() + 44, out.size() * 2);
+    return out;
+  }
+
+  fs::path game_;
+};
+
+// Loud samples in [fromSecond, toSecond) of a 44100 Hz stereo stream.
+int loudSamples(const std::vector<int16_t>& s, double fromSecond, double toSecond) {
+  int loud = 0;
+  for (size_t i = size_t(fromSecond * 88200); i < s.size() && i < size_t(toSecond * 88200); ++i)
+    loud += s[i] > 800 || s[i] < -800;
+  return loud;
+}
+
+TEST_F(SettingsAndMusic, TitleMusicPlaysWhenSwitchedOn) {
+  std::ofstream(game_ / "data" / "information.ini") << "[Sound]\nWhetherMusic=1\nMusicVolume=100\n";
+  const fs::path wav = game_ / "on.wav";
+  ASSERT_EQ(runSim("--frames 180 --audio-out " + wav.string()), 0);
+  const auto s = samples(wav);
+  ASSERT_EQ(s.size(), size_t(180 * 735 * 2));
+  EXPECT_EQ(loudSamples(s, 0.0, 0.9), 0) << "the first refill is heard after one second";
+  EXPECT_GT(loudSamples(s, 1.0, 3.0), 20000) << "music 3 is decoded onto channel 0";
+}
+
+TEST_F(SettingsAndMusic, NoMusicWhenSwitchedOff) {
+  std::ofstream(game_ / "data" / "information.ini") << "[Sound]\nWhetherMusic=0\n";
+  const fs::path wav = game_ / "off.wav";
+  ASSERT_EQ(runSim("--frames 180 --audio-out " + wav.string()), 0);
+  EXPECT_EQ(loudSamples(samples(wav), 0.0, 3.0), 0);
+}
+
+TEST_F(SettingsAndMusic, SettingsFileRoundTripsKeepingForeignLines) {
+  const std::string original =
+      "; written by hand\r\n"
+      "[Screen]\r\n"
+      "FullScreen=0\r\n"
+      "Gamma=1.2\r\n"
+      "\r\n"
+      "[Score]\r\n"
+      "Score2_3_1=4242\r\n"
+      "Score1_1_1=900\r\n"
+      "[Mine]\r\n"
+      "Anything=goes\r\n";
+  std::ofstream(game_ / "data" / "information.ini", std::ios::binary) << original;
+  ASSERT_EQ(runSim("--frames 5"), 0);
+  const std::string after = readAll(game_ / "data" / "information.ini");
+  for (const char* line : {"; written by hand\r\n", "Gamma=1.2\r\n", "Score2_3_1=4242\r\n", "Score1_1_1=900\r\n",
+                           "[Mine]\r\nAnything=goes\r\n", "ScreenMode=32\r\n", "DrawTime=all\r\n",
+                           "Score3_1_4=0\r\n", "WhetherExtraOpen=0\r\n", "AllTime="})
+    EXPECT_NE(after.find(line), std::string::npos) << line << "\n" << after;
+  // Lines the game owns stay in place: Gamma still follows FullScreen.
+  EXPECT_LT(after.find("FullScreen=0"), after.find("Gamma=1.2"));
+}
+
+TEST_F(SettingsAndMusic, NoSettingsFileIsNeverCreated) {
+  ASSERT_EQ(runSim("--frames 5"), 0);
+  EXPECT_FALSE(fs::exists(game_ / "data" / "information.ini"));
+}
+
+}  // namespace
