@@ -36,6 +36,12 @@ double ClockSeconds() {
 
 void SleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+void SleepSeconds(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void Yield() { std::this_thread::yield(); }
+
 EventResult PumpEvents() {
   EventResult result;
   SDL_Event event;

@@ -14,6 +14,9 @@ void Shutdown();
 // Seconds from a monotonic clock with sub-microsecond resolution.
 [[nodiscard]] double ClockSeconds();
 void SleepMilliseconds(int ms);
+void SleepSeconds(double seconds);
+// Gives the processor to another thread for a moment (the last stretch of a frame wait).
+void Yield();
 
 struct EventResult {
   bool quitRequested = false;  // the window's close box, or the session ending

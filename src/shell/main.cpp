@@ -23,9 +23,12 @@ int main(int, char**) {
     while (!form.CloseRequested()) {
       if (platform::PumpEvents().quitRequested) break;
       form.ApplicationEvents1Idle();
-      // Sleep until about a millisecond before the next frame is due, then spin.
+      // Sleep until about a millisecond before the next frame is due, then spin, yielding.
       const double wait = form.SecondsUntilDue();
-      if (wait > 0.002) platform::SleepMilliseconds(int((wait - 0.001) * 1000.0));
+      if (wait > 0.0015)
+        platform::SleepSeconds(wait - 0.001);
+      else if (wait > 0)
+        platform::Yield();
     }
     form.FormDestroy();
   }
