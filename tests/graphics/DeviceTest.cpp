@@ -12,8 +12,8 @@ using namespace gfxtest;
 
 TEST(DeviceTest, CaptionIsShownAsUtf8) {
   ASSERT_TRUE(Device().Ok());
-  Device().SetCaption(Utf8ToShiftJis("ケストルーンVer1.01"));
-  EXPECT_EQ(Device().WindowCaption(), "ケストルーンVer1.01");
+  Device().SetCaption(Utf8ToShiftJis("オーブウィーヴ Ver1.01"));
+  EXPECT_EQ(Device().WindowCaption(), "オーブウィーヴ Ver1.01");
 }
 
 TEST(DeviceTest, WindowAndFullScreenModesSwitchAtRunTime) {

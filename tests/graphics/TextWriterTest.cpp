@@ -31,7 +31,7 @@ TEST(TextWriterTest, JapaneseTextGivesAWhiteTextureOfItsOwnSize) {
   TSXTextWriter writer(nullptr, 16);
   EXPECT_EQ(writer.FontHeight(), 20);
   writer.SetFontHeight(20);
-  auto texture = writer.MakeTextTexture(Utf8ToShiftJis("ケストルーンVer1.01"));
+  auto texture = writer.MakeTextTexture(Utf8ToShiftJis("オーブウィーヴ Ver1.01"));
   ASSERT_NE(texture, nullptr);
   // Six full-width kana and seven narrow characters at 20 pixels.
   EXPECT_GT(texture->Width, 6 * 15 + 7 * 5);
