@@ -1,6 +1,8 @@
 // Start-up and shutdown through orbweave_sim: the music reaches the mix when the settings switch
 // it on, and the settings file comes back with every line the game does not own.
 #include <gtest/gtest.h>
+
+#include "SimSupport.h"
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,23 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::ReadAll;
 
 class SettingsAndMusic : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_ = fs::temp_directory_path() /
-            ("ow_settings_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(game_);
-    fs::create_directories(game_ / "data");
-    for (const char* folder : {"Graphic", "Music", "Font"})
-      fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / folder, game_ / "data" / folder);
+    game_ = simtest::TestFolder("settings");
+    simtest::MakeGameFolder(game_);
   }
   void TearDown() override { fs::remove_all(game_); }
 
@@ -43,7 +35,7 @@ class SettingsAndMusic : public ::testing::Test {
 
   // Sample frames of the mix (left, right) from the sim's WAVE output.
   std::vector<int16_t> samples(const fs::path& wav) {
-    const std::string bytes = readAll(wav);
+    const std::string bytes = ReadAll(wav);
     std::vector<int16_t> out;
     if (bytes.size() < 44) return out;
     out.resize((bytes.size() - 44) / 2);
@@ -93,7 +85,7 @@ TEST_F(SettingsAndMusic, SettingsFileRoundTripsKeepingForeignLines) {
       "Anything=goes\r\n";
   std::ofstream(game_ / "data" / "information.ini", std::ios::binary) << original;
   ASSERT_EQ(runSim("--frames 5"), 0);
-  const std::string after = readAll(game_ / "data" / "information.ini");
+  const std::string after = ReadAll(game_ / "data" / "information.ini");
   for (const char* line : {"; written by hand\r\n", "Gamma=1.2\r\n", "Score2_3_1=4242\r\n", "Score1_1_1=900\r\n",
                            "[Mine]\r\nAnything=goes\r\n", "ScreenMode=32\r\n", "DrawTime=all\r\n",
                            "Score3_1_4=0\r\n", "WhetherExtraOpen=0\r\n", "AllTime="})

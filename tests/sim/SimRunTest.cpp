@@ -1,6 +1,8 @@
 // End-to-end runs of orbweave_sim on the built game folder.
 #include <gtest/gtest.h>
 
+#include "SimSupport.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
@@ -13,12 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::ReadAll;
 
 int runSim(const std::string& args) {
   const std::string cmd = std::string(SIM_PATH) + " --data " + OW_GAME_DIR + " " + args + " 2>/dev/null";
@@ -28,8 +25,7 @@ int runSim(const std::string& args) {
 class SimRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ow_sim_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = simtest::TestFolder("sim");
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -47,18 +43,18 @@ TEST_F(SimRun, SameInputGivesIdenticalDumpsAndScreenshots) {
                      (out / "45.png").string() + " --screenshot 90:" + (out / "90.png").string()),
               0);
   }
-  const std::string dumpA = readAll(dir_ / "a" / "dump.jsonl");
+  const std::string dumpA = ReadAll(dir_ / "a" / "dump.jsonl");
   EXPECT_EQ(std::count(dumpA.begin(), dumpA.end(), '\n'), 90);
-  EXPECT_EQ(dumpA, readAll(dir_ / "b" / "dump.jsonl"));
-  EXPECT_EQ(readAll(dir_ / "a" / "45.png"), readAll(dir_ / "b" / "45.png"));
-  EXPECT_EQ(readAll(dir_ / "a" / "90.png"), readAll(dir_ / "b" / "90.png"));
-  EXPECT_NE(readAll(dir_ / "a" / "45.png"), readAll(dir_ / "a" / "90.png")) << "the background moves";
+  EXPECT_EQ(dumpA, ReadAll(dir_ / "b" / "dump.jsonl"));
+  EXPECT_EQ(ReadAll(dir_ / "a" / "45.png"), ReadAll(dir_ / "b" / "45.png"));
+  EXPECT_EQ(ReadAll(dir_ / "a" / "90.png"), ReadAll(dir_ / "b" / "90.png"));
+  EXPECT_NE(ReadAll(dir_ / "a" / "45.png"), ReadAll(dir_ / "a" / "90.png")) << "the background moves";
 }
 
 TEST_F(SimRun, DumpFollowsTheFrames) {
   const fs::path dump = dir_ / "dump.jsonl";
   ASSERT_EQ(runSim("--frames 3 --dump " + dump.string()), 0);
-  std::istringstream lines(readAll(dump));
+  std::istringstream lines(ReadAll(dump));
   std::string line;
   int n = 0;
   while (std::getline(lines, line)) {
@@ -74,14 +70,14 @@ TEST_F(SimRun, QuitKeyEndsTheRunEarly) {
   std::ofstream(input) << "5 quit\n";
   const fs::path dump = dir_ / "dump.jsonl";
   ASSERT_EQ(runSim("--frames 50 --input " + input.string() + " --dump " + dump.string()), 0);
-  const std::string text = readAll(dump);
+  const std::string text = ReadAll(dump);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << "F1 on the opening closes the program";
 }
 
 TEST_F(SimRun, FrameZeroIsTheLoadingPicture) {
   const fs::path loading = dir_ / "0.png", first = dir_ / "1.png";
   ASSERT_EQ(runSim("--frames 1 --screenshot 0:" + loading.string() + " --screenshot 1:" + first.string()), 0);
-  const std::string a = readAll(loading), b = readAll(first);
+  const std::string a = ReadAll(loading), b = ReadAll(first);
   ASSERT_FALSE(a.empty());
   EXPECT_GT(a.size(), b.size() * 4) << "the loading picture is detailed, the bare opening frame is black";
 }

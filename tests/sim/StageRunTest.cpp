@@ -1,6 +1,8 @@
 // A fixture stage played through orbweave_sim: banners and a layer on cue, pause and resume,
 // the stage clear with its confirmation, and the records written at shutdown.
 #include <gtest/gtest.h>
+
+#include "SimSupport.h"
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -15,22 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::ReadAll;
 
 class StageRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_ = fs::temp_directory_path() / ("ow_stagerun_" + std::to_string(::getpid()));
-    fs::remove_all(game_);
-    fs::create_directories(game_ / "data" / "Script");
-    // The built game's pictures and sounds, the fixture's stage.
-    for (const char* folder : {"Graphic", "Music", "Font"})
-      fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / folder, game_ / "data" / folder);
+    game_ = simtest::TestFolder("stagerun");
+    simtest::MakeGameFolder(game_);
     fs::copy_file(fs::path(OW_TEST_DIR).parent_path() / "stage" / "fixture" / "Stage4.txt",
                   game_ / "data" / "Script" / "Stage4.txt");
     std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
@@ -44,7 +37,7 @@ class StageRun : public ::testing::Test {
                             (game_ / "dump.jsonl").string() + " --screenshot 100:" + (game_ / "100.png").string();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::vector<nlohmann::json> lines;
-    std::istringstream text(readAll(game_ / "dump.jsonl"));
+    std::istringstream text(ReadAll(game_ / "dump.jsonl"));
     std::string line;
     while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
     return lines;
@@ -80,7 +73,7 @@ TEST_F(StageRun, PauseResumeAndStageClear) {
   // Clearing stage 4 returns to the title.
   EXPECT_EQ(frames.back()["app_mode"], 3);
 
-  const std::string ini = readAll(game_ / "data" / "information.ini");
+  const std::string ini = ReadAll(game_ / "data" / "information.ini");
   EXPECT_NE(ini.find("WhetherExtraOpen=1"), std::string::npos) << ini;
   const auto key = ini.find("Score1_4_1=");
   ASSERT_NE(key, std::string::npos) << ini;
@@ -94,7 +87,7 @@ TEST_F(StageRun, BackKeyWhilePausedLeavesForTheTitleUnranked) {
   EXPECT_EQ(frames[48]["app_mode"], 0);
   EXPECT_EQ(frames[49]["app_mode"], 3);
   EXPECT_EQ(frames[49]["counts"]["bullets"], 0);
-  const std::string ini = readAll(game_ / "data" / "information.ini");
+  const std::string ini = ReadAll(game_ / "data" / "information.ini");
   EXPECT_NE(ini.find("Score1_4_1=0"), std::string::npos) << ini;
 }
 
