@@ -23,14 +23,14 @@ void ReportBadWave(const std::string& path, const char* reason) {
 }
 
 // Converts SDL's decoded buffer to interleaved 16-bit stereo at the output rate.
-bool ConvertToOutput(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<int16_t>& out,
+bool ConvertToOutput(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, std::vector<int16_t>& out,
                      std::string& error) {
-  if (spec.format == AUDIO_S16SYS && spec.channels == 2 && spec.freq == SoundOutputRate) {
+  if (format.format == AUDIO_S16SYS && format.channels == 2 && format.freq == SoundOutputRate) {
     out.resize(length / 4 * 2);
     std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
     return true;
   }
-  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_S16SYS,
                                                SoundOutputChannels, SoundOutputRate);
   if (!stream) {
     error = SDL_GetError();
@@ -73,23 +73,23 @@ std::unique_ptr<TSoundWave> TSoundWave::FromFile(const std::string& path) {
     ReportBadWave(path, SDL_GetError());
     return nullptr;
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length)) {
+  if (!SDL_LoadWAV_RW(file, 1, &format, &data, &length)) {
     ReportBadWave(path, SDL_GetError());
     return nullptr;
   }
-  const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
   const int64_t sourceFrames = bytesPerFrame > 0 ? int64_t(length) / bytesPerFrame : 0;
-  if (bytesPerFrame <= 0 || spec.freq <= 0 || sourceFrames * SoundOutputRate / spec.freq > MaxWaveFrames) {
+  if (bytesPerFrame <= 0 || format.freq <= 0 || sourceFrames * SoundOutputRate / format.freq > MaxWaveFrames) {
     SDL_FreeWAV(data);
     ReportBadWave(path, "sound too long or format unusable");
     return nullptr;
   }
   std::vector<int16_t> pcm;
   std::string error;
-  const bool converted = ConvertToOutput(spec, data, length, pcm, error);
+  const bool converted = ConvertToOutput(format, data, length, pcm, error);
   SDL_FreeWAV(data);
   if (!converted) {
     ReportBadWave(path, error.c_str());

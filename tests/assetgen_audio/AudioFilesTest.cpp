@@ -44,16 +44,16 @@ struct Pcm {
 
 Pcm LoadWave(const fs::path& path) {
   Pcm pcm;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &length) == nullptr) {
+  if (SDL_LoadWAV(path.string().c_str(), &format, &buffer, &length) == nullptr) {
     ADD_FAILURE() << path << ": " << SDL_GetError();
     return pcm;
   }
-  pcm.rate = spec.freq;
-  pcm.channels = spec.channels;
-  pcm.signed16 = spec.format == AUDIO_S16LSB;
+  pcm.rate = format.freq;
+  pcm.channels = format.channels;
+  pcm.signed16 = format.format == AUDIO_S16LSB;
   if (pcm.signed16) {
     const auto* words = reinterpret_cast<const std::int16_t*>(buffer);
     pcm.samples.assign(words, words + length / 2);

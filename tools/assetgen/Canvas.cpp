@@ -140,7 +140,7 @@ void ClosePinHoles(std::vector<uint8_t>& transparent, std::vector<uint8_t>& rgb,
 
 }  // namespace
 
-Picture ToPicture(const Canvas& canvas, std::string folder, std::string name, const KeySpec& spec) {
+Picture ToPicture(const Canvas& canvas, std::string folder, std::string name, const KeySpec& keying) {
   cairo_surface_flush(canvas.surface());
   const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
   const int stride = cairo_image_surface_get_stride(canvas.surface());
@@ -151,9 +151,9 @@ Picture ToPicture(const Canvas& canvas, std::string folder, std::string name, co
   pic.height = canvas.height();
   pic.rgb.resize(size_t(pic.width) * pic.height * 3);
   std::vector<uint8_t> transparent(size_t(pic.width) * pic.height, 0);
-  const uint8_t kr = (spec.key >> 16) & 0xFF, kg = (spec.key >> 8) & 0xFF, kb = spec.key & 0xFF;
-  if (spec.mode != Keying::Opaque) pic.key = std::array<uint8_t, 3>{kr, kg, kb};
-  const int mr = (spec.matte >> 16) & 0xFF, mg = (spec.matte >> 8) & 0xFF, mb = spec.matte & 0xFF;
+  const uint8_t kr = (keying.key >> 16) & 0xFF, kg = (keying.key >> 8) & 0xFF, kb = keying.key & 0xFF;
+  if (keying.mode != Keying::Opaque) pic.key = std::array<uint8_t, 3>{kr, kg, kb};
+  const int mr = (keying.matte >> 16) & 0xFF, mg = (keying.matte >> 8) & 0xFF, mb = keying.matte & 0xFF;
 
   for (int y = 0; y < pic.height; ++y) {
     for (int x = 0; x < pic.width; ++x) {
@@ -161,16 +161,16 @@ Picture ToPicture(const Canvas& canvas, std::string folder, std::string name, co
       const int a = p[3];
       int r = p[2], g = p[1], b = p[0];
       bool clear = false;
-      switch (spec.mode) {
+      switch (keying.mode) {
         case Keying::Opaque:
           r += (255 - a) * mr / 255;
           g += (255 - a) * mg / 255;
           b += (255 - a) * mb / 255;
           break;
         case Keying::Cutout:
-          if (a < spec.threshold) {
+          if (a < keying.threshold) {
             clear = true;
-          } else if (spec.onMatte) {
+          } else if (keying.onMatte) {
             r += (255 - a) * mr / 255;
             g += (255 - a) * mg / 255;
             b += (255 - a) * mb / 255;
@@ -181,10 +181,10 @@ Picture ToPicture(const Canvas& canvas, std::string folder, std::string name, co
           }
           break;
         case Keying::Glow:
-          clear = a < spec.threshold;
+          clear = a < keying.threshold;
           break;
         case Keying::Additive:
-          clear = a < spec.threshold && r < 3 && g < 3 && b < 3;
+          clear = a < keying.threshold && r < 3 && g < 3 && b < 3;
           break;
       }
       const size_t i = size_t(y) * pic.width + x;
@@ -195,14 +195,14 @@ Picture ToPicture(const Canvas& canvas, std::string folder, std::string name, co
     }
   }
   // Light added to the screen shows nothing where it is black, so additive pictures keep theirs.
-  if (pic.key && spec.mode != Keying::Additive) ClosePinHoles(transparent, pic.rgb, pic.width, pic.height);
+  if (pic.key && keying.mode != Keying::Additive) ClosePinHoles(transparent, pic.rgb, pic.width, pic.height);
   for (size_t i = 0; i < transparent.size(); ++i) {
     uint8_t* out = &pic.rgb[i * 3];
     if (transparent[i]) {
       out[0] = kr, out[1] = kg, out[2] = kb;
     } else if (out[0] == kr && out[1] == kg && out[2] == kb) {
       // A visible pixel may never equal the key: nudge it by one level.
-      if (spec.key == keys::Black)
+      if (keying.key == keys::Black)
         out[0] = out[1] = out[2] = 1;
       else if (out[1] < 255)
         out[1] += 1;
