@@ -2,6 +2,8 @@
 // BMP pictures (through SDL_SaveBMP) and version-0 .sx meshes.
 #pragma once
 
+#include "common/ScratchFolder.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,29 +18,7 @@ namespace bgtest {
 
 namespace fs = std::filesystem;
 
-// A temporary folder removed again when the object goes.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "orbweave-bg-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) std::abort();
-    path_ = buffer.data();
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  [[nodiscard]] const fs::path& Path() const { return path_; }
-  [[nodiscard]] std::string Str() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
+using TempDir = testsupport::ScratchFolder;
 
 // Writes a 24-bit BMP of width × height whose pixel (x, y) is rgbAt(x, y) as 0xRRGGBB.
 template <class F>

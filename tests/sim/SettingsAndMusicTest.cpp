@@ -23,10 +23,8 @@ using simtest::ReadAll;
 class SettingsAndMusic : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_ = simtest::TestFolder("settings");
     simtest::MakeGameFolder(game_);
   }
-  void TearDown() override { fs::remove_all(game_); }
 
   int runSim(const std::string& args) {
     const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " " + args;
@@ -43,7 +41,8 @@ class SettingsAndMusic : public ::testing::Test {
     return out;
   }
 
-  fs::path game_;
+  testsupport::ScratchFolder folder_{"settings"};
+  fs::path game_ = folder_.Path();
 };
 
 // Loud samples in [fromSecond, toSecond) of a 44100 Hz stereo stream.

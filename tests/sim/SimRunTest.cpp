@@ -24,12 +24,8 @@ int runSim(const std::string& args) {
 
 class SimRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = simtest::TestFolder("sim");
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  testsupport::ScratchFolder folder_{"sim"};
+  fs::path dir_ = folder_.Path();
 };
 
 TEST_F(SimRun, SameInputGivesIdenticalDumpsAndScreenshots) {

@@ -22,13 +22,11 @@ using simtest::ReadAll;
 class StageRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    game_ = simtest::TestFolder("stagerun");
     simtest::MakeGameFolder(game_);
     fs::copy_file(fs::path(OW_TEST_DIR).parent_path() / "stage" / "fixture" / "Stage4.txt",
                   game_ / "data" / "Script" / "Stage4.txt");
     std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
   }
-  void TearDown() override { fs::remove_all(game_); }
 
   std::vector<nlohmann::json> run(const std::string& input, int frames) {
     std::ofstream(game_ / "input.txt") << input;
@@ -43,7 +41,8 @@ class StageRun : public ::testing::Test {
     return lines;
   }
 
-  fs::path game_;
+  testsupport::ScratchFolder folder_{"stagerun"};
+  fs::path game_ = folder_.Path();
 };
 
 TEST_F(StageRun, PauseResumeAndStageClear) {

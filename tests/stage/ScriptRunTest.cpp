@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/ScratchFolder.h"
 #include "objects/EnemyControl.h"
 #include "screens/Music.h"
 #include "screens/State.h"
@@ -20,8 +21,6 @@ namespace {
 class ScriptRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("ow_stage_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_ / "data" / "Script");
     run_.Links.Root = root_;
     run_.Links.State = &state_;
@@ -29,7 +28,6 @@ class ScriptRunTest : public ::testing::Test {
   }
   void TearDown() override {
     run_.Links.State = nullptr;  // nothing to save
-    fs::remove_all(root_);
   }
 
   void writeStage(int n, const std::string& main, const std::string& opening = "",
@@ -40,7 +38,8 @@ class ScriptRunTest : public ::testing::Test {
         << "PROCEDURE MAIN;\nVAR\nK: SINGLE;\nBEGIN\n" << main << "END;\n";
   }
 
-  fs::path root_;
+  testsupport::ScratchFolder folder_{"stage"};
+  fs::path root_ = folder_.Path();
   TState state_;
   TEnemyControl enemies_;
   TScriptRun run_{nullptr};
