@@ -22,12 +22,13 @@ std::string joinPath(const std::string& root, const std::string& relative) {
 
 }  // namespace
 
-TBackGround::TBackGround(TGraphicsDevice* device, TTextureList* textures, std::string dataRoot)
+TBackGround::TBackGround(TGraphicsDevice* device, TTextureList* textures, const TPlayField& field,
+                         std::string dataRoot)
     : device_(device),
       dataRoot_(!dataRoot.empty() ? std::move(dataRoot)
                 : textures        ? textures->DataRoot()
                                   : "."),
-      layerContext_{textures, nullptr},
+      layerContext_{textures, nullptr, &field},
       Scene(std::make_unique<TSXScene>(device, SceneName)),
       Layers(layerContext_),
       RootFrame(std::make_unique<TSXFrame>(nullptr)),

@@ -31,9 +31,11 @@ class TBackGround {
   static constexpr int CopyCount = 11;
 
   // device may be null (headless: the scene queues and empties but draws nothing). textures is
-  // the game's picture table, read by the layers. dataRoot is the folder that holds "data/";
-  // left empty, it is the picture table's (or the working directory without a table).
-  TBackGround(TGraphicsDevice* device, TTextureList* textures, std::string dataRoot = {});
+  // the game's picture table, read by the layers; field tells them the shot mode. dataRoot is the
+  // folder that holds "data/"; left empty, it is the picture table's (or the working directory
+  // without a table).
+  TBackGround(TGraphicsDevice* device, TTextureList* textures, const TPlayField& field,
+              std::string dataRoot = {});
   ~TBackGround();
   TBackGround(const TBackGround&) = delete;
   TBackGround& operator=(const TBackGround&) = delete;

@@ -5,7 +5,6 @@
 
 #include "backgrounds/TextureList.h"
 #include "platform/Graphics.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -122,7 +121,7 @@ void TSpellBackTexture::drawLayer(bool advanceFade) {
   // Kept as the game has always drawn it: this corner asks for the centre in the upper half.
   if (Y < h / 2 && left) pushTile(texture, X - w, Y + h, a);
   // The sideways play field is wider than one tile: two tiles further out.
-  if (ShotMode == SIDEWAYS) {
+  if (context_.field->ShotMode == SIDEWAYS) {
     if (2 * w > X) pushTile(texture, X + 2 * w, Y, a);
     if (2 * w < X) pushTile(texture, X - 2 * w, Y, a);
   }

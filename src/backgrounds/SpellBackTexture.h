@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "objects/GameValues.h"
 #include "objects/Other.h"
 
 class TSXScene;
@@ -17,6 +18,7 @@ class TKitTexture;
 struct LayerContext {
   TTextureList* textures = nullptr;
   TSXScene* scene = nullptr;
+  const TPlayField* field = nullptr;  // never null once drawn: the sideways field is wider
 };
 
 class TSpellBackTexture : public TCharacter {

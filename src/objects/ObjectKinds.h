@@ -1,15 +1,13 @@
 // The faces that the enemy-side lists and the collisions see of every kind of game object:
 // enemies (with bosses and familiars), enemy bullets (with lasers), explosions, items, the ship
 // and its shots. The concrete kinds derive from these and add their own behaviour; TEnemyControl
-// knows nothing else about them. Also the stage runner's Mode values, read by the passes.
+// knows nothing else about them.
 #pragma once
 
 #include <cstdint>
 
+#include "objects/GameValues.h"
 #include "objects/Other.h"
-
-// The stage runner's Mode: what a play frame does (pause and dialogue scenes freeze enemies).
-enum : uint8_t { ModeGame = 0, ModePause = 1, ModeNovel = 2, ModeAdv = 3 };
 
 // ---------------------------------------------------------------------------------------------
 // The ship and its shots, as the enemy side reaches them

@@ -8,7 +8,6 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "screens/Music.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -31,7 +30,8 @@ std::array<QuadVertex, 4> RectangleVertices(float width, float height, uint32_t 
 
 }  // namespace
 
-TState::TState(std::unique_ptr<TMusicPlayer> music) : Music(std::move(music)) {}
+TState::TState(TAppState& app, const TPlayField& field, std::unique_ptr<TMusicPlayer> music)
+    : Music(std::move(music)), app_(app), field_(field) {}
 
 TState::~TState() = default;
 
@@ -149,7 +149,7 @@ uint8_t TState::RunnerMode() const {
 }
 
 bool TState::ShotHeld() const {
-  return Input && (Input->ButtonDown(ShotButton) || Input->ButtonDown(0));
+  return Input && (Input->ButtonDown(app_.ShotButton) || Input->ButtonDown(0));
 }
 
 void TState::DrawPicture(int x, int y, int width, int height, TKitTexture* texture, bool fadeOn, int fadeStep,

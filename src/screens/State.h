@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "objects/ObjectKinds.h"  // the runner's Mode values
+#include "objects/GameValues.h"
 #include "screens/Settings.h"
 
 class TBackGround;
@@ -51,8 +51,10 @@ class TState {
   static constexpr uint8_t HudFadeSteps = 25;
   static constexpr uint32_t OverlayColour = 0x88FFFFFF;  // clear, game over and pause pictures
 
-  // music may be null (tests, or a run without sound); the state owns it from here on.
-  explicit TState(std::unique_ptr<TMusicPlayer> music = nullptr);
+  // app: the screen switch the clear and game-over confirmations write; field: the shot mode,
+  // which decides what is drawn. music may be null (tests, or a run without sound); the state
+  // owns it from here on.
+  TState(TAppState& app, const TPlayField& field, std::unique_ptr<TMusicPlayer> music = nullptr);
   ~TState();
   TState(const TState&) = delete;
   TState& operator=(const TState&) = delete;
@@ -185,4 +187,6 @@ class TState {
   [[nodiscard]] bool ShotHeld() const;
 
   bool fullScreen_ = false;  // carried from FromSettings to ToSettings
+  TAppState& app_;
+  const TPlayField& field_;
 };

@@ -8,7 +8,6 @@
 #include "backgrounds/TextureList.h"
 #include "platform/Graphics.h"
 #include "screens/State.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -78,11 +77,11 @@ void TState::Update() {
   PlayFrames = int32_t(uint32_t(PlayFrames) + 1u);
   const bool frozen = RunnerMode() == ModePause;
 
-  if (ShotMode == SIDEWAYS) {
+  if (field_.ShotMode == SIDEWAYS) {
     if (RunnerMode() == ModeNovel) DrawNovelPageSideways();
     return;
   }
-  if (ShotMode != VERTICAL) return;  // SLANT: nothing at all
+  if (field_.ShotMode != VERTICAL) return;  // SLANT: nothing at all
 
   const PlayerView player = ReadPlayer();
   DrawPanel(player);
@@ -282,9 +281,9 @@ void TState::ConfirmStageClear() {
   // Main stage 4, the extra stage or a later type: back to the title.
   WhetherExtraOpen = true;
   if (Hooks.Unload) Hooks.Unload();
-  AppMode = Title;
+  app_.AppMode = Title;
   if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(0);
-  InputCooldown = 30;
+  app_.InputCooldown = 30;
 }
 
 void TState::UpdateGameOver(bool frozen) {
@@ -292,6 +291,6 @@ void TState::UpdateGameOver(bool frozen) {
   if (frozen || !ShotHeld()) return;
   RecordScore();
   if (Hooks.Unload) Hooks.Unload();
-  AppMode = Title;
+  app_.AppMode = Title;
   if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(30);
 }

@@ -10,7 +10,6 @@
 #include "platform/Sound.h"
 #include "screens/Settings.h"
 #include "screens/State.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -18,9 +17,23 @@ namespace {
 constexpr int32_t ElseSlots = 81;
 constexpr int32_t BackSlots = 62;
 
-// The stage dialect's statements, tested in this order; FOR, the END marker and EXIT are not
-// among them, so they fall through to the procedure call and do nothing.
-const std::array<ScriptCommand<TScriptRun>, 19>& stageCommands();
+// The command word of a statement, for the error that names it.
+std::string_view CommandWord(std::string_view statement) {
+  return statement.substr(0, statement.find_first_of("(;"));
+}
+
+// The part of the game a command works on; a script error naming the command when the build
+// left it out.
+template <class T>
+T& Linked(T* part, const ScriptLine& line, const char* what) {
+  if (!part) line.Fail(std::string(CommandWord(line.Text)) + ": " + what + " not linked");
+  return *part;
+}
+template <class F>
+const F& LinkedHook(const F& hook, const ScriptLine& line, const char* what) {
+  if (!hook) line.Fail(std::string(CommandWord(line.Text)) + ": " + what + " not linked");
+  return hook;
+}
 
 }  // namespace
 
@@ -33,49 +46,50 @@ class OpeningHost : public ScriptHost {
   void Run(const TSecondStringList2& opening) { walker_.Run(opening); }
 
   int ExecuteLine(std::string_view statement) override {
-    if (StartsWithKeyword("SETLOOP", statement)) return kNextStatement;  // accepted, no effect
-    if (StartsWithKeyword("SETSHOTMODE", statement)) {
-      const std::string_view mode = ScriptLine(walker_, statement).Group(1);
-      if (mode == "VERTICAL") {
-        ShotMode = VERTICAL;
-        PlayFieldOriginX = 30;
-        PlayFieldOriginY = 15;
-      } else if (mode == "SIDEWAYS") {
-        ShotMode = SIDEWAYS;
-      } else if (mode == "SLANT") {
-        ShotMode = SLANT;
-      }
-      return kNextStatement;
-    }
-    return RunCommandTable(run_, stageCommands(), walker_, statement);
+    static constexpr std::array<ScriptCommand<OpeningHost>, 2> openingCommands{{
+        {"SETLOOP", Match::Prefix, Control::None, &OpeningHost::SetLoop},
+        {"SETSHOTMODE", Match::Prefix, Control::None, &OpeningHost::SetShotMode},
+    }};
+    const int result = TryCommandTable(*this, openingCommands, walker_, statement);
+    if (result != kNotThisCommand) return result;
+    return RunCommandTable(run_, TScriptRun::Commands(), walker_, statement);
   }
 
   bool GetValue(std::string_view name, float& value) override {
-    if (walker_.CurrentLocals) {
-      if (TSecondSingle* v = walker_.CurrentLocals->Find(name)) {
-        value = v->Value;
-        return true;
-      }
-    }
-    return run_.namedValue(name, value);
+    return walker_.LocalValue(name, value) || run_.namedValue(name, value);
   }
 
  private:
+  // Accepted and consumed; whether the stage loops changes nothing that is drawn or run.
+  int SetLoop(const ScriptLine&) { return kNextStatement; }
+
+  int SetShotMode(const ScriptLine& line) {
+    TPlayField& field = run_.field_;
+    const std::string_view mode = line.Group(1);
+    if (mode == "VERTICAL") {
+      field.ShotMode = VERTICAL;
+      field.ResetOrigin();
+    } else if (mode == "SIDEWAYS") {
+      field.ShotMode = SIDEWAYS;
+    } else if (mode == "SLANT") {
+      field.ShotMode = SLANT;
+    }
+    return kNextStatement;
+  }
+
   TScriptRun& run_;
   ScriptWalker walker_;
 };
 
-namespace {
-
-using C = ScriptCommand<TScriptRun>;
-const std::array<C, 19>& stageCommands() {
-  static const std::array<C, 19> table{{
-      {"GOTO", Match::Prefix, Control::Goto},
-      {"IF ", Match::Prefix, Control::If},
+// FOR, the END marker and EXIT are not among the stage's statements: they fall through to the
+// procedure call and do nothing.
+const std::array<ScriptCommand<TScriptRun>, 19>& TScriptRun::Commands() {
+  using C = ScriptCommand<TScriptRun>;
+  static const std::array<C, 19> table = JoinRows<TScriptRun>(JumpRows<TScriptRun>(), std::array<C, 17>{{
       {"CREATEENEMY", Match::Prefix, Control::None, &TScriptRun::CreateEnemyCommand},
       {"CREATEBOSS", Match::Prefix, Control::None, &TScriptRun::CreateBossCommand},
       {"CREATETUKAIMA", Match::Prefix, Control::None, &TScriptRun::CreateTukaimaCommand},
-      {":=", Match::Contains, Control::Assign},
+      AssignmentRow<TScriptRun>(),
       {"NOVELMODE", Match::Prefix, Control::None, &TScriptRun::NovelModeCommand},
       {"ADVMODE", Match::Prefix, Control::None, &TScriptRun::AdvModeCommand},
       {"SETSTAGEOPENINGTEXTURE1", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture1},
@@ -90,13 +104,12 @@ const std::array<C, 19>& stageCommands() {
       {"CLEANENEMY", Match::Prefix, Control::None, &TScriptRun::CleanEnemy},
       {"STAGEADJUSTMENT", Match::Prefix, Control::None, &TScriptRun::StageAdjustment},
       {"SETMAINCOUNT", Match::Prefix, Control::None, &TScriptRun::SetMainCount},
-  }};
+  }});
   return table;
 }
 
-}  // namespace
-
-TScriptRun::TScriptRun(TGraphicsDevice* device) : walker_(*this, kStageRules, Procedures) {
+TScriptRun::TScriptRun(TGraphicsDevice* device, TPlayField& field)
+    : field_(field), walker_(*this, kStageRules, Procedures) {
   TextWriter = std::make_unique<TSXTextWriter>(device, 16);
   TextWriter->SetFontHeight(20);
 }
@@ -109,6 +122,28 @@ void TScriptRun::SaveRecords() {
   values.FullScreen = FullScreen;
   const int32_t now = Links.NowMilliseconds ? Links.NowMilliseconds() : Links.StartMilliseconds;
   (void)WriteSettings((Links.Root / Links.SettingsFile).string(), values, Links.StartMilliseconds, now);
+}
+
+std::vector<std::string> TScriptRun::MissingLinks() const {
+  std::vector<std::string> missing;
+  auto check = [&](bool set, const char* name) {
+    if (!set) missing.emplace_back(name);
+  };
+  check(Links.State, "State");
+  check(Links.Enemies, "Enemies");
+  check(Links.Background, "Background");
+  check(Links.Textures, "Textures");
+  check(Links.Sound, "Sound");
+  check(bool(Links.PlayerX), "PlayerX");
+  check(bool(Links.PlayerY), "PlayerY");
+  check(bool(Links.DeactivatePlayerShots), "DeactivatePlayerShots");
+  check(bool(Links.CreateEnemy), "CreateEnemy");
+  check(bool(Links.CreateBoss), "CreateBoss");
+  check(bool(Links.CreateTukaima), "CreateTukaima");
+  check(bool(Links.RunNovel), "RunNovel");
+  check(bool(Links.RunAdv), "RunAdv");
+  check(bool(Links.NowMilliseconds), "NowMilliseconds");
+  return missing;
 }
 
 void TScriptRun::LoadStage(int stageNumber) {
@@ -165,17 +200,11 @@ void TScriptRun::Unload() {
 }
 
 int TScriptRun::ExecuteLine(std::string_view statement) {
-  return RunCommandTable(*this, stageCommands(), walker_, statement);
+  return RunCommandTable(*this, Commands(), walker_, statement);
 }
 
 bool TScriptRun::GetValue(std::string_view name, float& value) {
-  if (walker_.CurrentLocals) {
-    if (TSecondSingle* v = walker_.CurrentLocals->Find(name)) {
-      value = v->Value;
-      return true;
-    }
-  }
-  return namedValue(name, value);
+  return walker_.LocalValue(name, value) || namedValue(name, value);
 }
 
 bool TScriptRun::namedValue(std::string_view name, float& value) {
@@ -198,9 +227,8 @@ bool TScriptRun::namedValue(std::string_view name, float& value) {
 // ---- Commands
 
 int TScriptRun::create(const ScriptLine& line, const std::function<void(TSecondStringList2&)>& make) {
-  if (TSecondStringList2* procedure = Procedures.Find(line.Group(1))) {
-    if (make) make(*procedure);
-  }
+  const auto& maker = LinkedHook(make, line, "the makers of enemies, bosses and familiars are");
+  if (TSecondStringList2* procedure = Procedures.Find(line.Group(1))) maker(*procedure);
   return kNextStatement;
 }
 int TScriptRun::CreateEnemyCommand(const ScriptLine& line) { return create(line, Links.CreateEnemy); }
@@ -208,12 +236,14 @@ int TScriptRun::CreateBossCommand(const ScriptLine& line) { return create(line, 
 int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) { return create(line, Links.CreateTukaima); }
 
 int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
+  (void)LinkedHook(mode == ModeNovel ? Links.RunNovel : Links.RunAdv, line, "the dialogue scenes are");
+  TState& state = Linked(Links.State, line, "the play state is");
   TSecondStringList2* procedure = Procedures.Find(line.Group(1));
   if (!procedure) return kNextStatement;
   Mode = mode;
   DialogueLines = procedure;
   DialogueIndex = 0;
-  if (Links.State) Links.State->WindowFrames = 0;
+  state.WindowFrames = 0;
   return kNextStatement;
 }
 int TScriptRun::NovelModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeNovel); }
@@ -222,9 +252,10 @@ int TScriptRun::AdvModeCommand(const ScriptLine& line) { return enterDialogue(li
 int TScriptRun::stageOpeningTexture(const ScriptLine& line, int which) {
   const int32_t n = line.IntegerArgument(0);
   if (n < 0 || n >= ElseSlots) line.Fail("picture number out of range");
-  if (!Links.State || !Links.Textures || !Links.Textures->Get(TextureKind::Else, n)) return kNextStatement;
-  (which == 1 ? Links.State->StageBannerPicture1 : Links.State->StageBannerPicture2) = n;
-  Links.State->StageBannerTimer = 0;
+  TState& state = Linked(Links.State, line, "the play state is");
+  if (!Linked(Links.Textures, line, "the picture table is").Get(TextureKind::Else, n)) return kNextStatement;
+  (which == 1 ? state.StageBannerPicture1 : state.StageBannerPicture2) = n;
+  state.StageBannerTimer = 0;
   return kNextStatement;
 }
 int TScriptRun::StageOpeningTexture1(const ScriptLine& line) { return stageOpeningTexture(line, 1); }
@@ -232,9 +263,11 @@ int TScriptRun::StageOpeningTexture2(const ScriptLine& line) { return stageOpeni
 
 int TScriptRun::SetMusicCommand(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
-  if (!Links.State || !Links.State->WhetherMusic) return kNextStatement;
-  Links.State->PlayMusic(n);
-  if (Links.Sound) Links.Sound->Channels[0].PlayLooped();
+  TState& state = Linked(Links.State, line, "the play state is");
+  TSoundKit& sound = Linked(Links.Sound, line, "the sound kit is");
+  if (!state.WhetherMusic) return kNextStatement;
+  state.PlayMusic(n);
+  sound.Channels[0].PlayLooped();
   return kNextStatement;
 }
 
@@ -243,8 +276,9 @@ int TScriptRun::setBackGraphic(const ScriptLine& line, int layer) {
   const int32_t type = line.RoundedArgument(1);
   const int32_t alpha = line.RoundedArgument(2);
   if (n < 0 || n >= BackSlots) line.Fail("picture number out of range");
-  if (!Links.Background || !Links.Textures || !Links.Textures->Get(TextureKind::Back, n)) return kNextStatement;
-  TMostBackGroundPicture& layers = Links.Background->Layers;
+  TBackGround& background = Linked(Links.Background, line, "the background is");
+  if (!Linked(Links.Textures, line, "the picture table is").Get(TextureKind::Back, n)) return kNextStatement;
+  TMostBackGroundPicture& layers = background.Layers;
   (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3)).SetPicture(n, type, alpha);
   return kNextStatement;
 }
@@ -252,20 +286,20 @@ int TScriptRun::SetBackGraphic1(const ScriptLine& line) { return setBackGraphic(
 int TScriptRun::SetBackGraphic2(const ScriptLine& line) { return setBackGraphic(line, 2); }
 int TScriptRun::SetBackGraphic3(const ScriptLine& line) { return setBackGraphic(line, 3); }
 
-int TScriptRun::CleanBullet(const ScriptLine&) {
-  if (Links.Enemies) Links.Enemies->ClearBullets();
+int TScriptRun::CleanBullet(const ScriptLine& line) {
+  Linked(Links.Enemies, line, "the enemy lists are").ClearBullets();
   return kNextStatement;
 }
-int TScriptRun::CleanEnemyWithoutBoss(const ScriptLine&) {
-  if (Links.Enemies) Links.Enemies->KillAllEnemiesExceptBosses();
+int TScriptRun::CleanEnemyWithoutBoss(const ScriptLine& line) {
+  Linked(Links.Enemies, line, "the enemy lists are").KillAllEnemiesExceptBosses();
   return kNextStatement;
 }
-int TScriptRun::CleanEnemy(const ScriptLine&) {
-  if (Links.Enemies) Links.Enemies->KillAllEnemies();
+int TScriptRun::CleanEnemy(const ScriptLine& line) {
+  Linked(Links.Enemies, line, "the enemy lists are").KillAllEnemies();
   return kNextStatement;
 }
-int TScriptRun::StageAdjustment(const ScriptLine&) {
-  if (Links.State) Links.State->StartStageClear();
+int TScriptRun::StageAdjustment(const ScriptLine& line) {
+  Linked(Links.State, line, "the play state is").StartStageClear();
   return kNextStatement;
 }
 int TScriptRun::SetMainCount(const ScriptLine& line) {

@@ -3,13 +3,16 @@
 // and writes the settings and records file when the game closes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "objects/ObjectKinds.h"
+#include "objects/GameValues.h"
 #include "script/Roading.h"
 
 class TBackGround;
@@ -20,8 +23,9 @@ class TState;
 class TSXTextWriter;
 class TTextureList;
 
-// The rest of the game as the stage runner reaches it. Null pointers and empty hooks are skipped,
-// so tests can run the runner on its own.
+// The rest of the game as the stage runner reaches it. The game sets every one (MissingLinks
+// lists those that are not); a test may leave some out, and a stage command that needs a missing
+// one is then a script error naming the command, never a silent no-op.
 struct ScriptRunLinks {
   TState* State = nullptr;
   TEnemyControl* Enemies = nullptr;
@@ -43,8 +47,9 @@ struct ScriptRunLinks {
 
 class TScriptRun : public ScriptHost {
  public:
-  // device may be null (no text writer: dialogue lines then stay blank).
-  explicit TScriptRun(TGraphicsDevice* device);
+  // device may be null (no text writer: dialogue lines then stay blank). field receives the shot
+  // mode the stage's OPENING sets.
+  TScriptRun(TGraphicsDevice* device, TPlayField& field);
   // Writes the settings and records file (SaveRecords) before anything is released.
   ~TScriptRun() override;
   TScriptRun(const TScriptRun&) = delete;
@@ -63,6 +68,8 @@ class TScriptRun : public ScriptHost {
   void Unload();
   // The shutdown write of data/information.ini from the play state.
   void SaveRecords();
+  // The names of the links that are not set; the game checks at start-up that none is missing.
+  [[nodiscard]] std::vector<std::string> MissingLinks() const;
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override;
@@ -79,6 +86,12 @@ class TScriptRun : public ScriptHost {
   bool Loaded = false;
 
   [[nodiscard]] ScriptWalker& Walker() { return walker_; }
+
+ private:
+  friend class OpeningHost;
+
+  // The stage dialect's statements, tested in this order.
+  static const std::array<ScriptCommand<TScriptRun>, 19>& Commands();
 
   // The stage commands, one handler per row of the command table.
   int CreateEnemyCommand(const ScriptLine& line);
@@ -98,14 +111,12 @@ class TScriptRun : public ScriptHost {
   int StageAdjustment(const ScriptLine& line);
   int SetMainCount(const ScriptLine& line);
 
- private:
-  friend class OpeningHost;
-
   int create(const ScriptLine& line, const std::function<void(TSecondStringList2&)>& make);
   int enterDialogue(const ScriptLine& line, uint8_t mode);
   int stageOpeningTexture(const ScriptLine& line, int which);
   int setBackGraphic(const ScriptLine& line, int layer);
   bool namedValue(std::string_view name, float& value);
 
+  TPlayField& field_;
   ScriptWalker walker_;
 };

@@ -141,6 +141,13 @@ TSecondSingle* ScriptWalker::FindVariable(std::string_view name) const {
   return OwnVariables ? OwnVariables->Find(name) : nullptr;
 }
 
+bool ScriptWalker::LocalValue(std::string_view name, float& value) const {
+  const TSecondSingle* variable = FindVariable(name);
+  if (!variable) return false;
+  value = variable->Value;
+  return true;
+}
+
 int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
   switch (control) {
     case Control::Goto:

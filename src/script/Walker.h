@@ -5,6 +5,7 @@
 // reported once; the game goes on.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -92,6 +93,9 @@ class ScriptWalker {
   // The variable an assignment or FOR names: in the current local list while a call is active,
   // otherwise in the dialect's own table (none for the stage).
   [[nodiscard]] TSecondSingle* FindVariable(std::string_view name) const;
+  // A name read in an expression, looked up where FindVariable looks: the first step of every
+  // dialect's GetValue except the bullet's, which tries its own names first.
+  [[nodiscard]] bool LocalValue(std::string_view name, float& value) const;
 
   [[nodiscard]] float Evaluate(std::string_view expression) { return Evaluator.Evaluate(expression); }
   [[nodiscard]] bool CheckCondition(std::string_view condition) {
@@ -164,6 +168,36 @@ struct ScriptCommand {
   Control Builtin = Control::None;
   int (Host::*Handler)(const ScriptLine&) = nullptr;
 };
+
+// The rows every dialect begins its table with: jumps and conditions are tested first.
+template <class Host>
+[[nodiscard]] constexpr std::array<ScriptCommand<Host>, 2> JumpRows() {
+  return {{{"GOTO", Match::Prefix, Control::Goto}, {"IF ", Match::Prefix, Control::If}}};
+}
+// The rows of a dialect that executes its loops (enemies, bullets): jumps, then the FOR head, its
+// END marker and EXIT, in that order.
+template <class Host>
+[[nodiscard]] constexpr std::array<ScriptCommand<Host>, 5> LoopingControlRows() {
+  return {{{"GOTO", Match::Prefix, Control::Goto},
+           {"IF ", Match::Prefix, Control::If},
+           {"FOR(", Match::Prefix, Control::For},
+           {"END(", Match::Prefix, Control::EndMarker},
+           {"EXIT;", Match::Prefix, Control::Exit}}};
+}
+// The assignment row, placed where each dialect tests it.
+template <class Host>
+[[nodiscard]] constexpr ScriptCommand<Host> AssignmentRow() {
+  return {":=", Match::Contains, Control::Assign};
+}
+// One table from leading rows and the dialect's own, keeping their order.
+template <class Host, std::size_t N, std::size_t M>
+[[nodiscard]] constexpr std::array<ScriptCommand<Host>, N + M> JoinRows(
+    const std::array<ScriptCommand<Host>, N>& first, const std::array<ScriptCommand<Host>, M>& second) {
+  std::array<ScriptCommand<Host>, N + M> rows{};
+  for (std::size_t i = 0; i < N; ++i) rows[i] = first[i];
+  for (std::size_t i = 0; i < M; ++i) rows[N + i] = second[i];
+  return rows;
+}
 
 // Tries the rows in order; kNotThisCommand when no row claims the statement.
 template <class Host, class Table>

@@ -8,7 +8,6 @@
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "shell/GAME.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ bool TForm1::ApplicationEvents1Idle() {
     platform::SleepMilliseconds(1);
     return false;
   }
-  if (AppMode == Loading) return false;
+  if (App.AppMode == Loading) return false;
 
   const double now = Clock();
   // Fast-forward keys are read straight from the keyboard, before the frame's poll.
@@ -56,7 +55,7 @@ void TForm1::RunFrame(double now) {
 
   // Each test sees AppMode as it is at that moment, so a screen that hands over to a later-tested
   // one lets that one run in the same frame.
-  if (AppMode == Playing) {
+  if (App.AppMode == Playing) {
     if (scriptRun_->Mode == ModeAdv) {
       UpdateAdventure();
     } else {
@@ -69,7 +68,7 @@ void TForm1::RunFrame(double now) {
   }
   // The title and opening screens join here, in this order, when they exist.
 
-  state_->DrawFps(CurrentFps);
+  state_->DrawFps(Pacer.CurrentFps);
 
   const FastForwardKeys ff = readFastForward(*input_);
   bool extraStep = false;
@@ -77,35 +76,35 @@ void TForm1::RunFrame(double now) {
   if (extraStep) background_->AnimationFrame += 1;
   if (renderedLastFrame_) background_->PresentFrame(ProcessMessages);
 
-  CurrentFps = Pacer.CountFrame(Clock());
+  (void)Pacer.CountFrame(Clock());
 }
 
 void TForm1::HandleSystemKeys() {
   input_->Poll();
-  if (InputCooldown > 0) InputCooldown -= 1;
-  const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(ShotButton);
-  if (shotKey && InputCooldown == 0 && AppMode == Playing && scriptRun_->Mode == ModePause)
+  if (App.InputCooldown > 0) App.InputCooldown -= 1;
+  const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(App.ShotButton);
+  if (shotKey && App.InputCooldown == 0 && App.AppMode == Playing && scriptRun_->Mode == ModePause)
     scriptRun_->Mode = ModeGame;
 
-  const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(PauseButton);
-  if (pauseKey && InputCooldown == 0) {
-    if (AppMode == Title) {
+  const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(App.PauseButton);
+  if (pauseKey && App.InputCooldown == 0) {
+    if (App.AppMode == Title) {
       // The title's own back handling (quit from item 3, else move there) joins with the title.
-      InputCooldown = 30;
-    } else if (AppMode == Playing) {
+      App.InputCooldown = 30;
+    } else if (App.AppMode == Playing) {
       if (scriptRun_->Mode == ModeGame) {
         scriptRun_->Mode = ModePause;
       } else {
         // Paused or in a dialogue scene: leave the stage, unranked, for the title's main menu.
         scriptRun_->Unload();
-        AppMode = Title;
+        App.AppMode = Title;
         if (state_->Hooks.ShowTitleMainMenu) state_->Hooks.ShowTitleMainMenu(0);
       }
-      InputCooldown = 30;
+      App.InputCooldown = 30;
     }
   }
-  const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(QuitButton);
-  if (quitKey && InputCooldown == 0) Close();
+  const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(App.QuitButton);
+  if (quitKey && App.InputCooldown == 0) Close();
 }
 
 void TForm1::UpdatePlay() {
@@ -128,11 +127,9 @@ void TForm1::UpdateAdventure() {
   state_->Update();
 }
 
-void GameStart(int gameType) {
-  if (Managers.scriptRun) Managers.scriptRun->LoadStage(gameType);
-  if (Managers.background) Managers.background->PrepareForGameType(gameType);
-  if (Managers.state) {
-    Managers.state->Reset();
-    Managers.state->BeginGame(gameType);
-  }
+void TForm1::GameStart(int gameType) {
+  scriptRun_->LoadStage(gameType);
+  background_->PrepareForGameType(gameType);
+  state_->Reset();
+  state_->BeginGame(gameType);
 }

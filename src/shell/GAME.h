@@ -1,6 +1,7 @@
-// The main window: owns the platform kits and every manager of the game, runs the two-stage
-// start-up (window first, then the loading sequence behind the loading picture), drives one
-// frame per call of the idle handler, and releases everything in order at shutdown.
+// The main window: owns the platform kits, every manager of the game and the values they share
+// (the screen switch, the play field), runs the two-stage start-up (window first, then the
+// loading sequence behind the loading picture), drives one frame per call of the idle handler,
+// and releases everything in order at shutdown.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "objects/GameValues.h"
 #include "platform/Input.h"
 #include "shell/FramePacer.h"
 
@@ -55,6 +57,10 @@ class TForm1 {
   void UpdatePlay();
   void UpdateAdventure();
 
+  // Starts a stage: the stage file of that type, the background chosen by type, the play state.
+  // The caller sets AppMode to Playing first.
+  void GameStart(int gameType);
+
   // Asks the message loop to end; the window then closes and shuts down.
   void Close() { closeRequested_ = true; }
   [[nodiscard]] bool CloseRequested() const { return closeRequested_; }
@@ -62,7 +68,11 @@ class TForm1 {
   // Seconds until the next frame is due, for the main loop's wait.
   [[nodiscard]] double SecondsUntilDue() const;
 
-  FramePacer Pacer{0.01666666667L};
+  // The screen switch and pad buttons, and the play field: shared with the managers by reference.
+  TAppState App;
+  TPlayField Field;
+
+  FramePacer Pacer{FrameInterval};
   // The clock (seconds); replaceable for tests.
   std::function<double()> Clock;
   // Lets the platform handle pending window messages inside a frame (between drawing and
@@ -82,9 +92,10 @@ class TForm1 {
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
+  static constexpr long double FrameInterval = 0.01666666667L;  // seconds per frame
+
  private:
   void showLoadingPicture();
-  void assignKeys();
   void wireManagers();
 
   Options options_;
@@ -107,5 +118,6 @@ class TForm1 {
 // Milliseconds from the frame clock, to the nearest integer.
 [[nodiscard]] int GetNowTime();
 
-// Starts a stage: the stage file of that type, the background chosen by type, the play state.
-void GameStart(int gameType);
+// The start-up key assignment on top of the kit's own map: the second keys of shot and bomb go,
+// Escape and P pause or go back, F1 quits.
+void AssignGameKeys(TInputKit& input);

@@ -17,7 +17,6 @@
 #include "script/ScriptRun.h"
 #include "platform/TextEncoding.h"
 #include "shell/GAME.h"
-#include "shell/Globals.h"
 
 TForm1::TForm1(const Options& options) : options_(options) {
   Clock = [] { return platform::ClockSeconds(); };
@@ -35,10 +34,7 @@ TForm1::~TForm1() {
   // The play state (with the music player) and the sound kit end with the process; the player
   // goes first, as it holds the kit's channel 0.
   state_.reset();
-  Managers.state = nullptr;
-  Managers.music = nullptr;
   sound_.reset();
-  Managers.sound = nullptr;
 }
 
 TMusicPlayer* TForm1::Music() const { return state_ ? state_->Music.get() : nullptr; }
@@ -46,7 +42,7 @@ TMusicPlayer* TForm1::Music() const { return state_ ? state_->Music.get() : null
 int GetNowTime() { return int(std::nearbyint(platform::ClockSeconds() * 1000.0)); }
 
 bool TForm1::FormCreate() {
-  AppMode = Loading;
+  App.AppMode = Loading;
   platform::SetHeadless(options_.headless);
   TGraphicsDevice::Options deviceOptions;
   deviceOptions.captionShiftJis = Utf8ToShiftJis(GameCaption);
@@ -60,9 +56,6 @@ bool TForm1::FormCreate() {
   sound_ = std::make_unique<TSoundKit>();
   // Without a sound card the game runs silent; orbweave_sim pulls the mix itself.
   (void)sound_->Open(!options_.headless);
-  Managers.device = device_.get();
-  Managers.input = input_.get();
-  Managers.sound = sound_.get();
   startMilliseconds_ = GetNowTime();
   return true;
 }
@@ -86,23 +79,17 @@ void TForm1::showLoadingPicture() {
 
 void TForm1::Timer1Timer() {
   if (loaded_) return;  // the sequence never runs twice
-  AppMode = Loading;
+  App.AppMode = Loading;
 
   // Managers, in creation order. The play state (with the music player) and the stage runner
   // take their places between the sound table and the background.
   textures_ = std::make_unique<TTextureList>();
-  Managers.textures = textures_.get();
   sounds_ = std::make_unique<TSoundList>();
-  Managers.sounds = sounds_.get();
   // The play state and its music player: without the Ogg Vorbis libraries the game ends here,
   // before anything is saved.
-  state_ = std::make_unique<TState>(std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis()));
-  Managers.state = state_.get();
-  Managers.music = state_->Music.get();
-  scriptRun_ = std::make_unique<TScriptRun>(device_.get());
-  Managers.scriptRun = scriptRun_.get();
-  background_ = std::make_unique<TBackGround>(device_.get(), textures_.get());
-  Managers.background = background_.get();
+  state_ = std::make_unique<TState>(App, Field, std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis()));
+  scriptRun_ = std::make_unique<TScriptRun>(device_.get(), Field);
+  background_ = std::make_unique<TBackGround>(device_.get(), textures_.get(), Field);
 
   // The stage runner's start-up routine.
   // 1. The loading picture, shown at once. A missing picture leaves the screen black instead of
@@ -126,26 +113,24 @@ void TForm1::Timer1Timer() {
   background_->ResetScene();
   textures_->LoadAll();
   sounds_->Load(".");
-  FrameInterval = 0.01666666667L;
   Pacer.FrameInterval = FrameInterval;
   SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));
 
   // 5. The object lists; the player control, title and opening screens join here.
   enemies_ = std::make_unique<TEnemyControl>();
-  Managers.enemies = enemies_.get();
   wireManagers();
 
-  assignKeys();
-  ShotButton = 0;
-  BombButton = 1;
-  SlowButton = 5;
-  PauseButton = 4;
-  QuitButton = 16;
+  AssignGameKeys(*input_);
+  App.ShotButton = 0;
+  App.BombButton = 1;
+  App.SlowButton = 5;
+  App.PauseButton = 4;
+  App.QuitButton = 16;
   BindFixedChannels(*sound_, *sounds_);
   state_->PlayMusic(3);
 
   loaded_ = true;
-  AppMode = Opening;
+  App.AppMode = Opening;
 }
 
 void TForm1::wireManagers() {
@@ -157,7 +142,7 @@ void TForm1::wireManagers() {
   state->Input = input_.get();
   state->Hooks.RunnerMode = [runner] { return runner->Mode; };
   state->Hooks.Unload = [runner] { runner->Unload(); };
-  state->Hooks.GameStart = [](int32_t type) { GameStart(type); };
+  state->Hooks.GameStart = [this](int32_t type) { GameStart(type); };
 
   ScriptRunLinks& links = runner->Links;
   links.State = state;
@@ -172,12 +157,12 @@ void TForm1::wireManagers() {
   enemies_->Hooks.AddScore = [state](int32_t points) { state->AddScore(points); };
 }
 
-void TForm1::assignKeys() {
-  input_->AssignKey(1, 0, Key::None);
-  input_->AssignKey(1, 1, Key::None);
-  input_->AssignKey(0, 3, Key::Escape);
-  input_->AssignKey(1, 3, Key::P);
-  input_->AssignKey(0, 4, Key::F1);
+void AssignGameKeys(TInputKit& input) {
+  input.AssignKey(1, 0, Key::None);
+  input.AssignKey(1, 1, Key::None);
+  input.AssignKey(0, 3, Key::Escape);
+  input.AssignKey(1, 3, Key::P);
+  input.AssignKey(0, 4, Key::F1);
 }
 
 void TForm1::FormDestroy() {
@@ -185,14 +170,9 @@ void TForm1::FormDestroy() {
   loaded_ = false;
   // The stage runner goes first: its release writes the settings file from the play state.
   scriptRun_.reset();
-  Managers.scriptRun = nullptr;
   enemies_.reset();
-  Managers.enemies = nullptr;
   textures_.reset();
-  Managers.textures = nullptr;
   sounds_.reset();
-  Managers.sounds = nullptr;
   background_.reset();
-  Managers.background = nullptr;
   loadingPicture_.reset();
 }

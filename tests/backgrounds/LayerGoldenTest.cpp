@@ -12,7 +12,6 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
 #include "platform/App.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -63,9 +62,9 @@ TEST(LayerGolden, CrossFadeHalfwayMatchesTheGoldenPicture) {
   bgtest::WriteBmp(dir.Path() / "data/Graphic/Back/5.bmp", 128, 128, StripeAt);
   TTextureList table(dir.Str());
   table.LoadAll();
-  TBackGround bg(&device, &table, dir.Str());
+  const TPlayField field;
+  TBackGround bg(&device, &table, field, dir.Str());
   bg.ResetScene();
-  ShotMode = VERTICAL;
 
   bg.Layers.Layer1.SetPicture(3, 4, 200);
   for (int frame = 0; frame < 60; ++frame) {
@@ -144,7 +143,8 @@ TEST(LayerGolden, CorridorShowsAndAPlainSceneHidesIt) {
   bgtest::WriteQuadMesh(dir.Path() / "data/Graphic/SX/777.sx", 1.0f);
   bgtest::WriteSolidBmp(dir.Path() / "data/Graphic/SX/22tex.bmp", 8, 8, 0x808080);
   TTextureList table(dir.Str());
-  TBackGround bg(&device, &table);
+  const TPlayField field;
+  TBackGround bg(&device, &table, field);
   const auto litPixels = [&] {
     const std::vector<uint8_t> pixels = device.ReadPixels();
     int lit = 0;

@@ -8,7 +8,6 @@
 #include "Fixtures.h"
 #include "backgrounds/SpellBackTexture.h"
 #include "backgrounds/TextureList.h"
-#include "shell/Globals.h"
 
 using bgtest::TempDir;
 using bgtest::WriteSolidBmp;
@@ -30,12 +29,6 @@ class LayerTest : public ::testing::Test {
     delete table_;
     delete dir_;
   }
-  void SetUp() override {
-    ShotMode = VERTICAL;
-    PlayFieldOriginX = 30;
-    PlayFieldOriginY = 15;
-  }
-  void TearDown() override { ShotMode = VERTICAL; }
 
   TKitTexture* Back(int n) const { return table_->Get(TextureKind::Back, n); }
   // One frame as the background runs it, with the queue emptied first.
@@ -61,7 +54,8 @@ class LayerTest : public ::testing::Test {
   static TempDir* dir_;
   static TTextureList* table_;
   TSXScene scene{nullptr, "Scene2"};
-  LayerContext context{table_, &scene};
+  TPlayField field;
+  LayerContext context{table_, &scene, &field};
   TSpellBackTexture layer{context};
 };
 TempDir* LayerTest::dir_ = nullptr;
@@ -209,15 +203,15 @@ TEST_F(LayerTest, TilesCoverAroundTheCentreByTheTileRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " mode " << int(c.shotMode));
-    ShotMode = c.shotMode;
+    field.ShotMode = c.shotMode;
     ShowSteady(3, c.x, c.y);
     EXPECT_EQ(Centres(DrawOnly()), c.tiles);
   }
 }
 
 TEST_F(LayerTest, QuadsAreWorldQueueScreenPixelsAtDepthZero) {
-  PlayFieldOriginX = 77;  // a shaken play field must not move the layers
-  PlayFieldOriginY = -9;
+  field.PlayFieldOriginX = 77;  // a shaken play field must not move the layers
+  field.PlayFieldOriginY = -9;
   ShowSteady(7, 10, 20);
   const auto& quads = DrawOnly();
   ASSERT_FALSE(quads.empty());
@@ -338,7 +332,8 @@ TEST_F(LayerTest, OutOfRangeScriptValuesAreHeldToAByte) {
 
 TEST(LayerWithoutTable, DrawsAndMovesNothingHarmfully) {
   TSXScene scene(nullptr, "Scene2");
-  LayerContext context{nullptr, &scene};
+  const TPlayField field;
+  LayerContext context{nullptr, &scene, &field};
   TSpellBackTexture layer(context);
   layer.SetPicture(3, 4, 255);
   EXPECT_EQ(layer.LayerPicture, -1);

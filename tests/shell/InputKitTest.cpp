@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Input.h"
+#include "shell/GAME.h"
 
 namespace {
 
@@ -10,18 +11,9 @@ InputState keys(std::initializer_list<Key> held) {
   return s;
 }
 
-// The map after the game's start-up assignments.
-void assignLikeTheGame(TInputKit& kit) {
-  kit.AssignKey(1, 0, Key::None);
-  kit.AssignKey(1, 1, Key::None);
-  kit.AssignKey(0, 3, Key::Escape);
-  kit.AssignKey(1, 3, Key::P);
-  kit.AssignKey(0, 4, Key::F1);
-}
-
 TEST(InputKit, GameKeyMap) {
   TInputKit kit;
-  assignLikeTheGame(kit);
+  AssignGameKeys(kit);
   struct Case {
     Key key;
     int button;
@@ -41,7 +33,7 @@ TEST(InputKit, SecondKeySetOfShotAndBombIsRemovedAtStartUp) {
   kit.Inject(keys({Key::Space}));
   kit.Poll();
   EXPECT_TRUE(kit.ButtonDown(0)) << "the kit's own map has a second shot key";
-  assignLikeTheGame(kit);
+  AssignGameKeys(kit);
   kit.Poll();
   EXPECT_FALSE(kit.ButtonDown(0));
   EXPECT_EQ(kit.AssignedKey(1, 0), Key::None);

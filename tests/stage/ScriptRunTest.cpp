@@ -5,14 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/ScratchFolder.h"
 #include "objects/EnemyControl.h"
 #include "screens/Music.h"
 #include "screens/State.h"
 #include "script/ScriptRun.h"
-#include "shell/Globals.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,8 @@ class ScriptRunTest : public ::testing::Test {
     run_.Links.Root = root_;
     run_.Links.State = &state_;
     run_.Links.Enemies = &enemies_;
+    run_.Links.RunNovel = [] {};
+    run_.Links.RunAdv = [] {};
   }
   void TearDown() override {
     run_.Links.State = nullptr;  // nothing to save
@@ -40,9 +43,11 @@ class ScriptRunTest : public ::testing::Test {
 
   testsupport::ScratchFolder folder_{"stage"};
   fs::path root_ = folder_.Path();
-  TState state_;
+  TAppState app_;
+  TPlayField field_;
+  TState state_{app_, field_};
   TEnemyControl enemies_;
-  TScriptRun run_{nullptr};
+  TScriptRun run_{nullptr, field_};
 };
 
 TEST_F(ScriptRunTest, TimeIsOneOnTheFirstFrameAndSetMainCountRestartsIt) {
@@ -69,21 +74,20 @@ TEST_F(ScriptRunTest, StageClearStartsTheTally) {
 }
 
 TEST_F(ScriptRunTest, OpeningKnowsShotModeButMainDoesNot) {
-  ShotMode = SIDEWAYS;
-  PlayFieldOriginX = 7;
+  field_.ShotMode = SIDEWAYS;
+  field_.PlayFieldOriginX = 7;
   writeStage(1, "SETSHOTMODE(SLANT);\n", "SETLOOP(TRUE);\nSETSHOTMODE(VERTICAL);\nNOVELMODE(MAIN);\n");
   run_.LoadStage(1);
-  EXPECT_EQ(ShotMode, VERTICAL);
-  EXPECT_EQ(PlayFieldOriginX, 30);
+  EXPECT_EQ(field_.ShotMode, VERTICAL);
+  EXPECT_EQ(field_.PlayFieldOriginX, 30);
   EXPECT_EQ(run_.Mode, ModeGame) << "NOVELMODE inside OPENING is undone by the end of the load";
   run_.RunFrame();
-  EXPECT_EQ(ShotMode, VERTICAL) << "SETSHOTMODE in Main does nothing";
+  EXPECT_EQ(field_.ShotMode, VERTICAL) << "SETSHOTMODE in Main does nothing";
   writeStage(2, "", "SETSHOTMODE(SIDEWAYS);\n");
   run_.Unload();
   run_.LoadStage(2);
-  EXPECT_EQ(ShotMode, SIDEWAYS);
-  EXPECT_EQ(PlayFieldOriginX, 30) << "only VERTICAL resets the origin";
-  ShotMode = VERTICAL;
+  EXPECT_EQ(field_.ShotMode, SIDEWAYS);
+  EXPECT_EQ(field_.PlayFieldOriginX, 30) << "only VERTICAL resets the origin";
 }
 
 TEST_F(ScriptRunTest, ForBodyRunsOncePerWalkInTheStageDialect) {
@@ -156,6 +160,39 @@ TEST_F(ScriptRunTest, NamedValuesAndProcedureCalls) {
   EXPECT_EQ(run_.MainCount, 40) << "TIME 1 + 4 = TRUE + 4";
   run_.RunFrame();
   EXPECT_EQ(run_.MainCount, 41);
+}
+
+TEST_F(ScriptRunTest, ACommandWhosePartIsNotLinkedIsAScriptErrorNamingIt) {
+  struct Case {
+    const char* statement;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"CREATEENEMY(MAIN);", "CREATEENEMY"}, {"CREATEBOSS(MAIN);", "CREATEBOSS"},
+      {"CREATETUKAIMA(MAIN);", "CREATETUKAIMA"}, {"NOVELMODE(MAIN);", "NOVELMODE"},
+      {"SETBACKGRAPHIC2(3,0,255);", "SETBACKGRAPHIC2"}, {"SETMUSIC(1,0);", "SETMUSIC"},
+  };
+  run_.Links.RunNovel = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    std::vector<ScriptErrorReport> reports;
+    ForgetReportedScriptErrors();
+    const ScriptErrorSink previous =
+        SetScriptErrorSink([&](const ScriptErrorReport& r) { reports.push_back(r); });
+    writeStage(1, std::string(c.statement) + "\n");
+    run_.Unload();
+    run_.LoadStage(1);
+    run_.RunFrame();
+    SetScriptErrorSink(previous);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Reason.rfind(c.named, 0), 0u) << reports[0].Reason;
+    EXPECT_NE(reports[0].Reason.find("not linked"), std::string::npos) << reports[0].Reason;
+  }
+  ForgetReportedScriptErrors();
+  EXPECT_EQ(run_.Mode, ModeGame) << "NOVELMODE did not switch into a scene nothing can run";
+  const std::vector<std::string> missing = run_.MissingLinks();
+  EXPECT_NE(std::find(missing.begin(), missing.end(), "CreateEnemy"), missing.end());
+  EXPECT_EQ(std::find(missing.begin(), missing.end(), "State"), missing.end());
 }
 
 TEST_F(ScriptRunTest, UnloadEmptiesTheStage) {

@@ -13,7 +13,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "screens/Open.h"
-#include "shell/Globals.h"
+#include "objects/GameValues.h"
 
 namespace statetest {
 
@@ -30,7 +30,7 @@ inline uint8_t AlphaOf(uint32_t colour) {
 
 class StateTest : public ::testing::Test {
  protected:
-  StateTest() : textures("/nonexistent-orbweave-data"), background(nullptr, &textures, "/nonexistent") {
+  StateTest() : textures("/nonexistent-orbweave-data"), background(nullptr, &textures, field, "/nonexistent") {
     textures.ElseTextures.resize(81);
     // Digits 10 × 20; every other label 30 + n wide and 10 high.
     for (int n = 0; n < 81; ++n)
@@ -50,18 +50,9 @@ class StateTest : public ::testing::Test {
       state.BeginGame(type);
     };
     state.Hooks.ShowTitleMainMenu = [this](int cooldown) { titleCooldowns.push_back(cooldown); };
-    AppMode = Playing;
-    ShotMode = VERTICAL;
-    InputCooldown = 0;
-    ShotButton = 0;
+    app.AppMode = Playing;
     state.Reset();
     state.BeginGame(1);
-  }
-
-  ~StateTest() override {
-    ShotMode = VERTICAL;
-    AppMode = Playing;
-    InputCooldown = 0;
   }
 
   // One play frame: the previous frame's quads are dropped first.
@@ -104,10 +95,12 @@ class StateTest : public ::testing::Test {
     state.SpellBonus = bonus;
   }
 
+  TAppState app;
+  TPlayField field;
   TTextureList textures;
   TBackGround background;
   TInputKit input;
-  TState state;
+  TState state{app, field};
   PlayerView player{3, 3, 4, 0, 400};
   uint8_t mode = ModeGame;
   int unloads = 0;

@@ -8,7 +8,9 @@ namespace statetest {
 namespace {
 
 TEST(StateCreation, StartsWithTheGamesInitialValues) {
-  TState state;
+  TAppState app;
+  const TPlayField field;
+  TState state(app, field);
   EXPECT_EQ(state.MusicBannerTimer, -1);
   EXPECT_EQ(state.SpellIntroTimer, -1);
   EXPECT_EQ(state.MusicBannerX, 440);
@@ -245,7 +247,7 @@ TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
   EXPECT_EQ(state.GameType, 3);
   EXPECT_EQ(state.Score, 0);
   EXPECT_FALSE(state.ClearActive);
-  EXPECT_EQ(AppMode, Playing);
+  EXPECT_EQ(app.AppMode, Playing);
 }
 
 TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
@@ -257,8 +259,8 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
     unloads = 0;
     started.clear();
     titleCooldowns.clear();
-    AppMode = Playing;
-    InputCooldown = 0;
+    app.AppMode = Playing;
+    app.InputCooldown = 0;
     state.WhetherExtraOpen = false;
     state.Reset();
     state.BeginGame(k.type);
@@ -269,16 +271,16 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
     if (k.next != 0) {
       EXPECT_EQ(started, std::vector<int32_t>{k.next}) << k.type;
       EXPECT_EQ(unloads, 1);
-      EXPECT_EQ(AppMode, Playing);
+      EXPECT_EQ(app.AppMode, Playing);
       EXPECT_FALSE(state.WhetherExtraOpen);
       EXPECT_TRUE(titleCooldowns.empty());
     } else {
       EXPECT_TRUE(started.empty()) << k.type;
       EXPECT_EQ(unloads, 2);
       EXPECT_TRUE(state.WhetherExtraOpen);
-      EXPECT_EQ(AppMode, Title);
+      EXPECT_EQ(app.AppMode, Title);
       EXPECT_EQ(titleCooldowns, std::vector<int>{0});
-      EXPECT_EQ(InputCooldown, 30);
+      EXPECT_EQ(app.InputCooldown, 30);
     }
   }
 }
@@ -313,14 +315,14 @@ TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
             (std::array<int32_t, 4>{9000, 7000, 5000, 3000}));
   EXPECT_EQ(state.Score, 0);
   EXPECT_EQ(unloads, 1);
-  EXPECT_EQ(AppMode, Title);
+  EXPECT_EQ(app.AppMode, Title);
   EXPECT_EQ(titleCooldowns, std::vector<int>{30});
   EXPECT_FALSE(state.GameOver);
 }
 
 TEST_F(StateTest, SidewaysAndSlantStagesDrawNoPanelAndNoOverlays) {
   for (uint8_t shotMode : {uint8_t(SIDEWAYS), uint8_t(SLANT)}) {
-    ShotMode = shotMode;
+    field.ShotMode = shotMode;
     DeclareSpell(100, 100, 30, 500);
     state.GameOver = true;
     state.StageBannerPicture1 = 60;
@@ -460,12 +462,12 @@ TEST_F(StateTest, PauseHoldsTheClearCountdownAndTheConfirmations) {
   Frame();
   EXPECT_EQ(QuadsOf(18).size(), 1u);
   EXPECT_EQ(unloads, 0);
-  EXPECT_EQ(AppMode, Playing);
+  EXPECT_EQ(app.AppMode, Playing);
 
   mode = ModeGame;  // resumed with the button still held: the game over is confirmed
   Frame();
   EXPECT_EQ(unloads, 1);
-  EXPECT_EQ(AppMode, Title);
+  EXPECT_EQ(app.AppMode, Title);
 }
 
 TEST_F(StateTest, PausedResultShowsWhatTheLastFrameShowed) {

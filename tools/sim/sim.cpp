@@ -18,7 +18,6 @@
 #include "screens/State.h"
 #include "script/ScriptRun.h"
 #include "shell/GAME.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -138,7 +137,7 @@ int main(int argc, char** argv) {
     }
     // Game time is the frame counter: the sim's clock advances exactly one frame per frame.
     int frame = 0;
-    form.Clock = [&] { return double(frame) * double(FrameInterval); };
+    form.Clock = [&] { return double(frame) * double(TForm1::FrameInterval); };
     form.ProcessMessages = [] {};
     form.Timer1Timer();
     // Frame 0 is the picture start-up presented last: the loading picture.
@@ -153,10 +152,10 @@ int main(int argc, char** argv) {
     std::vector<int16_t> audio;
 
     if (start == "title") {
-      AppMode = Title;
+      form.App.AppMode = Title;
     } else if (start.rfind("stage:", 0) == 0) {
-      AppMode = Playing;
-      GameStart(std::atoi(start.c_str() + 6));
+      form.App.AppMode = Playing;
+      form.GameStart(std::atoi(start.c_str() + 6));
     } else if (start != "opening") {
       std::fprintf(stderr, "--start wants opening, title or stage:N\n");
       return 2;
@@ -186,10 +185,10 @@ int main(int argc, char** argv) {
       }
       if (dump.is_open()) {
         nlohmann::json line = {{"frame", frame},
-                               {"app_mode", int(AppMode)},
+                               {"app_mode", int(form.App.AppMode)},
                                {"rendered", form.Rendered()},
-                               {"fps", CurrentFps},
-                               {"input_cooldown", InputCooldown},
+                               {"fps", form.Pacer.CurrentFps},
+                               {"input_cooldown", form.App.InputCooldown},
                                {"time", form.ScriptRun()->MainCount},
                                {"mode", int(form.ScriptRun()->Mode)},
                                {"score", form.State()->Score},
