@@ -22,18 +22,18 @@ std::string joinPath(const std::string& root, const std::string& relative) {
 
 }  // namespace
 
-TBackGround::TBackGround(TGraphicsDevice* device, TTextureList* textures, const TPlayField& field,
+TBackGround::TBackGround(TGraphicsDevice& device, TTextureList* textures, const TPlayField& field,
                          std::string dataRoot)
     : device_(device),
       dataRoot_(!dataRoot.empty() ? std::move(dataRoot)
                 : textures        ? textures->DataRoot()
                                   : "."),
       layerContext_{textures, nullptr, &field},
-      Scene(std::make_unique<TSXScene>(device, SceneName)),
+      Scene(std::make_unique<TSXScene>(&device, SceneName)),
       Layers(layerContext_),
       RootFrame(std::make_unique<TSXFrame>(nullptr)),
       CameraFrame(std::make_unique<TSXFrame>(RootFrame.get())),
-      Mesh(std::make_unique<TSXMesh>(device)) {
+      Mesh(std::make_unique<TSXMesh>(&device)) {
   layerContext_.scene = Scene.get();
   Scene->SetCamera(CameraFrame.get());
 }
@@ -59,7 +59,7 @@ void TBackGround::freeCopies() {
 
 void TBackGround::ResetScene() {
   // The new scene is in place before the old one goes, so the layers never see a dangling one.
-  auto fresh = std::make_unique<TSXScene>(device_, SceneName);
+  auto fresh = std::make_unique<TSXScene>(&device_, SceneName);
   layerContext_.scene = fresh.get();
   Scene = std::move(fresh);
   // A stage without a 3-D background must not show the corridor of the stage before it.
@@ -201,15 +201,11 @@ void TBackGround::DrawLayersStill() {
 }
 
 void TBackGround::PresentFrame(const std::function<void()>& pumpMessages) {
-  if (device_) {
-    device_->BeginScene();
-    // Only full screen has a depth buffer to clear.
-    device_->Clear(true, device_->FullScreen(), 0xFF000000, 1.0f);
-  }
+  device_.BeginScene();
+  // Only full screen has a depth buffer to clear.
+  device_.Clear(true, device_.FullScreen(), 0xFF000000, 1.0f);
   Scene->Render(RootFrame.get());
   if (pumpMessages) pumpMessages();
-  if (device_) {
-    device_->EndScene();
-    device_->Present();
-  }
+  device_.EndScene();
+  device_.Present();
 }

@@ -23,18 +23,17 @@ struct BackgroundSetupFiles {
 
 class TBackGround {
   // First, so that they exist before the layers that refer to them.
-  TGraphicsDevice* device_;
+  TGraphicsDevice& device_;
   std::string dataRoot_;
   LayerContext layerContext_;  // kept current by ResetScene
 
  public:
   static constexpr int CopyCount = 11;
 
-  // device may be null (headless: the scene queues and empties but draws nothing). textures is
-  // the game's picture table, read by the layers; field tells them the shot mode. dataRoot is the
-  // folder that holds "data/"; left empty, it is the picture table's (or the working directory
-  // without a table).
-  TBackGround(TGraphicsDevice* device, TTextureList* textures, const TPlayField& field,
+  // textures is the game's picture table, read by the layers; field tells them the shot mode.
+  // dataRoot is the folder that holds "data/"; left empty, it is the picture table's (or the
+  // working directory without a table).
+  TBackGround(TGraphicsDevice& device, TTextureList* textures, const TPlayField& field,
               std::string dataRoot = {});
   ~TBackGround();
   TBackGround(const TBackGround&) = delete;
@@ -60,7 +59,7 @@ class TBackGround {
 
   // Ends a frame: begin, clear to black (and the depth buffer in full screen), render the scene
   // with everything queued, let the platform handle pending window messages (pumpMessages, when
-  // given), end, present. Headless, only the scene's queues are emptied.
+  // given), end, present.
   void PresentFrame(const std::function<void()>& pumpMessages = {});
 
   [[nodiscard]] static BackgroundSetupFiles FilesFor(BackgroundSetup setup);

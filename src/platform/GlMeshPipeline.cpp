@@ -131,14 +131,14 @@ MeshPipeline::~MeshPipeline() {
   if (sampler_) glDeleteSamplers(1, &sampler_);
 }
 
-void MeshPipeline::Upload(TSXMesh& mesh) {
-  if (!mesh.gpuVertexArray) glGenVertexArrays(1, &mesh.gpuVertexArray);
-  if (!mesh.gpuVertexBuffer) glGenBuffers(1, &mesh.gpuVertexBuffer);
-  if (!mesh.gpuIndexBuffer) glGenBuffers(1, &mesh.gpuIndexBuffer);
-  glBindVertexArray(mesh.gpuVertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVertexBuffer);
+void MeshPipeline::Upload(const TSXMesh& mesh, GpuCopy& copy) {
+  if (!copy.vertexArray) glGenVertexArrays(1, &copy.vertexArray);
+  if (!copy.vertexBuffer) glGenBuffers(1, &copy.vertexBuffer);
+  if (!copy.indexBuffer) glGenBuffers(1, &copy.indexBuffer);
+  glBindVertexArray(copy.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, copy.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size()), mesh.vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIndexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint16_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
 
@@ -160,15 +160,13 @@ void MeshPipeline::Upload(TSXMesh& mesh) {
   attribute(kSpecularColour, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
   attribute(kTexCoord, layout.texCoord, std::min(layout.texCoordFloats, 2), GL_FLOAT, GL_FALSE);
   glBindVertexArray(0);
-  mesh.gpuDirty = false;
 }
 
-void MeshPipeline::Release(TSXMesh& mesh) {
-  if (mesh.gpuVertexArray) glDeleteVertexArrays(1, &mesh.gpuVertexArray);
-  if (mesh.gpuVertexBuffer) glDeleteBuffers(1, &mesh.gpuVertexBuffer);
-  if (mesh.gpuIndexBuffer) glDeleteBuffers(1, &mesh.gpuIndexBuffer);
-  mesh.gpuVertexArray = mesh.gpuVertexBuffer = mesh.gpuIndexBuffer = 0;
-  mesh.gpuDirty = true;
+void MeshPipeline::Release(GpuCopy& copy) {
+  if (copy.vertexArray) glDeleteVertexArrays(1, &copy.vertexArray);
+  if (copy.vertexBuffer) glDeleteBuffers(1, &copy.vertexBuffer);
+  if (copy.indexBuffer) glDeleteBuffers(1, &copy.indexBuffer);
+  copy.vertexArray = copy.vertexBuffer = copy.indexBuffer = 0;
 }
 
 int MeshPipeline::Draw(const TSXScene& scene, TSXFrame* root, GlRenderer& renderer) {
@@ -252,7 +250,7 @@ int MeshPipeline::DrawTree(TSXFrame* frame, const SXMatrix& parentWorld, GlRende
     const uint32_t name =
         texture && !texture->Empty() ? renderer.TextureName(*texture) : renderer.WhiteTexture();
     glBindTexture(GL_TEXTURE_2D, name);
-    glBindVertexArray(mesh->gpuVertexArray);
+    glBindVertexArray(mesh->Gpu->vertexArray);
     for (const TSXMesh::DrawRange& range : mesh->DrawRanges()) {
       glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_SHORT,
                      reinterpret_cast<void*>(uintptr_t(range.firstIndex) * sizeof(uint16_t)));

@@ -23,9 +23,10 @@ class MeshPipeline {
   // Draws root and every frame below it that shows a mesh; returns the draw calls issued.
   int Draw(const TSXScene& scene, TSXFrame* root, GlRenderer& renderer);
 
-  // (Re)creates the mesh's GL buffers and vertex array from its bytes and format code.
-  static void Upload(TSXMesh& mesh);
-  static void Release(TSXMesh& mesh);
+  // (Re)fills the copy's GL buffers and vertex array from the mesh's bytes and format code.
+  static void Upload(const TSXMesh& mesh, GpuCopy& copy);
+  // Deletes the copy's GL objects.
+  static void Release(GpuCopy& copy);
 
  private:
   int DrawTree(TSXFrame* frame, const SXMatrix& parentWorld, GlRenderer& renderer);

@@ -42,11 +42,13 @@ GlRenderer::~GlRenderer() {
   // Whatever still has a GL copy loses it here; the pictures and meshes themselves live on and
   // upload again on a later renderer.
   for (TKitTexture* texture : textures_) {
-    glDeleteTextures(1, &texture->gpuName);
-    texture->gpuName = 0;
-    texture->gpuDirty = true;
+    glDeleteTextures(1, &texture->Gpu->texture);
+    texture->Gpu.reset();
   }
-  for (auto& [mesh, drawable] : meshStates_) gl::MeshPipeline::Release(*mesh);
+  for (TSXMesh* mesh : gpuMeshes_) {
+    gl::MeshPipeline::Release(*mesh->Gpu);
+    mesh->Gpu.reset();
+  }
   sprites_.reset();
   meshes_.reset();
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -160,13 +162,14 @@ void GlRenderer::Finish() {
 
 uint32_t GlRenderer::TextureName(TKitTexture& texture) {
   if (texture.Empty()) return 0;
-  if (texture.gpuName == 0) {
-    glGenTextures(1, &texture.gpuName);
+  if (!texture.Gpu) {
+    texture.Gpu.reset(new GpuCopy);
+    glGenTextures(1, &texture.Gpu->texture);
     textures_.insert(&texture);
-    texture.gpuDirty = true;
   }
-  if (texture.gpuDirty) {
-    glBindTexture(GL_TEXTURE_2D, texture.gpuName);
+  GpuCopy& copy = *texture.Gpu;
+  if (!copy.Current(texture.Revision())) {
+    glBindTexture(GL_TEXTURE_2D, copy.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // ARGB words in memory order are what GL calls BGRA with the reversed packed type.
@@ -175,37 +178,45 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    texture.gpuDirty = false;
+    copy.revision = texture.Revision();
+    copy.made = true;
   }
-  return texture.gpuName;
+  return copy.texture;
 }
 
 void GlRenderer::ForgetTexture(TKitTexture& texture) {
-  if (texture.gpuName) glDeleteTextures(1, &texture.gpuName);
-  texture.gpuName = 0;
-  texture.gpuDirty = true;
+  if (texture.Gpu) glDeleteTextures(1, &texture.Gpu->texture);
+  texture.Gpu.reset();
   textures_.erase(&texture);
 }
 
 bool GlRenderer::PrepareMesh(TSXMesh& mesh) {
-  auto [it, inserted] = meshStates_.try_emplace(&mesh, false);
-  if (inserted || mesh.gpuDirty) {
+  if (!mesh.Gpu) {
+    mesh.Gpu.reset(new GpuCopy);
+    gpuMeshes_.insert(&mesh);
+  }
+  GpuCopy& copy = *mesh.Gpu;
+  if (!copy.Current(mesh.Revision())) {
     const bool consistent = mesh.vertexSize >= 12 &&
                             mesh.vertices.size() >= size_t(mesh.vertexCount) * mesh.vertexSize &&
                             mesh.IndicesValid();
     if (!consistent && mesh.vertexCount > 0)
       std::fprintf(stderr, "SXMesh: indices or vertices out of range; the mesh is not drawn\n");
-    it->second = consistent && mesh.indices.size() >= 3;
-    if (it->second) {
-      gl::MeshPipeline::Upload(mesh);
-    } else {
-      mesh.gpuDirty = false;  // report once; a later change of the data marks it dirty again
-    }
+    copy.drawable = consistent && mesh.indices.size() >= 3;
+    if (copy.drawable) gl::MeshPipeline::Upload(mesh, copy);
+    // Judged once per revision, so a refused mesh is reported once until its data changes.
+    copy.revision = mesh.Revision();
+    copy.made = true;
   }
-  return it->second;
+  return copy.drawable;
 }
 
 void GlRenderer::ForgetMesh(TSXMesh& mesh) {
-  gl::MeshPipeline::Release(mesh);
-  meshStates_.erase(&mesh);
+  if (mesh.Gpu) gl::MeshPipeline::Release(*mesh.Gpu);
+  mesh.Gpu.reset();
+  gpuMeshes_.erase(&mesh);
+}
+
+void GpuCopyRelease::operator()(GpuCopy* copy) const {
+  delete copy;
 }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +12,16 @@ class TKitTexture;
 class TSXMesh;
 class TSXScene;
 class TSXFrame;
+
+// A picture's or mesh's copy on the GPU, and the revision of the data it was made from.
+struct GpuCopy {
+  uint32_t texture = 0;                                       // pictures
+  uint32_t vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;  // meshes
+  uint32_t revision = 0;
+  bool made = false;       // the data has been copied (or judged undrawable) at least once
+  bool drawable = false;   // meshes: consistent data with at least one triangle
+  [[nodiscard]] bool Current(uint32_t dataRevision) const { return made && revision == dataRevision; }
+};
 
 namespace gl {
 class SpriteBatch;
@@ -72,7 +81,7 @@ class GlRenderer {
   std::unique_ptr<gl::SpriteBatch> sprites_;
   std::unique_ptr<gl::MeshPipeline> meshes_;
   std::unordered_set<TKitTexture*> textures_;
-  std::unordered_map<TSXMesh*, bool> meshStates_;  // mesh → drawable
+  std::unordered_set<TSXMesh*> gpuMeshes_;
   int lastDrawCalls_ = 0;
   int lastQuadCount_ = 0;
 };

@@ -18,6 +18,13 @@ class TSXFrame;
 class TSXMesh;
 class TSXLightGroup;
 
+// What the back end keeps of a picture or mesh it copied to the GPU: opaque outside it.
+struct GpuCopy;
+struct GpuCopyRelease {
+  void operator()(GpuCopy* copy) const;
+};
+using GpuCopyHandle = std::unique_ptr<GpuCopy, GpuCopyRelease>;
+
 struct SXVector {
   float x = 0, y = 0, z = 0;
 };
@@ -62,11 +69,12 @@ class TKitTexture {
   // ARGB texel of the surface; (x, y) must lie inside it.
   [[nodiscard]] uint32_t Texel(int x, int y) const { return surface_[size_t(y) * surfaceWidth_ + x]; }
   [[nodiscard]] const std::vector<uint32_t>& Surface() const { return surface_; }
+  // Grows with every change of the picture, so a copy made from an earlier one is known stale.
+  [[nodiscard]] uint32_t Revision() const { return revision_; }
 
-  // Back-end bookkeeping: the GL name of the uploaded copy (0 = none) and whether the
-  // surface changed since the upload.
-  uint32_t gpuName = 0;
-  bool gpuDirty = true;
+  // The back end's copy on the GPU: none until the picture is first drawn, and none again once
+  // the device that held it is gone.
+  GpuCopyHandle Gpu;
 
  private:
   void allocate(int width, int height);
@@ -74,6 +82,7 @@ class TKitTexture {
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   std::vector<uint32_t> surface_;
+  uint32_t revision_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -248,6 +257,9 @@ class TSXMesh {
   [[nodiscard]] std::vector<DrawRange> DrawRanges() const;
   // Whether every index names an existing vertex (the back end draws nothing otherwise).
   [[nodiscard]] bool IndicesValid() const;
+  // Whoever changes the vertices or indices directly says so, so the GPU copy is made again.
+  void MarkChanged() { ++revision_; }
+  [[nodiscard]] uint32_t Revision() const { return revision_; }
 
   uint32_t formatCode = 466;
   uint32_t vertexSize = 40;
@@ -259,12 +271,12 @@ class TSXMesh {
   SXVector boundsMin, boundsMax, sphereCentre;
   float sphereRadius = 0;
 
-  // Back-end bookkeeping: GL buffers and whether the data changed since upload.
-  uint32_t gpuVertexArray = 0, gpuVertexBuffer = 0, gpuIndexBuffer = 0;
-  bool gpuDirty = true;
+  // The back end's copy on the GPU (none until first drawn).
+  GpuCopyHandle Gpu;
 
  private:
   TGraphicsDevice* device_;
+  uint32_t revision_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -305,14 +317,24 @@ class TGraphicsDevice {
     std::string captionShiftJis;  // window caption, Shift-JIS bytes
     int left = -1, top = -1;      // window position; -1 = centred
     bool hidden = false;          // never show the window (orbweave_sim, tests); Present is then a no-op
+    // The null back end: no window and no GPU. Scenes queue and empty as usual, nothing is
+    // drawn, read-backs are black. For the game's logic without its pictures (tests, tools).
+    bool nullBackEnd = false;
   };
 
   explicit TGraphicsDevice(const Options& options);
+  // The options of a null back end device.
+  [[nodiscard]] static Options NullBackEnd() {
+    Options options;
+    options.nullBackEnd = true;
+    return options;
+  }
   ~TGraphicsDevice();
   TGraphicsDevice(const TGraphicsDevice&) = delete;
   TGraphicsDevice& operator=(const TGraphicsDevice&) = delete;
 
-  // False when no window or OpenGL 3.3 context could be made (the reason is on stderr).
+  // False when no window or OpenGL 3.3 context could be made (the reason is on stderr). The null
+  // back end is always Ok.
   [[nodiscard]] bool Ok() const;
 
   void SetWindowMode(int width, int height);

@@ -21,6 +21,7 @@ struct TGraphicsDevice::Impl {
   std::unique_ptr<GlRenderer> renderer;
   bool ownsVideo = false;
   bool hidden = false;
+  bool nullBackEnd = false;
   bool fullScreen = false;
   bool robust = false;  // the context reports GPU resets
   std::atomic<bool> resetPending{false};
@@ -108,6 +109,8 @@ void TGraphicsDevice::Impl::DestroyContext() {
 TGraphicsDevice::TGraphicsDevice(const Options& options) : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
   d.hidden = options.hidden;
+  d.nullBackEnd = options.nullBackEnd;
+  if (d.nullBackEnd) return;
   KeepFrameMemory();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -137,6 +140,7 @@ TGraphicsDevice::TGraphicsDevice(const Options& options) : impl_(std::make_uniqu
 
 TGraphicsDevice::~TGraphicsDevice() {
   Impl& d = *impl_;
+  if (d.nullBackEnd) return;
   SDL_DelEventWatch(WatchResets, &d);
   if (d.context) SDL_GL_MakeCurrent(d.window, d.context);
   d.DestroyContext();
@@ -145,7 +149,7 @@ TGraphicsDevice::~TGraphicsDevice() {
 }
 
 bool TGraphicsDevice::Ok() const {
-  return impl_->Ready();
+  return impl_->nullBackEnd || impl_->Ready();
 }
 
 void TGraphicsDevice::SetWindowMode(int width, int height) {
@@ -208,18 +212,18 @@ void TGraphicsDevice::ResetDevice() {
 }
 
 void TGraphicsDevice::BeginScene() {
-  if (Ok()) impl_->renderer->BindFrameTarget();
+  if (impl_->Ready()) impl_->renderer->BindFrameTarget();
 }
 
 void TGraphicsDevice::Clear(bool colour, bool depth, uint32_t argb, float depthValue) {
-  if (Ok()) impl_->renderer->Clear(colour, depth, argb, depthValue);
+  if (impl_->Ready()) impl_->renderer->Clear(colour, depth, argb, depthValue);
 }
 
 void TGraphicsDevice::EndScene() {}
 
 void TGraphicsDevice::Present() {
   Impl& d = *impl_;
-  if (!Ok() || d.hidden) return;  // a hidden device keeps its picture for ReadPixels only
+  if (!d.Ready() || d.hidden) return;  // a hidden device keeps its picture for ReadPixels only
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(d.window, &width, &height);
   d.renderer->PresentTo(width, height);
@@ -227,11 +231,11 @@ void TGraphicsDevice::Present() {
 }
 
 void TGraphicsDevice::RenderScene(TSXScene& scene, TSXFrame* root) {
-  if (Ok()) impl_->renderer->RenderScene(scene, root);
+  if (impl_->Ready()) impl_->renderer->RenderScene(scene, root);
 }
 
 std::vector<uint8_t> TGraphicsDevice::ReadPixels() {
-  if (!Ok()) return std::vector<uint8_t>(size_t(ScreenWidth()) * ScreenHeight() * 4, 0);
+  if (!impl_->Ready()) return std::vector<uint8_t>(size_t(ScreenWidth()) * ScreenHeight() * 4, 0);
   return impl_->renderer->ReadPixels();
 }
 
@@ -255,5 +259,5 @@ int TGraphicsDevice::LastQuadCount() const {
 }
 
 void TGraphicsDevice::WaitForGpu() {
-  if (Ok()) impl_->renderer->Finish();
+  if (impl_->Ready()) impl_->renderer->Finish();
 }

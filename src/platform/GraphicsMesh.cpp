@@ -90,7 +90,7 @@ void TSXMesh::LoadFromFile(const std::string& path) {
   vertexCount = 0;
   vertices.clear();
   indices.clear();
-  gpuDirty = true;
+  MarkChanged();
   if (newVertexCount > maxVertexIndex)
     std::fprintf(stderr, "SXMesh: このハードウェアでは、最大 %u までしか頂点インデクスを振る事ができません\n",
                  unsigned(maxVertexIndex));
@@ -176,7 +176,7 @@ void TSXMesh::MergeVertices() {
   vertices.resize(size_t(vertexCount) * vertexSize);
   for (uint16_t& index : indices)
     if (index < oldCount) index = uint16_t(remap[index]);  // a bad index stays bad: never drawn
-  gpuDirty = true;
+  MarkChanged();
 }
 
 std::vector<TSXMesh::DrawRange> TSXMesh::DrawRanges() const {

@@ -68,7 +68,7 @@ int NextPowerOfTwo(int n) {
 TKitTexture::TKitTexture() = default;
 
 TKitTexture::~TKitTexture() {
-  if (gpuName != 0)
+  if (Gpu)
     if (GlRenderer* renderer = GlRenderer::Live()) renderer->ForgetTexture(*this);
 }
 
@@ -87,7 +87,7 @@ void TKitTexture::allocate(int width, int height) {
     MaxV = float(height) / float(surfaceHeight_);
     surface_.assign(size_t(surfaceWidth_) * size_t(surfaceHeight_), kPadding);
   }
-  gpuDirty = true;
+  ++revision_;
 }
 
 void TKitTexture::LoadFromPixels(int width, int height, const uint32_t* argb) {
@@ -154,7 +154,7 @@ void TKitTexture::SetColorKey(int left, int top, int right, int bottom, uint32_t
     }
   }
   bleedEdges(left, top, right, bottom);
-  gpuDirty = true;
+  ++revision_;
 }
 
 void TKitTexture::bleedEdges(int left, int top, int right, int bottom) {

@@ -108,9 +108,9 @@ const std::array<ScriptCommand<TScriptRun>, 19>& TScriptRun::Commands() {
   return table;
 }
 
-TScriptRun::TScriptRun(TGraphicsDevice* device, TPlayField& field)
+TScriptRun::TScriptRun(TGraphicsDevice& device, TPlayField& field)
     : field_(field), walker_(*this, kStageRules, Procedures) {
-  TextWriter = std::make_unique<TSXTextWriter>(device, 16);
+  TextWriter = std::make_unique<TSXTextWriter>(&device, 16);
   TextWriter->SetFontHeight(20);
 }
 

@@ -47,9 +47,9 @@ struct ScriptRunLinks {
 
 class TScriptRun : public ScriptHost {
  public:
-  // device may be null (no text writer: dialogue lines then stay blank). field receives the shot
-  // mode the stage's OPENING sets.
-  TScriptRun(TGraphicsDevice* device, TPlayField& field);
+  // device: the dialogue lines' text writer draws on it. field receives the shot mode the stage's
+  // OPENING sets.
+  TScriptRun(TGraphicsDevice& device, TPlayField& field);
   // Writes the settings and records file (SaveRecords) before anything is released.
   ~TScriptRun() override;
   TScriptRun(const TScriptRun&) = delete;

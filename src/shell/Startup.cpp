@@ -88,8 +88,8 @@ void TForm1::Timer1Timer() {
   // The play state and its music player: without the Ogg Vorbis libraries the game ends here,
   // before anything is saved.
   state_ = std::make_unique<TState>(App, Field, std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis()));
-  scriptRun_ = std::make_unique<TScriptRun>(device_.get(), Field);
-  background_ = std::make_unique<TBackGround>(device_.get(), textures_.get(), Field);
+  scriptRun_ = std::make_unique<TScriptRun>(*device_, Field);
+  background_ = std::make_unique<TBackGround>(*device_, textures_.get(), Field);
 
   // The stage runner's start-up routine.
   // 1. The loading picture, shown at once. A missing picture leaves the screen black instead of

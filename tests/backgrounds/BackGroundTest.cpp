@@ -39,7 +39,8 @@ class BackGroundTest : public ::testing::Test {
   static TempDir* dir_;
   static TTextureList* table_;
   TPlayField field;
-  TBackGround bg{nullptr, table_, field, dir_->Str()};
+  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
+  TBackGround bg{device, table_, field, dir_->Str()};
 };
 TempDir* BackGroundTest::dir_ = nullptr;
 TTextureList* BackGroundTest::table_ = nullptr;
@@ -277,7 +278,7 @@ TEST_F(BackGroundTest, PresentFrameEmptiesTheQueuesAndPumpsMessagesOnce) {
 }
 
 TEST_F(BackGroundTest, WithoutADataRootTheTablesRootIsUsed) {
-  TBackGround other(nullptr, table_, field);
+  TBackGround other(device, table_, field);
   other.PrepareForGameType(2);  // a missing mesh file would end the program here
   EXPECT_EQ(other.Variant, 3);
   EXPECT_EQ(other.Copies[0]->Texture()->Width, 8);

@@ -63,7 +63,7 @@ TEST(LayerGolden, CrossFadeHalfwayMatchesTheGoldenPicture) {
   TTextureList table(dir.Str());
   table.LoadAll();
   const TPlayField field;
-  TBackGround bg(&device, &table, field, dir.Str());
+  TBackGround bg(device, &table, field, dir.Str());
   bg.ResetScene();
 
   bg.Layers.Layer1.SetPicture(3, 4, 200);
@@ -144,7 +144,7 @@ TEST(LayerGolden, CorridorShowsAndAPlainSceneHidesIt) {
   bgtest::WriteSolidBmp(dir.Path() / "data/Graphic/SX/22tex.bmp", 8, 8, 0x808080);
   TTextureList table(dir.Str());
   const TPlayField field;
-  TBackGround bg(&device, &table, field);
+  TBackGround bg(device, &table, field);
   const auto litPixels = [&] {
     const std::vector<uint8_t> pixels = device.ReadPixels();
     int lit = 0;

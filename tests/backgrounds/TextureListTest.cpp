@@ -105,7 +105,9 @@ TEST(TextureList, ColourKeyFollowsTheKindOfPicture) {
     ASSERT_EQ(t->Width, 3);
     const uint32_t probes[3] = {Magenta, White, Black};
     for (int x = 0; x < 3; ++x) {
-      if (probes[x] != c.key) EXPECT_EQ(t->Texel(x, 0) & 0xFFFFFF, probes[x]);
+      if (probes[x] != c.key) {
+        EXPECT_EQ(t->Texel(x, 0) & 0xFFFFFF, probes[x]);
+      }
       EXPECT_EQ(AlphaAt(*t, x, 0), probes[x] == c.key ? 0 : 255) << "texel " << x;
     }
     EXPECT_EQ(AlphaAt(*t, 1, 1), 255);  // grey is never a key

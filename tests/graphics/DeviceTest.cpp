@@ -60,7 +60,7 @@ TEST(DeviceTest, AReportedResetNeedsResetDeviceAndPicturesComeBack) {
   scene.PushQuad(q.anchorX, q.anchorY, q.v, 0, true, false, BlendAlpha, t.get());
   Device().BeginScene();
   scene.Render(nullptr);
-  ASSERT_NE(t->gpuName, 0u);
+  ASSERT_NE(t->Gpu, nullptr);
 
   SDL_Event event{};
   event.type = SDL_RENDER_DEVICE_RESET;
@@ -71,12 +71,12 @@ TEST(DeviceTest, AReportedResetNeedsResetDeviceAndPicturesComeBack) {
   Device().ResetDevice();
   ASSERT_TRUE(Device().Ok());
   EXPECT_EQ(Device().TestCooperativeLevel(), CooperativeLevel::Ok);
-  EXPECT_EQ(t->gpuName, 0u);  // the old context's copy is gone; it uploads again
+  EXPECT_EQ(t->Gpu, nullptr);  // the old context's copy is gone; it uploads again
 
   Device().BeginScene();
   Device().Clear(true, true, 0xFF000000, 1);
   scene.PushQuad(q.anchorX, q.anchorY, q.v, 0, true, false, BlendAlpha, t.get());
   scene.Render(nullptr);
   EXPECT_EQ(PixelAt(Device().ReadPixels(), 4, 4), 0xFF00FF00u);
-  EXPECT_NE(t->gpuName, 0u);
+  EXPECT_NE(t->Gpu, nullptr);
 }

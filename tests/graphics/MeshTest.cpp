@@ -155,9 +155,9 @@ TEST(MeshTest, MergeVerticesKeepsOrderAndComparesEveryByte) {
     TSXMesh mesh(nullptr);
     mesh.LoadFromFile(WriteSx("merge.sx", Version0(k.vertices, k.indices)));
     const SXVector boundsMin = mesh.boundsMin, boundsMax = mesh.boundsMax;
-    mesh.gpuDirty = false;
+    const uint32_t before = mesh.Revision();
     mesh.MergeVertices();
-    EXPECT_TRUE(mesh.gpuDirty);
+    EXPECT_NE(mesh.Revision(), before) << "merged data must reach the GPU again";
     ASSERT_EQ(mesh.VertexCount(), k.mergedVertices.size());
     EXPECT_EQ(mesh.vertices, VertexBytes(k.mergedVertices));
     EXPECT_EQ(mesh.indices, k.mergedIndices);

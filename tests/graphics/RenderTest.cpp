@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "graphics/GraphicsTestSupport.h"
+#include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 
 using namespace gfxtest;
@@ -65,7 +66,7 @@ void MakeSquareMesh(TSXMesh& mesh, uint32_t diffuse) {
   mesh.vertexCount = 4;
   mesh.vertices = VertexBytes(v);
   mesh.indices = {0, 1, 2, 2, 1, 3};
-  mesh.gpuDirty = true;
+  mesh.MarkChanged();
 }
 
 // The game's lights (the first background set-up): grey levels far above 1.
@@ -304,12 +305,13 @@ TEST_F(RenderTest, MissingVertexAttributesGetDefaults) {
 
 TEST_F(RenderTest, TexturesUploadLazilyAndReleaseTheirGlNameWhenDestroyed) {
   auto t = SolidTexture(2, 2, 0xFFFF0000);
-  EXPECT_EQ(t->gpuName, 0u);
+  EXPECT_EQ(t->Gpu, nullptr);
   Push(RectQuad(0, 0, 2, 2, *t), *t);
   Render();
-  const GLuint name = t->gpuName;
+  ASSERT_NE(t->Gpu, nullptr);
+  const GLuint name = t->Gpu->texture;
   ASSERT_NE(name, 0u);
-  EXPECT_FALSE(t->gpuDirty);
+  EXPECT_TRUE(t->Gpu->Current(t->Revision()));
   EXPECT_TRUE(glIsTexture(name));
 
   // A change to the picture reaches the GPU at the next draw.

@@ -192,14 +192,14 @@ TEST(TextureTest, DamagedHeaderBytesNeverCrashAndNeverGiveAnInconsistentTexture)
 
 TEST(TextureTest, ReloadingReplacesThePictureAndMarksTheGpuCopyStale) {
   auto t = SolidTexture(4, 4, kRed);
-  t->gpuDirty = false;
+  uint32_t seen = t->Revision();
   t->LoadFromPixels(2, 2, std::vector<uint32_t>(4, kGreen).data());
-  EXPECT_TRUE(t->gpuDirty);
+  EXPECT_NE(t->Revision(), seen);
   EXPECT_EQ(t->SurfaceWidth(), 2);
   EXPECT_EQ(t->Texel(1, 1), kGreen);
-  t->gpuDirty = false;
+  seen = t->Revision();
   t->SetColorKey(0, 0, 1, 1, kGreen);
-  EXPECT_TRUE(t->gpuDirty);
+  EXPECT_NE(t->Revision(), seen);
   t->LoadFromPixels(0, 0, nullptr);
   EXPECT_TRUE(t->Empty());
 }

@@ -11,6 +11,7 @@
 
 #include "common/ScratchFolder.h"
 #include "objects/EnemyControl.h"
+#include "platform/Graphics.h"
 #include "screens/Music.h"
 #include "screens/State.h"
 #include "script/ScriptRun.h"
@@ -47,7 +48,8 @@ class ScriptRunTest : public ::testing::Test {
   TPlayField field_;
   TState state_{app_, field_};
   TEnemyControl enemies_;
-  TScriptRun run_{nullptr, field_};
+  TGraphicsDevice device_{TGraphicsDevice::NullBackEnd()};
+  TScriptRun run_{device_, field_};
 };
 
 TEST_F(ScriptRunTest, TimeIsOneOnTheFirstFrameAndSetMainCountRestartsIt) {

@@ -30,7 +30,7 @@ inline uint8_t AlphaOf(uint32_t colour) {
 
 class StateTest : public ::testing::Test {
  protected:
-  StateTest() : textures("/nonexistent-orbweave-data"), background(nullptr, &textures, field, "/nonexistent") {
+  StateTest() : textures("/nonexistent-orbweave-data"), background(device, &textures, field, "/nonexistent") {
     textures.ElseTextures.resize(81);
     // Digits 10 × 20; every other label 30 + n wide and 10 high.
     for (int n = 0; n < 81; ++n)
@@ -97,6 +97,7 @@ class StateTest : public ::testing::Test {
 
   TAppState app;
   TPlayField field;
+  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
   TTextureList textures;
   TBackGround background;
   TInputKit input;
