@@ -62,13 +62,7 @@ void Orb(Canvas& cv, double r, Rgb c, double glow, double coreFrac) {
 void Rice(Canvas& cv, double rx, double ry, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
-  auto shape = [&](cairo_t* g) {
-    cairo_save(g);
-    cairo_translate(g, cx, cy);
-    cairo_scale(g, rx, ry);
-    cairo_arc(g, 0, 0, 1, 0, 2 * Pi);
-    cairo_restore(g);
-  };
+  auto shape = [&](cairo_t* g) { EllipsePath(g, cx, cy, rx, ry); };
   GlowFill(cv, shape, c, 2.5, 1.6);
   shape(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
@@ -78,11 +72,7 @@ void Rice(Canvas& cv, double rx, double ry, Rgb c) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  cairo_save(cr);
-  cairo_translate(cr, cx + rx * 0.1, cy);
-  cairo_scale(cr, rx * 0.55, ry * 0.38);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  EllipsePath(cr, cx + rx * 0.1, cy, rx * 0.55, ry * 0.38);
   SetColour(cr, pal::White);
   cairo_fill(cr);
 }
@@ -257,11 +247,7 @@ void Butterfly(Canvas& cv, Rgb c) {
   cairo_set_line_width(cr, 0.7);
   cairo_stroke(cr);
   // Body.
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 5.5, 1.5);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  EllipsePath(cr, cx, cy, 5.5, 1.5);
   SetColour(cr, pal::White);
   cairo_fill(cr);
 }

@@ -99,11 +99,7 @@ void DrawShuttle(Canvas& cv, double bank) {
   // Cockpit glass.
   {
     const double gx = cx + roll * 1.6;
-    cairo_save(cr);
-    cairo_translate(cr, gx, 15);
-    cairo_scale(cr, hullW * 0.5, 5.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-    cairo_restore(cr);
+    EllipsePath(cr, gx, 15, hullW * 0.5, 5.5);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 10, 0, 20);
     AddColourStop(p, 0, Hex(0xC8FFFF));
     AddColourStop(p, 0.5, pal::Teal);
@@ -126,13 +122,7 @@ void SlowMarker(Canvas& cv) {
   // Outer thread ring with four beads, then the hit point: a bright dot the size of the
   // 3-pixel hit radius, ringed in rose so it shows on white bullets too.
   cairo_arc(cr, c, c, 27, 0, 2 * Pi);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, 3.2);
-  cairo_stroke(cr);
-  cairo_arc(cr, c, c, 27, 0, 2 * Pi);
-  SetColour(cr, pal::MoonBlue);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  InkLine(cr, pal::MoonBlue, 3.2, 1.5);
   for (int i = 0; i < 4; ++i) {
     const double a = i * Pi / 2 + Pi / 4;
     StarPath(cr, c + 27 * std::cos(a), c + 27 * std::sin(a), 4, 4.2, 1.6, a);
