@@ -164,12 +164,7 @@ void SmallStar(Canvas& cv, Rgb c) {
   AddColourStop(p, 0, pal::White);
   AddColourStop(p, 0.35, Light(c, 0.5));
   AddColourStop(p, 1, c);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColour(cr, Light(c, 0.6));
-  cairo_set_line_width(cr, 0.7);
-  cairo_stroke(cr);
+  FillAndOutline(cr, p, Light(c, 0.6), 0.7);
 }
 
 void Spark(Canvas& cv, Rgb c) {
@@ -240,12 +235,7 @@ void Butterfly(Canvas& cv, Rgb c) {
   AddColourStop(p, 0, Light(c, 0.8));
   AddColourStop(p, 0.5, Light(c, 0.25));
   AddColourStop(p, 1, Deep(c, 0.25));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColour(cr, Light(c, 0.6));
-  cairo_set_line_width(cr, 0.7);
-  cairo_stroke(cr);
+  FillAndOutline(cr, p, Light(c, 0.6), 0.7);
   // Body.
   EllipsePath(cr, cx, cy, 5.5, 1.5);
   SetColour(cr, pal::White);

@@ -322,6 +322,15 @@ void Twinkle(cairo_t* cr, double cx, double cy, double size, Rgb c, double alpha
   cairo_restore(cr);
 }
 
+void FillAndOutline(cairo_t* cr, cairo_pattern_t* fill, Rgb line, double lineWidth, double lineAlpha) {
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  SetColour(cr, line, lineAlpha);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_stroke(cr);
+}
+
 void InkLine(cairo_t* cr, Rgb colour, double inkWidth, double width) {
   SetColour(cr, pal::Ink);
   cairo_set_line_width(cr, inkWidth);

@@ -94,6 +94,9 @@ void GlowShape(Canvas& target, const std::function<void(cairo_t*)>& shape, Rgb g
 void AddRim(Canvas& canvas, Rgb colour, double radius, double strength = 1.5);
 // A four-pointed twinkle: two thin crossing spikes and a bright centre.
 void Twinkle(cairo_t* cr, double cx, double cy, double size, Rgb c, double alpha);
+// Fills the current path with `fill` (and destroys the pattern), then strokes its outline and
+// clears it.
+void FillAndOutline(cairo_t* cr, cairo_pattern_t* fill, Rgb line, double lineWidth, double lineAlpha = 1);
 // Strokes the current path twice and clears it: a wide ink line, then `colour` down its middle,
 // so a thin line keeps a dark edge on any background.
 void InkLine(cairo_t* cr, Rgb colour, double inkWidth, double width);

@@ -13,12 +13,7 @@ void InkFill(cairo_t* cr, Rgb fill, double lineWidth) {
 }
 
 void InkFillGradient(cairo_t* cr, cairo_pattern_t* fill, double lineWidth) {
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, lineWidth * LineBoost);
-  cairo_stroke(cr);
-  cairo_pattern_destroy(fill);
+  FillAndOutline(cr, fill, pal::Ink, lineWidth * LineBoost);
 }
 
 namespace {
@@ -82,12 +77,7 @@ void Eye(cairo_t* cr, const Look& look, Expression e, int side) {
   AddColourStop(iris, 0, Scale(look.eye, 0.3));
   AddColourStop(iris, 0.45, look.eye);
   AddColourStop(iris, 1, Mix(look.eye, pal::White, 0.55));
-  cairo_set_source(cr, iris);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(iris);
-  SetColour(cr, Scale(look.eye, 0.25));
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  FillAndOutline(cr, iris, Scale(look.eye, 0.25), 1.2);
   EllipsePath(cr, cx - side * 0.5, cy + 1.5, 3.8 * s.irisScale, 5.8 * s.irisScale);
   SetColour(cr, Scale(look.eye, 0.18));
   cairo_fill(cr);
