@@ -40,8 +40,8 @@ void GlowFill(Canvas& cv, const std::function<void(cairo_t*)>& path, Rgb c, doub
 void Orb(Canvas& cv, double r, Rgb c, double glow, double coreFrac) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
-  GlowFill(
-      cv, [&](cairo_t* g) { cairo_arc(g, cx, cy, r, 0, 2 * Pi); }, c, glow, 1.6);
+  auto disc = [&](cairo_t* g) { cairo_arc(g, cx, cy, r, 0, 2 * Pi); };
+  GlowFill(cv, disc, c, glow, 1.6);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.25, 0, cx, cy, r);
   AddColourStop(p, 0, pal::White);
   AddColourStop(p, coreFrac, Light(c, 0.75));
@@ -157,9 +157,9 @@ void Crystal(Canvas& cv, Rgb c) {
 void SmallStar(Canvas& cv, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0, r = cv.width() / 2.0 - 2.5;
   cairo_t* cr = cv.cr();
-  GlowFill(
-      cv, [&](cairo_t* g) { StarPath(g, cx, cy, 5, r, r * 0.45, 0); }, c, 2.2, 1.6);
-  StarPath(cr, cx, cy, 5, r, r * 0.45, 0);
+  auto star = [&](cairo_t* g) { StarPath(g, cx, cy, 5, r, r * 0.45, 0); };
+  GlowFill(cv, star, c, 2.2, 1.6);
+  star(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
   AddColourStop(p, 0, pal::White);
   AddColourStop(p, 0.35, Light(c, 0.5));
@@ -170,8 +170,8 @@ void SmallStar(Canvas& cv, Rgb c) {
 void Spark(Canvas& cv, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
-  GlowFill(
-      cv, [&](cairo_t* g) { cairo_arc(g, cx, cy, 3.2, 0, 2 * Pi); }, c, 2.2, 1.8);
+  auto core = [&](cairo_t* g) { cairo_arc(g, cx, cy, 3.2, 0, 2 * Pi); };
+  GlowFill(cv, core, c, 2.2, 1.8);
   Twinkle(cr, cx, cy, cv.width() / 2.0 - 0.5, Light(c, 0.55), 1);
   SetColour(cr, Light(c, 0.45));
   FillCircle(cr, cx, cy, 2.4);
