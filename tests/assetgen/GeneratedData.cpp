@@ -15,17 +15,6 @@ int RunAssetgen(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TempDir::TempDir(const std::string& tag)
-    : path_(fs::temp_directory_path() / ("orbweave_assetgen_" + tag + "_" + std::to_string(getpid()))) {
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 // CTest runs every test in a process of its own, so the data folder is written once per build
 // of assetgen into the build tree and reused; a lock keeps parallel test processes from writing
 // it at the same time, and a stamp naming the binary's size and time says which build wrote it.

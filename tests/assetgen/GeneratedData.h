@@ -18,17 +18,6 @@ namespace fs = std::filesystem;
 // Runs assetgen with the given arguments; returns its exit status.
 int RunAssetgen(const std::string& arguments);
 
-// A temporary folder removed when the object goes.
-class TempDir {
- public:
-  explicit TempDir(const std::string& tag);
-  ~TempDir();
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // The generated data folder (in the build tree, rewritten when assetgen changes).
 const fs::path& DataDir();
 

@@ -2,7 +2,6 @@
 // SDL_LoadWAV, the pieces of music through vorbisfile.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "Audio.h"
 #include "AudioParts.h"
+#include "common/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen::audio;
@@ -87,18 +87,6 @@ Pcm DecodeOgg(const fs::path& path) {
   return pcm;
 }
 
-class TempDir {
- public:
-  TempDir() : path_(fs::temp_directory_path() / ("ow_assetgen_audio_" + std::to_string(::getpid()))) {
-    fs::remove_all(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  [[nodiscard]] const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // Every music file starts from silence and ends faded out, so that the rewind to the start (after
 // the player's silent gap) joins cleanly; and it is neither silent nor clipped.
 void ExpectLoopableMusic(const Pcm& pcm, double minSeconds, double maxSeconds) {
@@ -125,7 +113,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 // One generation of everything (it is the slow part), checked file by file; then a second
 // generation of the effects and of the title music must give the same bytes.
 TEST(AssetgenAudio, WritesEveryFileTheGameLoadsTheSameEachTime) {
-  TempDir dir;
+  const testsupport::ScratchFolder dir("assetgen-audio");
   WriteAudio(dir.Path());
   const fs::path effects = dir.Path() / "Music" / "effect";
   const fs::path music = dir.Path() / "Music" / "BGM";

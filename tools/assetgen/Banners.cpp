@@ -55,12 +55,7 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, width, 0);
   AddColourStop(p, 0, Hex(0x2A2E78));
   AddColourStop(p, 1, pal::Void);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColour(cr, pal::Thread);
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  FillAndOutline(cr, p, pal::Thread, 1.2);
   TextStyle note = LabelStyle(17);
   DrawTextCentred(cv, "♪", 16, 14, note);
   DrawText(cv, title, 30, 14 - e.inkY - e.inkHeight / 2, s);

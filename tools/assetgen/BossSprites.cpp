@@ -9,23 +9,6 @@
 
 namespace {
 
-double SpriteHairBottom(const Look& look) {
-  switch (look.hair) {
-    case HairStyle::Long:
-    case HairStyle::Hime:
-      return 92;
-    case HairStyle::Flowing:
-      return 104;
-    case HairStyle::TwinTails:
-      return 86;
-    case HairStyle::Ponytail:
-      return 80;
-    case HairStyle::Bob:
-      return 36;
-  }
-  return 60;
-}
-
 void DrawBossSprite(Canvas& cv, const Look& look, bool casting) {
   cairo_t* cr = cv.cr();
   cairo_save(cr);

@@ -2,6 +2,7 @@
 // bullet glows out into dark colour: on a dark sky the glow reads as light, on a bright one as a
 // dark rim around a white-hot core. Sprites that turn with their flight point along +x.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "Canvas.h"
@@ -10,10 +11,6 @@
 namespace {
 
 const char* Folder = "Graphic/Bullet";
-
-void Emit(PictureSet& out, const Canvas& c, int number) {
-  out.push_back(ToPicture(c, Folder, std::to_string(number), keys::Glow(28)));
-}
 
 Rgb Light(Rgb c, double t) {
   return Mix(c, pal::White, t);
@@ -28,17 +25,23 @@ void FillCircle(cairo_t* cr, double cx, double cy, double r) {
   cairo_fill(cr);
 }
 
+// The soft glow behind a bullet: the filled silhouette that `path` sets, blurred, in colour `c`.
+void GlowFill(Canvas& cv, const std::function<void(cairo_t*)>& path, Rgb c, double radius, double strength) {
+  GlowShape(
+      cv,
+      [&](cairo_t* g) {
+        path(g);
+        cairo_fill(g);
+      },
+      c, radius, strength);
+}
+
 // A round bullet: glow, coloured body, white core and a small highlight.
 void Orb(Canvas& cv, double r, Rgb c, double glow, double coreFrac) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
-  GlowShape(
-      cv,
-      [&](cairo_t* g) {
-        SetColour(g, c);
-        FillCircle(g, cx, cy, r);
-      },
-      c, glow, 1.6);
+  auto disc = [&](cairo_t* g) { cairo_arc(g, cx, cy, r, 0, 2 * Pi); };
+  GlowFill(cv, disc, c, glow, 1.6);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.25, 0, cx, cy, r);
   AddColourStop(p, 0, pal::White);
   AddColourStop(p, coreFrac, Light(c, 0.75));
@@ -59,21 +62,8 @@ void Orb(Canvas& cv, double r, Rgb c, double glow, double coreFrac) {
 void Rice(Canvas& cv, double rx, double ry, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
-  auto shape = [&](cairo_t* g) {
-    cairo_save(g);
-    cairo_translate(g, cx, cy);
-    cairo_scale(g, rx, ry);
-    cairo_arc(g, 0, 0, 1, 0, 2 * Pi);
-    cairo_restore(g);
-  };
-  GlowShape(
-      cv,
-      [&](cairo_t* g) {
-        shape(g);
-        SetColour(g, c);
-        cairo_fill(g);
-      },
-      c, 2.5, 1.6);
+  auto shape = [&](cairo_t* g) { EllipsePath(g, cx, cy, rx, ry); };
+  GlowFill(cv, shape, c, 2.5, 1.6);
   shape(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
   AddColourStop(p, 0, Deep(c, 0.2));
@@ -82,11 +72,7 @@ void Rice(Canvas& cv, double rx, double ry, Rgb c) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  cairo_save(cr);
-  cairo_translate(cr, cx + rx * 0.1, cy);
-  cairo_scale(cr, rx * 0.55, ry * 0.38);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  EllipsePath(cr, cx + rx * 0.1, cy, rx * 0.55, ry * 0.38);
   SetColour(cr, pal::White);
   cairo_fill(cr);
 }
@@ -106,14 +92,7 @@ void Kunai(Canvas& cv, Rgb c) {
     cairo_new_sub_path(g);
     cairo_arc(g, 4.2, cy, 2.6, 0, 2 * Pi);
   };
-  GlowShape(
-      cv,
-      [&](cairo_t* g) {
-        blade(g);
-        SetColour(g, c);
-        cairo_fill(g);
-      },
-      c, 2.5, 1.7);
+  GlowFill(cv, blade, c, 2.5, 1.7);
   blade(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 4, 0, cy + 4);
@@ -148,14 +127,7 @@ void Crystal(Canvas& cv, Rgb c) {
     cairo_line_to(g, x1, cy + hh);
     cairo_close_path(g);
   };
-  GlowShape(
-      cv,
-      [&](cairo_t* g) {
-        hull(g);
-        SetColour(g, c);
-        cairo_fill(g);
-      },
-      c, 2.5, 1.6);
+  GlowFill(cv, hull, c, 2.5, 1.6);
   // Upper facet light, lower facet deep, a white ridge between.
   cairo_move_to(cr, x0, cy);
   cairo_line_to(cr, x1, cy - hh);
@@ -185,37 +157,21 @@ void Crystal(Canvas& cv, Rgb c) {
 void SmallStar(Canvas& cv, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0, r = cv.width() / 2.0 - 2.5;
   cairo_t* cr = cv.cr();
-  GlowShape(
-      cv,
-      [&](cairo_t* g) {
-        StarPath(g, cx, cy, 5, r, r * 0.45, 0);
-        SetColour(g, c);
-        cairo_fill(g);
-      },
-      c, 2.2, 1.6);
-  StarPath(cr, cx, cy, 5, r, r * 0.45, 0);
+  auto star = [&](cairo_t* g) { StarPath(g, cx, cy, 5, r, r * 0.45, 0); };
+  GlowFill(cv, star, c, 2.2, 1.6);
+  star(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
   AddColourStop(p, 0, pal::White);
   AddColourStop(p, 0.35, Light(c, 0.5));
   AddColourStop(p, 1, c);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColour(cr, Light(c, 0.6));
-  cairo_set_line_width(cr, 0.7);
-  cairo_stroke(cr);
+  FillAndOutline(cr, p, Light(c, 0.6), 0.7);
 }
 
 void Spark(Canvas& cv, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
-  GlowShape(
-      cv,
-      [&](cairo_t* g) {
-        SetColour(g, c);
-        FillCircle(g, cx, cy, 3.2);
-      },
-      c, 2.2, 1.8);
+  auto core = [&](cairo_t* g) { cairo_arc(g, cx, cy, 3.2, 0, 2 * Pi); };
+  GlowFill(cv, core, c, 2.2, 1.8);
   Twinkle(cr, cx, cy, cv.width() / 2.0 - 0.5, Light(c, 0.55), 1);
   SetColour(cr, Light(c, 0.45));
   FillCircle(cr, cx, cy, 2.4);
@@ -273,31 +229,15 @@ void Butterfly(Canvas& cv, Rgb c) {
       cairo_close_path(g);
     }
   };
-  GlowShape(
-      cv,
-      [&](cairo_t* g) {
-        wings(g);
-        SetColour(g, c);
-        cairo_fill(g);
-      },
-      c, 2.5, 1.5);
+  GlowFill(cv, wings, c, 2.5, 1.5);
   wings(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 1, cx, cy, 11);
   AddColourStop(p, 0, Light(c, 0.8));
   AddColourStop(p, 0.5, Light(c, 0.25));
   AddColourStop(p, 1, Deep(c, 0.25));
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColour(cr, Light(c, 0.6));
-  cairo_set_line_width(cr, 0.7);
-  cairo_stroke(cr);
+  FillAndOutline(cr, p, Light(c, 0.6), 0.7);
   // Body.
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 5.5, 1.5);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  EllipsePath(cr, cx, cy, 5.5, 1.5);
   SetColour(cr, pal::White);
   cairo_fill(cr);
 }
@@ -336,211 +276,141 @@ void Laser(Canvas& cv, Rgb c, double coreWidth, bool twisted) {
   }
 }
 
+// The player's shot: a needle of moonlight (the game draws it at a third of full alpha).
+void Needle(Canvas& cv, Rgb c) {
+  cairo_t* cr = cv.cr();
+  auto needle = [](cairo_t* g) {
+    cairo_move_to(g, 39, 8);
+    cairo_curve_to(g, 30, 4.2, 12, 4.5, 2, 7);
+    cairo_line_to(g, 2, 9);
+    cairo_curve_to(g, 12, 11.5, 30, 11.8, 39, 8);
+    cairo_close_path(g);
+  };
+  GlowFill(cv, needle, c, 3, 2);
+  needle(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(2, 0, 39, 0);
+  AddColourStop(p, 0, c, 0.6);
+  AddColourStop(p, 0.6, Light(c, 0.6));
+  AddColourStop(p, 1, pal::White);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_move_to(cr, 10, 8);
+  cairo_line_to(cr, 37, 8);
+  SetColour(cr, pal::White);
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
+}
+
+// A narrow two-pointed lozenge along +x.
+void Lozenge(Canvas& cv, Rgb c) {
+  auto lozenge = [](cairo_t* g) { StarPath(g, 7, 7, 2, 5.5, 2.2, 0); };
+  GlowFill(cv, lozenge, c, 2, 1.5);
+  lozenge(cv.cr());
+  SetColour(cv.cr(), Light(c, 0.5));
+  cairo_fill(cv.cr());
+}
+
+// A short dash along +x.
+void Dash(Canvas& cv, Rgb c) {
+  cairo_t* cr = cv.cr();
+  GlowShape(
+      cv,
+      [](cairo_t* g) {
+        cairo_move_to(g, 3, 4);
+        cairo_line_to(g, 15, 4);
+        cairo_set_line_width(g, 2.5);
+        cairo_stroke(g);
+      },
+      c, 2, 1.5);
+  cairo_move_to(cr, 3, 4);
+  cairo_line_to(cr, 15, 4);
+  SetColour(cr, Light(c, 0.6));
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+}
+
+// A crescent moon with a moonlit blue glow.
+void Crescent(Canvas& cv, Rgb c) {
+  cairo_t* cr = cv.cr();
+  auto moon = [](cairo_t* g) {
+    cairo_arc(g, 8, 8, 5.5, 0, 2 * Pi);
+    cairo_new_sub_path(g);
+    cairo_arc_negative(g, 10.5, 6.5, 4.6, 2 * Pi, 0);
+    cairo_set_fill_rule(g, CAIRO_FILL_RULE_EVEN_ODD);
+  };
+  GlowFill(cv, moon, pal::MoonBlue, 2, 1.5);
+  moon(cr);
+  SetColour(cr, c);
+  cairo_fill(cr);
+}
+
+// A small square.
+void Square(Canvas& cv, Rgb c) {
+  auto square = [](cairo_t* g) { cairo_rectangle(g, 4, 4, 6, 6); };
+  GlowFill(cv, square, c, 2, 1.5);
+  square(cv.cr());
+  SetColour(cv.cr(), Light(c, 0.5));
+  cairo_fill(cv.cr());
+}
+
+// How one bullet picture is drawn: its canvas size and a painter taking the bullet's colour.
+struct Shape {
+  int width, height;
+  void (*draw)(Canvas&, Rgb);
+};
+
+// Pictures drawn once, in one colour: the player's shot, the spare shapes 1–9 and the white beam.
+struct Single {
+  int number;
+  Rgb colour;
+  Shape shape;
+};
+constexpr Single Singles[] = {
+    {0, pal::Teal, {40, 16, Needle}},
+    {1, pal::Moon, {10, 10, Pellet}},
+    {2, pal::Moon, {18, 18, Ring}},
+    {3, pal::Thread, {14, 14, Lozenge}},
+    {4, pal::Moon, {16, 16, Spark}},
+    {5, pal::Thread, {18, 8, Dash}},
+    {6, pal::Moon, {16, 16, Crescent}},
+    {7, pal::Teal, {14, 14, Square}},
+    {8, pal::Thread, {14, 14, SmallStar}},
+    {9, pal::Teal, {22, 22, Ring}},
+    {130, pal::Moon, {8, 32, [](Canvas& cv, Rgb c) { Laser(cv, c, 0.14, false); }}},
+};
+
+// Groups of ten, one picture per bullet colour: number first + i is drawn in BulletColours[i].
+struct Group {
+  int first;
+  Shape shape;
+};
+constexpr Group Groups[] = {
+    {10, {14, 14, [](Canvas& cv, Rgb c) { Orb(cv, 4.8, c, 2.2, 0.3); }}},
+    {20, {18, 12, [](Canvas& cv, Rgb c) { Rice(cv, 7.5, 4.2, c); }}},
+    {30, {22, 12, Kunai}},
+    {40, {14, 14, Spark}},
+    {50, {22, 12, Crystal}},
+    // Pellets double as the bomb burst's shots: a touch paler, so they read bright and festive.
+    {60, {10, 10, [](Canvas& cv, Rgb c) { Pellet(cv, Light(c, 0.15)); }}},
+    {70, {18, 18, SmallStar}},
+    {80, {34, 34, [](Canvas& cv, Rgb c) { Orb(cv, 11, c, 4, 0.35); }}},
+    {90, {26, 26, Ring}},
+    {100, {26, 26, Butterfly}},
+    {110, {8, 32, [](Canvas& cv, Rgb c) { Laser(cv, c, 0.08, false); }}},
+    {120, {8, 32, [](Canvas& cv, Rgb c) { Laser(cv, c, 0.05, true); }}},
+};
+
+void Emit(PictureSet& out, int number, const Shape& shape, Rgb colour) {
+  Canvas cv(shape.width, shape.height);
+  shape.draw(cv, colour);
+  out.push_back(ToPicture(cv, Folder, std::to_string(number), keys::Glow(28)));
+}
+
 }  // namespace
 
 void AddBullets(PictureSet& out) {
-  // 0: the player's shot, a needle of moonlight (drawn at a third of full alpha by the game).
-  {
-    Canvas cv(40, 16);
-    cairo_t* cr = cv.cr();
-    auto needle = [](cairo_t* g) {
-      cairo_move_to(g, 39, 8);
-      cairo_curve_to(g, 30, 4.2, 12, 4.5, 2, 7);
-      cairo_line_to(g, 2, 9);
-      cairo_curve_to(g, 12, 11.5, 30, 11.8, 39, 8);
-      cairo_close_path(g);
-    };
-    GlowShape(
-        cv,
-        [&](cairo_t* g) {
-          needle(g);
-          SetColour(g, pal::Teal);
-          cairo_fill(g);
-        },
-        pal::Teal, 3, 2);
-    needle(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(2, 0, 39, 0);
-    AddColourStop(p, 0, pal::Teal, 0.6);
-    AddColourStop(p, 0.6, Mix(pal::Teal, pal::White, 0.6));
-    AddColourStop(p, 1, pal::White);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_move_to(cr, 10, 8);
-    cairo_line_to(cr, 37, 8);
-    SetColour(cr, pal::White);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
-    Emit(out, cv, 0);
-  }
-  // 1–9: spare small shapes in moonlight colours.
-  {
-    const Rgb gold = pal::Thread, silver = pal::Moon, teal = pal::Teal;
-    {
-      Canvas cv(10, 10);
-      Pellet(cv, silver);
-      Emit(out, cv, 1);
-    }
-    {
-      Canvas cv(18, 18);
-      Ring(cv, silver);
-      Emit(out, cv, 2);
-    }
-    {
-      Canvas cv(14, 14);
-      cairo_t* cr = cv.cr();
-      GlowShape(
-          cv,
-          [](cairo_t* g) {
-            StarPath(g, 7, 7, 2, 5.5, 2.2, 0);
-            SetColour(g, pal::Thread);
-            cairo_fill(g);
-          },
-          gold, 2, 1.5);
-      StarPath(cr, 7, 7, 2, 5.5, 2.2, 0);
-      SetColour(cr, Light(gold, 0.5));
-      cairo_fill(cr);
-      Emit(out, cv, 3);
-    }
-    {
-      Canvas cv(16, 16);
-      Spark(cv, silver);
-      Emit(out, cv, 4);
-    }
-    {
-      Canvas cv(18, 8);
-      cairo_t* cr = cv.cr();
-      GlowShape(
-          cv,
-          [](cairo_t* g) {
-            cairo_move_to(g, 3, 4);
-            cairo_line_to(g, 15, 4);
-            cairo_set_line_width(g, 2.5);
-            cairo_stroke(g);
-          },
-          gold, 2, 1.5);
-      cairo_move_to(cr, 3, 4);
-      cairo_line_to(cr, 15, 4);
-      SetColour(cr, Light(gold, 0.6));
-      cairo_set_line_width(cr, 1.6);
-      cairo_stroke(cr);
-      Emit(out, cv, 5);
-    }
-    {
-      Canvas cv(16, 16);
-      cairo_t* cr = cv.cr();
-      auto moon = [](cairo_t* g) {
-        cairo_arc(g, 8, 8, 5.5, 0, 2 * Pi);
-        cairo_new_sub_path(g);
-        cairo_arc_negative(g, 10.5, 6.5, 4.6, 2 * Pi, 0);
-        cairo_set_fill_rule(g, CAIRO_FILL_RULE_EVEN_ODD);
-      };
-      GlowShape(
-          cv,
-          [&](cairo_t* g) {
-            moon(g);
-            SetColour(g, silver);
-            cairo_fill(g);
-          },
-          pal::MoonBlue, 2, 1.5);
-      moon(cr);
-      SetColour(cr, silver);
-      cairo_fill(cr);
-      Emit(out, cv, 6);
-    }
-    {
-      Canvas cv(14, 14);
-      cairo_t* cr = cv.cr();
-      GlowShape(
-          cv,
-          [](cairo_t* g) {
-            cairo_rectangle(g, 4, 4, 6, 6);
-            cairo_fill(g);
-          },
-          teal, 2, 1.5);
-      cairo_rectangle(cr, 4, 4, 6, 6);
-      SetColour(cr, Light(teal, 0.5));
-      cairo_fill(cr);
-      Emit(out, cv, 7);
-    }
-    {
-      Canvas cv(14, 14);
-      SmallStar(cv, gold);
-      Emit(out, cv, 8);
-    }
-    {
-      Canvas cv(22, 22);
-      Ring(cv, teal);
-      Emit(out, cv, 9);
-    }
-  }
-  for (int i = 0; i < 10; ++i) {
-    const Rgb c = BulletColours[size_t(i)];
-    {
-      Canvas cv(14, 14);
-      Orb(cv, 4.8, c, 2.2, 0.3);
-      Emit(out, cv, 10 + i);
-    }
-    {
-      Canvas cv(18, 12);
-      Rice(cv, 7.5, 4.2, c);
-      Emit(out, cv, 20 + i);
-    }
-    {
-      Canvas cv(22, 12);
-      Kunai(cv, c);
-      Emit(out, cv, 30 + i);
-    }
-    {
-      Canvas cv(14, 14);
-      Spark(cv, c);
-      Emit(out, cv, 40 + i);
-    }
-    {
-      Canvas cv(22, 12);
-      Crystal(cv, c);
-      Emit(out, cv, 50 + i);
-    }
-    {
-      Canvas cv(10, 10);
-      Pellet(cv, Light(c, 0.15));
-      Emit(out, cv, 60 + i);
-    }
-    {
-      Canvas cv(18, 18);
-      SmallStar(cv, c);
-      Emit(out, cv, 70 + i);
-    }
-    {
-      Canvas cv(34, 34);
-      Orb(cv, 11, c, 4, 0.35);
-      Emit(out, cv, 80 + i);
-    }
-    {
-      Canvas cv(26, 26);
-      Ring(cv, c);
-      Emit(out, cv, 90 + i);
-    }
-    {
-      Canvas cv(26, 26);
-      Butterfly(cv, c);
-      Emit(out, cv, 100 + i);
-    }
-    {
-      Canvas cv(8, 32);
-      Laser(cv, c, 0.08, false);
-      Emit(out, cv, 110 + i);
-    }
-    {
-      Canvas cv(8, 32);
-      Laser(cv, c, 0.05, true);
-      Emit(out, cv, 120 + i);
-    }
-  }
-  // 130: a plain white beam.
-  {
-    Canvas cv(8, 32);
-    Laser(cv, pal::Moon, 0.14, false);
-    Emit(out, cv, 130);
-  }
+  for (const Single& s : Singles) Emit(out, s.number, s.shape, s.colour);
+  for (const Group& g : Groups)
+    for (size_t i = 0; i < BulletColours.size(); ++i) Emit(out, g.first + int(i), g.shape, BulletColours[i]);
 }

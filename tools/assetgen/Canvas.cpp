@@ -321,3 +321,30 @@ void Twinkle(cairo_t* cr, double cx, double cy, double size, Rgb c, double alpha
   RadialGlow(cr, cx, cy, size * 0.35, c, alpha);
   cairo_restore(cr);
 }
+
+void FillAndOutline(cairo_t* cr, cairo_pattern_t* fill, Rgb line, double lineWidth, double lineAlpha) {
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  SetColour(cr, line, lineAlpha);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_stroke(cr);
+}
+
+void InkLine(cairo_t* cr, Rgb colour, double inkWidth, double width) {
+  SetColour(cr, pal::Ink);
+  cairo_set_line_width(cr, inkWidth);
+  cairo_stroke_preserve(cr);
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double rotation) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, rotation);
+  cairo_scale(cr, rx, ry);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+  cairo_restore(cr);
+}

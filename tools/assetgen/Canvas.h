@@ -94,5 +94,14 @@ void GlowShape(Canvas& target, const std::function<void(cairo_t*)>& shape, Rgb g
 void AddRim(Canvas& canvas, Rgb colour, double radius, double strength = 1.5);
 // A four-pointed twinkle: two thin crossing spikes and a bright centre.
 void Twinkle(cairo_t* cr, double cx, double cy, double size, Rgb c, double alpha);
+// Fills the current path with `fill` (and destroys the pattern), then strokes its outline and
+// clears it.
+void FillAndOutline(cairo_t* cr, cairo_pattern_t* fill, Rgb line, double lineWidth, double lineAlpha = 1);
+// Strokes the current path twice and clears it: a wide ink line, then `colour` down its middle,
+// so a thin line keeps a dark edge on any background.
+void InkLine(cairo_t* cr, Rgb colour, double inkWidth, double width);
+// Sets the path of an ellipse centred on (cx, cy) with radii rx, ry, turned by `rotation`
+// (radians).
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry, double rotation = 0);
 
 constexpr double Pi = 3.14159265358979323846;

@@ -2,6 +2,7 @@
 #include "Cast.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -28,6 +29,23 @@ std::array<Look, CastSize> MakeCast() {
   return c;
 }
 
+// How far each hair style reaches, in head units: long hair behind a portrait's bust, a
+// portrait's side locks, and long hair behind a sprite's small body.
+struct HairReach {
+  HairStyle style;
+  double portraitHair, portraitLock, spriteHair;
+};
+constexpr HairReach HairReaches[] = {
+    {HairStyle::Ponytail, 170, 58, 80},  {HairStyle::Bob, 190, 36, 36},  {HairStyle::Long, 190, 120, 92},
+    {HairStyle::TwinTails, 150, 50, 86}, {HairStyle::Hime, 190, 42, 92}, {HairStyle::Flowing, 190, 130, 104},
+};
+
+const HairReach& ReachOf(const Look& look) {
+  for (const HairReach& reach : HairReaches)
+    if (reach.style == look.hair) return reach;
+  throw std::out_of_range("no hair reach for " + look.romanised + "'s hair style");
+}
+
 }  // namespace
 
 const Look& CastLook(int member) {
@@ -36,30 +54,13 @@ const Look& CastLook(int member) {
 }
 
 double PortraitHairBottom(const Look& look) {
-  switch (look.hair) {
-    case HairStyle::Ponytail:
-      return 170;
-    case HairStyle::TwinTails:
-      return 150;
-    default:
-      return 190;
-  }
+  return ReachOf(look).portraitHair;
 }
 
 double PortraitLockBottom(const Look& look) {
-  switch (look.hair) {
-    case HairStyle::Long:
-      return 120;
-    case HairStyle::Flowing:
-      return 130;
-    case HairStyle::Hime:
-      return 42;
-    case HairStyle::Bob:
-      return 36;
-    case HairStyle::Ponytail:
-      return 58;
-    case HairStyle::TwinTails:
-      return 50;
-  }
-  return 50;
+  return ReachOf(look).portraitLock;
+}
+
+double SpriteHairBottom(const Look& look) {
+  return ReachOf(look).spriteHair;
 }

@@ -16,3 +16,5 @@ enum CastMember { Tsumugi = 0, Rumi, Shizuku, Kurogane, Tsuzure, Orihime, CastSi
 // How far long hair falls and side locks reach, in head units, for a portrait of this look.
 [[nodiscard]] double PortraitHairBottom(const Look& look);
 [[nodiscard]] double PortraitLockBottom(const Look& look);
+// How far long hair falls behind the small body of a sprite, in head units.
+[[nodiscard]] double SpriteHairBottom(const Look& look);

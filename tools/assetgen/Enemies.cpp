@@ -13,11 +13,7 @@ namespace {
 
 void Eyes(cairo_t* cr, double cx, double cy, double gap, double r, Rgb c) {
   for (int side = -1; side <= 1; side += 2) {
-    cairo_save(cr);
-    cairo_translate(cr, cx + side * gap, cy);
-    cairo_scale(cr, r * 0.8, r);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-    cairo_restore(cr);
+    EllipsePath(cr, cx + side * gap, cy, r * 0.8, r);
     SetColour(cr, c);
     cairo_fill(cr);
     cairo_arc(cr, cx + side * gap - r * 0.25, cy - r * 0.35, r * 0.35, 0, 2 * Pi);
@@ -71,11 +67,7 @@ void MoonMoth(Canvas& cv) {
     SetColour(cr, pal::Rose);
     cairo_fill(cr);
   }
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy + 2);
-  cairo_scale(cr, 3.2, 9);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  EllipsePath(cr, cx, cy + 2, 3.2, 9);
   InkFill(cr, Hex(0xF0E8FF), 1.4);
   for (int side = -1; side <= 1; side += 2) {
     cairo_move_to(cr, cx + side * 1, cy - 6);
@@ -92,14 +84,7 @@ void ThreadSpider(Canvas& cv) {
   // The thread it hangs from.
   cairo_move_to(cr, cx, 0);
   cairo_line_to(cr, cx, cy - 8);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, 2.6);
-  cairo_stroke(cr);
-  cairo_move_to(cr, cx, 0);
-  cairo_line_to(cr, cx, cy - 8);
-  SetColour(cr, pal::Moon);
-  cairo_set_line_width(cr, 1.1);
-  cairo_stroke(cr);
+  InkLine(cr, pal::Moon, 2.6, 1.1);
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < 4; ++i) {
       const double a = -0.9 + i * 0.55;
@@ -108,12 +93,7 @@ void ThreadSpider(Canvas& cv) {
       cairo_move_to(cr, cx + side * 4, cy + i - 1.5);
       cairo_line_to(cr, kx, ky);
       cairo_line_to(cr, fx, fy);
-      SetColour(cr, pal::Ink);
-      cairo_set_line_width(cr, 2.6);
-      cairo_stroke_preserve(cr);
-      SetColour(cr, Hex(0xA888E0));
-      cairo_set_line_width(cr, 1.3);
-      cairo_stroke(cr);
+      InkLine(cr, Hex(0xA888E0), 2.6, 1.3);
     }
   cairo_arc(cr, cx, cy + 4, 8, 0, 2 * Pi);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - 3, cy + 1, 1, cx, cy + 4, 8);
@@ -155,11 +135,7 @@ void SpindleDrone(Canvas& cv) {
   cairo_line_to(cr, cx - 3, 31);
   cairo_close_path(cr);
   InkFill(cr, Hex(0xC89058), 1.3);
-  cairo_save(cr);
-  cairo_translate(cr, cx, 20);
-  cairo_scale(cr, 9, 12);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  EllipsePath(cr, cx, 20, 9, 12);
   cairo_pattern_t* p = cairo_pattern_create_linear(cx - 9, 0, cx + 9, 0);
   AddColourStop(p, 0, Hex(0x1E8A96));
   AddColourStop(p, 0.4, Hex(0x8AF4F0));
@@ -195,12 +171,7 @@ void LanternJelly(Canvas& cv) {
     const double x = cx - 10 + i * 5;
     cairo_move_to(cr, x, 24);
     cairo_curve_to(cr, x - 3, 31, x + 3, 37, x + (i - 2) * 1.5, 44);
-    SetColour(cr, pal::Ink);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke_preserve(cr);
-    SetColour(cr, i % 2 ? pal::Thread : pal::Teal);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
+    InkLine(cr, i % 2 ? pal::Thread : pal::Teal, 3, 1.4);
   }
   // Bell.
   cairo_move_to(cr, cx - 17, 24);

@@ -13,12 +13,7 @@ void InkFill(cairo_t* cr, Rgb fill, double lineWidth) {
 }
 
 void InkFillGradient(cairo_t* cr, cairo_pattern_t* fill, double lineWidth) {
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, lineWidth * LineBoost);
-  cairo_stroke(cr);
-  cairo_pattern_destroy(fill);
+  FillAndOutline(cr, fill, pal::Ink, lineWidth * LineBoost);
 }
 
 namespace {
@@ -77,26 +72,13 @@ void Eye(cairo_t* cr, const Look& look, Expression e, int side) {
   cairo_fill(cr);
   // Iris with a dark top under the lid, light bottom; pupil; highlights.
   const double rx = 8.5 * s.irisScale, ry = 11 * s.irisScale;
-  cairo_save(cr);
-  cairo_translate(cr, cx - side * 0.5, cy + 2.5);
-  cairo_scale(cr, rx, ry);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  EllipsePath(cr, cx - side * 0.5, cy + 2.5, rx, ry);
   cairo_pattern_t* iris = cairo_pattern_create_linear(0, cy + 2.5 - ry, 0, cy + 2.5 + ry);
   AddColourStop(iris, 0, Scale(look.eye, 0.3));
   AddColourStop(iris, 0.45, look.eye);
   AddColourStop(iris, 1, Mix(look.eye, pal::White, 0.55));
-  cairo_set_source(cr, iris);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(iris);
-  SetColour(cr, Scale(look.eye, 0.25));
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - side * 0.5, cy + 1.5);
-  cairo_scale(cr, 3.8 * s.irisScale, 5.8 * s.irisScale);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-  cairo_restore(cr);
+  FillAndOutline(cr, iris, Scale(look.eye, 0.25), 1.2);
+  EllipsePath(cr, cx - side * 0.5, cy + 1.5, 3.8 * s.irisScale, 5.8 * s.irisScale);
   SetColour(cr, Scale(look.eye, 0.18));
   cairo_fill(cr);
   cairo_arc(cr, cx - 3.2, cy - 2.5, 3.3 * s.irisScale, 0, 2 * Pi);
@@ -190,11 +172,7 @@ void Mouth(cairo_t* cr, const Look& look, Expression e) {
       cairo_stroke(cr);
       break;
     case Expression::Surprised:
-      cairo_save(cr);
-      cairo_translate(cr, 0, 35);
-      cairo_scale(cr, 3.6, 4.6);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-      cairo_restore(cr);
+      EllipsePath(cr, 0, 35, 3.6, 4.6);
       InkFill(cr, inside, 1.4);
       break;
     case Expression::Sad:
@@ -234,11 +212,7 @@ void DrawFace(cairo_t* cr, const Look& look, Expression e) {
   InkFillGradient(cr, skin, 2.2);
   // Blush.
   for (int side = -1; side <= 1; side += 2) {
-    cairo_save(cr);
-    cairo_translate(cr, side * 27, 23);
-    cairo_scale(cr, 8, 3.6);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-    cairo_restore(cr);
+    EllipsePath(cr, side * 27, 23, 8, 3.6);
     SetColour(cr, pal::Rose, e == Expression::Smile ? 0.45 : 0.28);
     cairo_fill(cr);
   }

@@ -88,12 +88,7 @@ void DrawName(Canvas& cv, double centreX, double baseline, double size) {
     const double t = i / 80.0, px = x0 + (x1 - x0) * t;
     cairo_line_to(cr, px, baseline - size * 0.3 + std::sin(t * 4 * Pi) * size * 0.16);
   }
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, size * 0.05);
-  cairo_stroke_preserve(cr);
-  SetColour(cr, pal::Thread);
-  cairo_set_line_width(cr, size * 0.025);
-  cairo_stroke(cr);
+  InkLine(cr, pal::Thread, size * 0.05, size * 0.025);
   StarPath(cr, x1, baseline - size * 0.3, 4, size * 0.09, size * 0.03, 0);
   SetColour(cr, Hex(0xFFF6D8));
   cairo_fill(cr);

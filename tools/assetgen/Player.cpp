@@ -47,12 +47,7 @@ void DrawShuttle(Canvas& cv, double bank) {
     cairo_pattern_t* p = cairo_pattern_create_linear(cx, 18, cx + side * span, 34);
     AddColourStop(p, 0, pal::Dusk);
     AddColourStop(p, 1, side * bank > 0 ? pal::Indigo : pal::Violet);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColour(cr, pal::Ink);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    FillAndOutline(cr, p, pal::Ink, 1.2);
     // Gold thread along the leading edge, a star at the tip.
     cairo_move_to(cr, cx + side * 3, 19.5);
     cairo_curve_to(cr, cx + side * span * 0.6, 23, cx + side * (span - 1), 28.5, cx + side * (span - 0.8),
@@ -80,12 +75,7 @@ void DrawShuttle(Canvas& cv, double bank) {
   AddColourStop(shade, 0, Hex(0x8A94C8));
   AddColourStop(shade, std::clamp(ridge, 0.1, 0.9), pal::White);
   AddColourStop(shade, 1, Hex(0x6A70A8));
-  cairo_set_source(cr, shade);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(shade);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, 1.3);
-  cairo_stroke(cr);
+  FillAndOutline(cr, shade, pal::Ink, 1.3);
   // The thread wound round the shuttle's waist.
   for (int i = 0; i < 3; ++i) {
     const double y = 27 + i * 2.6;
@@ -99,21 +89,12 @@ void DrawShuttle(Canvas& cv, double bank) {
   // Cockpit glass.
   {
     const double gx = cx + roll * 1.6;
-    cairo_save(cr);
-    cairo_translate(cr, gx, 15);
-    cairo_scale(cr, hullW * 0.5, 5.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
-    cairo_restore(cr);
+    EllipsePath(cr, gx, 15, hullW * 0.5, 5.5);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 10, 0, 20);
     AddColourStop(p, 0, Hex(0xC8FFFF));
     AddColourStop(p, 0.5, pal::Teal);
     AddColourStop(p, 1, Hex(0x1A6A88));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColour(cr, pal::Ink);
-    cairo_set_line_width(cr, 0.9);
-    cairo_stroke(cr);
+    FillAndOutline(cr, p, pal::Ink, 0.9);
     cairo_arc(cr, gx - 1, 12.5, 1.1, 0, 2 * Pi);
     SetColour(cr, pal::White);
     cairo_fill(cr);
@@ -126,13 +107,7 @@ void SlowMarker(Canvas& cv) {
   // Outer thread ring with four beads, then the hit point: a bright dot the size of the
   // 3-pixel hit radius, ringed in rose so it shows on white bullets too.
   cairo_arc(cr, c, c, 27, 0, 2 * Pi);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, 3.2);
-  cairo_stroke(cr);
-  cairo_arc(cr, c, c, 27, 0, 2 * Pi);
-  SetColour(cr, pal::MoonBlue);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
+  InkLine(cr, pal::MoonBlue, 3.2, 1.5);
   for (int i = 0; i < 4; ++i) {
     const double a = i * Pi / 2 + Pi / 4;
     StarPath(cr, c + 27 * std::cos(a), c + 27 * std::sin(a), 4, 4.2, 1.6, a);

@@ -68,12 +68,7 @@ void Labyrinth(Canvas& cv) {
     cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, x1, 0);
     AddColourStop(g, 0, Hex(0x7AE8F0), 0.25);
     AddColourStop(g, 1, Hex(0x2A7AB0), 0.12);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Hex(0xC8FFFF), 0.7);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    FillAndOutline(cr, g, Hex(0xC8FFFF), 1.5, 0.7);
   }
   RadialGlow(cr, 320, 240, 70, Hex(0xE0FFFF), 0.6);
   Stars(cv, 2302, 70, 0.5, 1.8, false, 0.3);

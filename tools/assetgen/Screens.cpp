@@ -11,10 +11,6 @@
 
 namespace {
 
-void Emit(PictureSet& out, const Canvas& cv, int number) {
-  out.push_back(ToPicture(cv, "Graphic/Back", std::to_string(number), keys::Solid(keys::Magenta)));
-}
-
 // The title: a moonlit sky, a great orb web strung between two grass stalks, fireflies.
 // The logo sits top left (50, 50) and the menu on the right (500, 200–320), so the web's hub
 // lies between them and the moon above the menu.
@@ -114,23 +110,23 @@ void OpeningBack(Canvas& cv) {
   cairo_restore(cr);
 }
 
+constexpr struct {
+  int number;
+  void (*paint)(Canvas&);
+} ScreenPictures[] = {
+    {0, [](Canvas& cv) { TitleScene(cv, false); }},
+    {1, [](Canvas& cv) { TitleScene(cv, true); }},
+    {20, LoomRoom},
+    {30, OpeningBack},
+};
+
 }  // namespace
 
 void AddScreens(PictureSet& out) {
-  for (int dawn = 0; dawn < 2; ++dawn) {
+  for (const auto& screen : ScreenPictures) {
     Canvas cv(640, 480);
-    TitleScene(cv, dawn == 1);
-    Emit(out, cv, dawn);
-  }
-  {
-    Canvas cv(640, 480);
-    LoomRoom(cv);
-    Emit(out, cv, 20);
-  }
-  {
-    Canvas cv(640, 480);
-    OpeningBack(cv);
-    Emit(out, cv, 30);
+    screen.paint(cv);
+    out.push_back(ToPicture(cv, "Graphic/Back", std::to_string(screen.number), keys::Solid(keys::Magenta)));
   }
   AddScenes(out);
 }

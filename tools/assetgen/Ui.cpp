@@ -152,12 +152,7 @@ void Token(PictureSet& out, int number, Rgb top, Rgb bottom, const char* glyph) 
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, 15);
   AddColourStop(p, 0, top);
   AddColourStop(p, 1, bottom);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  FillAndOutline(cr, p, pal::Ink, 1.2);
   RoundedRect(cr, 2.2, 2.2, 11.6, 11.6, 3);
   SetColour(cr, pal::Thread);
   cairo_set_line_width(cr, 0.8);
@@ -195,12 +190,7 @@ void Icons(PictureSet& out) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 1, 0, 14);
     AddColourStop(p, 0, pal::White);
     AddColourStop(p, 1, Hex(0xFF8AB0));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColour(cr, pal::Ink);
-    cairo_set_line_width(cr, 1.1);
-    cairo_stroke(cr);
+    FillAndOutline(cr, p, pal::Ink, 1.1);
     out.push_back(ToPicture(cv, Folder, "31", keys::Cut(keys::Magenta, 110)));
   }
   // 32: a bomb — a golden star.
@@ -212,12 +202,7 @@ void Icons(PictureSet& out) {
     AddColourStop(p, 0, pal::White);
     AddColourStop(p, 0.5, pal::Thread);
     AddColourStop(p, 1, pal::ThreadDeep);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColour(cr, pal::Ink);
-    cairo_set_line_width(cr, 1.1);
-    cairo_stroke(cr);
+    FillAndOutline(cr, p, pal::Ink, 1.1);
     out.push_back(ToPicture(cv, Folder, "32", keys::Cut(keys::Magenta, 110)));
   }
   // 29: a shield pip, 5 pixels high; 30: the boss life bar, stretched to 350 × 2.

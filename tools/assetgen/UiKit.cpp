@@ -21,12 +21,7 @@ void ThreadPanel(Canvas& cv, double x, double y, double w, double h, double radi
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
   AddColourStop(p, 0, top);
   AddColourStop(p, 1, bottom);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  SetColour(cr, pal::Ink);
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  FillAndOutline(cr, p, pal::Ink, 3);
   RoundedRect(cr, x + 3, y + 3, w - 6, h - 6, radius - 1.5);
   SetColour(cr, pal::Thread);
   cairo_set_line_width(cr, 1.5);

@@ -59,7 +59,7 @@ StereoBuffer Finish(StereoBuffer out, float peakDb) {
 
 void Bells(StereoBuffer& out, const std::vector<float>& midis, float spacing, float decay,
            std::uint64_t seed) {
-  Instrument bell = presets::Bell();
+  Instrument bell = presets::Bell;
   bell.amp.decay = decay;
   Random rng(seed);
   for (std::size_t k = 0; k < midis.size(); ++k) {
@@ -286,7 +286,7 @@ StereoBuffer SpellDeclared() {
              Decay(t, 0.6f) * 0.35f;
     });
   }
-  Instrument swell = presets::Pad();
+  Instrument swell = presets::Pad;
   swell.amp = {0.01f, 0.7f, 0.0f, 0.3f};
   swell.cutoff = 500.0f;
   swell.filterEnv = -0.0f;

@@ -70,23 +70,32 @@ struct PieceStyle {
   int tonic = 60;  // the key's tonic as a MIDI note near the middle of the melody's range
   Mode mode = Mode::Major;
   float swing = 0.0f;  // delay of off-beat sixteenths, as a fraction of a sixteenth
-  RhythmFeel themeA, themeB, themeC;
+  RhythmFeel themeA{}, themeB{}, themeC{};
   int leadLow = 62, leadHigh = 86;  // MIDI range of the melody
   float leadGate = 0.9f;            // fraction of its written length a melody note is held
   int bassRoot = 36;                // lowest bass root (MIDI)
   int padCentre = 60;
   int arpBase = 64;
   int stabCentre = 64;
-  Instrument lead, harmony, pad, arp, bass, stab;
-  PartMix leadMix, harmonyMix, padMix, arpMix, bassMix, stabMix, drumMix;
+  Instrument lead{}, harmony{}, pad{}, arp{}, bass{}, stab{};
+  // The usual band's balance; pieces name only the parts they set apart.
+  PartMix leadMix{0.34f, 0.0f, 0.25f, 0.16f};
+  PartMix harmonyMix{0.2f, -0.3f, 0.3f, 0.1f};
+  PartMix padMix{0.14f, 0.0f, 0.45f, 0.0f};
+  PartMix arpMix{0.14f, 0.35f, 0.25f, 0.3f};
+  PartMix bassMix{0.42f, 0.0f, 0.04f, 0.0f};
+  PartMix stabMix{0.14f, -0.25f, 0.25f, 0.1f};
+  PartMix drumMix{0.5f, 0.0f, 0.12f, 0.0f};
   // Patterns, one character per sixteenth of a bar (bars of 3 beats have 12).
   // Bass: R root, O octave, F fifth, T third, A approach to the next chord, '-' hold, '.' rest.
   // Arp: digits index the chord's tones upwards from arpBase, '.' rest. Stabs: 'x'.
-  std::string_view bassPattern, bassPatternLight, arpPattern, stabPattern;
-  // Drums: 'x' hit, 'X' accent, 'o' soft (an open hat in the hat line), '.' rest.
-  std::string_view kick, snare, hat, extra;
+  std::string_view bassPattern{}, bassPatternLight{}, arpPattern{}, stabPattern{};
+  // Drums: 'x' hit, 'X' accent, 'o' soft (an open hat in the hat line), '.' rest. The usual
+  // beat is for pieces that name no lines of their own.
+  std::string_view kick = "X.......X.x.....", snare = "....X.......X...", hat = "x.x.x.x.x.x.x.x.",
+                   extra = "";
   Drum extraDrum = Drum::Shaker;
-  DrumKit kit;
+  DrumKit kit{};
   float reverbRoom = 0.6f, reverbDamp = 0.5f, reverbLevel = 0.25f;
   float delayBeats = 0.75f, delayFeedback = 0.35f, delayLevel = 0.2f;
   float tailSeconds = 1.2f;  // after the last bar; faded to silence so the loop restarts cleanly

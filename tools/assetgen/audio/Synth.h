@@ -26,7 +26,7 @@ struct Instrument {
   float fmIndex = 0.0f;
   float fmDecay = 0.3f;
   float fmSustain = 0.2f;
-  Adsr amp;
+  Adsr amp{};
   float cutoff = 16000.0f;  // Hz at middle C
   float resonance = 0.0f;
   float filterEnv = 0.0f;           // octaves the cutoff opens at the note's start

@@ -8,7 +8,6 @@ set(ASSETGEN_AUDIO_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Effects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Encode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Harmony.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Instruments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Mixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Synth.cpp)
