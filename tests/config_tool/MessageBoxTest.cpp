@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClassicControls.h"
@@ -86,6 +87,34 @@ TEST_F(ConfingMessageBox, AnswersFollowTheButtonPressed) {
     EXPECT_FALSE(box.shown());
     EXPECT_EQ(box.Answer(), c.answer);
     box.hide();
+  }
+}
+
+// Show runs its own loop until a button of the box is pressed, and answers with it.
+struct TPress {
+  int button = 0;
+  int tries = 0;
+};
+
+void PressWhenOpen(void* data) {
+  auto* press = static_cast<TPress*>(data);
+  Fl_Window* box = Fl::modal();
+  if (!box) {
+    if (++press->tries > 1000) std::abort();  // the box never opened: Show would wait for ever
+    Fl::repeat_timeout(0.01, PressWhenOpen, data);
+    return;
+  }
+  ButtonsOf(*box)[size_t(press->button)]->do_callback();
+}
+
+TEST_F(ConfingMessageBox, ShowWaitsForTheButtonPressed) {
+  TFltkMessageBoxes boxes;
+  for (const auto& [button, answer] :
+       {std::pair{1, TMessageResult::Cancel}, std::pair{0, TMessageResult::Ok}}) {
+    TPress press{button};
+    Fl::add_timeout(0.0, PressWhenOpen, &press);
+    EXPECT_EQ(boxes.Show(ClearConfirmText, ClearConfirmCaption, TMessageButtons::OkCancel), answer);
+    EXPECT_EQ(Fl::modal(), nullptr);
   }
 }
 
