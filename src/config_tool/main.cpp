@@ -1,0 +1,32 @@
+// orbweave_config: the settings dialog for data/information.ini in the working directory.
+#include <FL/Fl.H>
+
+#include <cstdio>
+#include <string_view>
+
+#include "ClassicControls.h"
+#include "Confing.h"
+#include "ConfingWindow.h"
+#include "MessageBoxes.h"
+#include "WindowPicture.h"
+
+int main(int argc, char** argv) {
+  using namespace confing;
+  // The dialog takes no arguments. "--screenshot FILE.png" is for the layout tests: the dialog as
+  // created is saved as a picture instead of being shown.
+  const bool screenshot = argc == 3 && std::string_view(argv[1]) == "--screenshot";
+
+  classic::UseCaptionFont();
+  TFltkMessageBoxes messages;
+  TForm1 form(SettingsFilePath, messages);
+  TConfingWindow window(form);
+  window.Create();
+
+  if (screenshot) {
+    if (SavePng(RenderWindow(window), argv[2])) return 0;
+    std::fprintf(stderr, "orbweave_config: cannot save %s\n", argv[2]);
+    return 1;
+  }
+  window.show();
+  return Fl::run();
+}
