@@ -120,7 +120,7 @@ class TSXScene {
 
   [[nodiscard]] const std::string& Name() const { return name_; }
 
-  void SetProjection(float farZ, float nearZ, float aspect, float fieldOfView);
+  void SetProjection(float far, float near, float aspectRatio, float fieldOfViewRadians);
   void SetViewport(int x, int y, int width, int height);
   void SetCamera(TSXFrame* camera) { camera_ = camera; }
   [[nodiscard]] TSXFrame* Camera() const { return camera_; }
@@ -208,7 +208,7 @@ class TSXLight {
   void SetDiffuse(float grey) { diffuse = grey; }
   void SetSpecular(float grey) { specular = grey; }
   void SetAmbient(float grey) { ambient = grey; }
-  void SetDirectional(SXVector direction) { this->direction = direction; }
+  void SetDirectional(SXVector towards) { direction = towards; }
   void Enable(bool on = true) { enabled = on; }
 
   float diffuse = 0, specular = 0, ambient = 0;

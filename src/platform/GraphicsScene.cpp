@@ -6,11 +6,11 @@ TSXScene::TSXScene(TGraphicsDevice* device, std::string name) : device_(device),
 
 TSXScene::~TSXScene() = default;
 
-void TSXScene::SetProjection(float farZ, float nearZ, float aspect, float fieldOfView) {
-  this->farZ = farZ;
-  this->nearZ = nearZ;
-  this->aspect = aspect;
-  this->fieldOfView = fieldOfView;
+void TSXScene::SetProjection(float far, float near, float aspectRatio, float fieldOfViewRadians) {
+  farZ = far;
+  nearZ = near;
+  aspect = aspectRatio;
+  fieldOfView = fieldOfViewRadians;
 }
 
 void TSXScene::SetViewport(int x, int y, int width, int height) {

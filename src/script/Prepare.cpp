@@ -210,20 +210,20 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
     std::string& s = statements[j];
     if (s.find("IF ") != std::string::npos) {
       if (const std::size_t then = s.find("THEN;"); then != std::string::npos) s.erase(then);
-      const std::size_t end = BlockEndCounted(statements, j + 1, work);
+      const std::size_t blockEnd = BlockEndCounted(statements, j + 1, work);
       if (work < 0) return nullptr;
-      s += "(" + std::to_string(j + 1) + ")(" + std::to_string(end + 1) + ")";
+      s += "(" + std::to_string(j + 1) + ")(" + std::to_string(blockEnd + 1) + ")";
     }
     if (StartsWithKeyword("FOR ", s)) {
       const std::string variable = FieldBetween(s, "FOR ", ":=", 1);
       const std::string from = FieldBetween(s, ":=", "TO", 1);
       const std::string to = FieldBetween(s, "TO", "DO", 1);
-      const std::size_t end = BlockEndCounted(statements, j + 1, work);
+      const std::size_t blockEnd = BlockEndCounted(statements, j + 1, work);
       if (work < 0) return nullptr;
       s = "FOR(" + variable + "," + from + "," + to + ")(" + std::to_string(j + 1) + "," +
-          std::to_string(end + 1) + ")";
+          std::to_string(blockEnd + 1) + ")";
       // Without a balanced end (0) there is no END to mark; statement 0 is left alone.
-      if (end != 0) statements[end] = "END(" + std::to_string(j) + ")";
+      if (blockEnd != 0) statements[blockEnd] = "END(" + std::to_string(j) + ")";
     }
     if (j >= declaredUntil && statements[j].find("VAR") != std::string::npos) {
       std::size_t k = j;

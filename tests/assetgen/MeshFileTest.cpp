@@ -117,8 +117,8 @@ TEST_P(TunnelMesh, ParsesAndHasTheTunnelShape) {
 INSTANTIATE_TEST_SUITE_P(Backgrounds, TunnelMesh,
                          ::testing::Values(MeshCase{"777.sx", "Simplified_X00  ", 0.0, 6.0, 2.4, 8},
                                            MeshCase{"3dback_l3.sx", "Simplified_X02  ", 0.0, 1.04, 2.0, 12}),
-                         [](const ::testing::TestParamInfo<MeshCase>& info) {
-                           std::string name = info.param.file;
+                         [](const ::testing::TestParamInfo<MeshCase>& caseInfo) {
+                           std::string name = caseInfo.param.file;
                            for (char& c : name)
                              if (c == '.') c = '_';
                            return name;
