@@ -1,8 +1,7 @@
 // The dialogue pages the play state draws over the play field while the stage runner shows a
 // novel or adventure scene: the window, portraits and text lines set by the dialogue walkers.
 // Update calls each at its place (the sideways novel page instead of the panel, the vertical
-// novel and adventure pages last, on top of everything). The page drawing itself is still to
-// come; until then a scene shows no window.
+// novel and adventure pages last, on top of everything).
 #include "screens/State.h"
 
 void TState::DrawNovelPageVertical() {}

@@ -169,26 +169,6 @@ struct ScriptCommand {
   int (Host::*Handler)(const ScriptLine&) = nullptr;
 };
 
-// The rows every dialect begins its table with: jumps and conditions are tested first.
-template <class Host>
-[[nodiscard]] constexpr std::array<ScriptCommand<Host>, 2> JumpRows() {
-  return {{{"GOTO", Match::Prefix, Control::Goto}, {"IF ", Match::Prefix, Control::If}}};
-}
-// The rows of a dialect that executes its loops (enemies, bullets): jumps, then the FOR head, its
-// END marker and EXIT, in that order.
-template <class Host>
-[[nodiscard]] constexpr std::array<ScriptCommand<Host>, 5> LoopingControlRows() {
-  return {{{"GOTO", Match::Prefix, Control::Goto},
-           {"IF ", Match::Prefix, Control::If},
-           {"FOR(", Match::Prefix, Control::For},
-           {"END(", Match::Prefix, Control::EndMarker},
-           {"EXIT;", Match::Prefix, Control::Exit}}};
-}
-// The assignment row, placed where each dialect tests it.
-template <class Host>
-[[nodiscard]] constexpr ScriptCommand<Host> AssignmentRow() {
-  return {":=", Match::Contains, Control::Assign};
-}
 // One table from leading rows and the dialect's own, keeping their order.
 template <class Host, std::size_t N, std::size_t M>
 [[nodiscard]] constexpr std::array<ScriptCommand<Host>, N + M> JoinRows(
@@ -197,6 +177,26 @@ template <class Host, std::size_t N, std::size_t M>
   for (std::size_t i = 0; i < N; ++i) rows[i] = first[i];
   for (std::size_t i = 0; i < M; ++i) rows[N + i] = second[i];
   return rows;
+}
+// The rows every dialect begins its table with: jumps and conditions are tested first.
+template <class Host>
+[[nodiscard]] constexpr std::array<ScriptCommand<Host>, 2> JumpRows() {
+  return {{{"GOTO", Match::Prefix, Control::Goto}, {"IF ", Match::Prefix, Control::If}}};
+}
+// The rows of a dialect that executes its loops (enemies, bullets): the jumps, then the FOR
+// head, its END marker and EXIT, in that order.
+template <class Host>
+[[nodiscard]] constexpr std::array<ScriptCommand<Host>, 5> LoopingControlRows() {
+  return JoinRows<Host>(JumpRows<Host>(), std::array<ScriptCommand<Host>, 3>{{
+                                              {"FOR(", Match::Prefix, Control::For},
+                                              {"END(", Match::Prefix, Control::EndMarker},
+                                              {"EXIT;", Match::Prefix, Control::Exit},
+                                          }});
+}
+// The assignment row, placed where each dialect tests it.
+template <class Host>
+[[nodiscard]] constexpr ScriptCommand<Host> AssignmentRow() {
+  return {":=", Match::Contains, Control::Assign};
 }
 
 // Tries the rows in order; kNotThisCommand when no row claims the statement.

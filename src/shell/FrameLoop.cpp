@@ -66,7 +66,6 @@ void TForm1::RunFrame(double now) {
       }
     }
   }
-  // The title and opening screens join here, in this order, when they exist.
 
   state_->DrawFps(Pacer.CurrentFps);
 
@@ -115,10 +114,8 @@ void TForm1::UpdatePlay() {
   else
     background_->UpdateAndDrawLayers(false);
   scriptRun_->RunFrame();
-  // The player control updates here once it exists.
   enemies_->Process();
   state_->Update();
-  // The player's slow-movement marker is drawn here once the player control exists.
 }
 
 void TForm1::UpdateAdventure() {

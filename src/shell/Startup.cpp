@@ -116,7 +116,7 @@ void TForm1::Timer1Timer() {
   Pacer.FrameInterval = FrameInterval;
   SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));
 
-  // 5. The object lists; the player control, title and opening screens join here.
+  // 5. The object lists.
   enemies_ = std::make_unique<TEnemyControl>();
   wireManagers();
 

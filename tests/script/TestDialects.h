@@ -48,12 +48,7 @@ class TestStage : public ScriptHost {
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override {
-    if (Walker.CurrentLocals) {
-      if (const TSecondSingle* local = Walker.CurrentLocals->Find(name)) {
-        value = local->Value;
-        return true;
-      }
-    }
+    if (Walker.LocalValue(name, value)) return true;
     if (name == "TIME")
       value = static_cast<float>(Time);
     else if (name == "TRUE")
@@ -82,13 +77,12 @@ class TestStage : public ScriptHost {
   std::vector<float> Shown;
 };
 
-inline const std::array<ScriptCommand<TestStage>, 5> kTestStageCommands = {{
-    {"GOTO", Match::Prefix, Control::Goto},
-    {"IF ", Match::Prefix, Control::If},
-    {":=", Match::Contains, Control::Assign},
-    {"MARK", Match::Prefix, Control::None, &TestStage::Mark},
-    {"SHOW", Match::Prefix, Control::None, &TestStage::Show},
-}};
+inline const std::array<ScriptCommand<TestStage>, 5> kTestStageCommands =
+    JoinRows<TestStage>(JumpRows<TestStage>(), std::array<ScriptCommand<TestStage>, 3>{{
+                                                   AssignmentRow<TestStage>(),
+                                                   {"MARK", Match::Prefix, Control::None, &TestStage::Mark},
+                                                   {"SHOW", Match::Prefix, Control::None, &TestStage::Show},
+                                               }});
 
 inline int TestStage::ExecuteLine(std::string_view statement) {
   return RunCommandTable(*this, kTestStageCommands, Walker, statement);
@@ -108,10 +102,7 @@ class TestEnemy : public ScriptHost {
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override {
-    if (const TSecondSingle* variable = Walker.FindVariable(name)) {
-      value = variable->Value;
-      return true;
-    }
+    if (Walker.LocalValue(name, value)) return true;
     if (name == "COUNT") {
       value = static_cast<float>(Count);
       return true;
@@ -134,16 +125,12 @@ class TestEnemy : public ScriptHost {
   std::vector<std::string> Unclaimed_;
 };
 
-inline const std::array<ScriptCommand<TestEnemy>, 8> kTestEnemyCommands = {{
-    {"GOTO", Match::Prefix, Control::Goto},
-    {"IF ", Match::Prefix, Control::If},
-    {"FOR(", Match::Prefix, Control::For},
-    {"END(", Match::Prefix, Control::EndMarker},
-    {"EXIT;", Match::Prefix, Control::Exit},
-    {":=", Match::Contains, Control::Assign},
-    {"SHOW", Match::Prefix, Control::None, &TestEnemy::Show},
-    {"", Match::Prefix, Control::None, &TestEnemy::Unclaimed},
-}};
+inline const std::array<ScriptCommand<TestEnemy>, 8> kTestEnemyCommands =
+    JoinRows<TestEnemy>(LoopingControlRows<TestEnemy>(), std::array<ScriptCommand<TestEnemy>, 3>{{
+                                                            AssignmentRow<TestEnemy>(),
+                                                            {"SHOW", Match::Prefix, Control::None, &TestEnemy::Show},
+                                                            {"", Match::Prefix, Control::None, &TestEnemy::Unclaimed},
+                                                        }});
 
 inline int TestEnemy::ExecuteLine(std::string_view statement) {
   return RunCommandTable(*this, kTestEnemyCommands, Walker, statement);

@@ -29,10 +29,7 @@ class FuzzHost : public ScriptHost {
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override {
-    if (const TSecondSingle* variable = Walker.FindVariable(name)) {
-      value = variable->Value;
-      return true;
-    }
+    if (Walker.LocalValue(name, value)) return true;
     if (name == "TIME") {
       value = 7.0f;
       return true;
@@ -63,17 +60,14 @@ class FuzzHost : public ScriptHost {
   double Sink = 0;
 };
 
-const std::array<ScriptCommand<FuzzHost>, 9> kFuzzCommands = {{
-    {"GOTO", Match::Prefix, Control::Goto},
-    {"IF ", Match::Prefix, Control::If},
-    {"FOR(", Match::Prefix, Control::For},
-    {"END(", Match::Prefix, Control::EndMarker},
-    {"EXIT;", Match::Prefix, Control::Exit},
-    {":=", Match::Contains, Control::Assign},
-    {"INT", Match::Prefix, Control::None, &FuzzHost::Integer},
-    {"RND", Match::Prefix, Control::None, &FuzzHost::Rounded},
-    {"BAL", Match::Prefix, Control::None, &FuzzHost::Balanced},
-}};
+// The looping dialects' own control rows, as the game's enemies and bullets use them.
+const std::array<ScriptCommand<FuzzHost>, 9> kFuzzCommands =
+    JoinRows<FuzzHost>(LoopingControlRows<FuzzHost>(), std::array<ScriptCommand<FuzzHost>, 4>{{
+                                                          AssignmentRow<FuzzHost>(),
+                                                          {"INT", Match::Prefix, Control::None, &FuzzHost::Integer},
+                                                          {"RND", Match::Prefix, Control::None, &FuzzHost::Rounded},
+                                                          {"BAL", Match::Prefix, Control::None, &FuzzHost::Balanced},
+                                                      }});
 
 int FuzzHost::ExecuteLine(std::string_view statement) {
   return RunCommandTable(*this, kFuzzCommands, Walker, statement);

@@ -23,7 +23,7 @@ class StageRun : public ::testing::Test {
  protected:
   void SetUp() override {
     simtest::MakeGameFolder(game_);
-    fs::copy_file(fs::path(OW_TEST_DIR).parent_path() / "stage" / "fixture" / "Stage4.txt",
+    fs::copy_file(fs::path(OW_TEST_DIR).parent_path() / "script" / "fixtures" / "Stage4.txt",
                   game_ / "data" / "Script" / "Stage4.txt");
     std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
   }
