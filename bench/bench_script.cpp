@@ -117,6 +117,26 @@ void PrepareStage500(benchmark::State& state) {
 }
 BENCHMARK(PrepareStage500);
 
+// The frame in which a loop without end is caught: the walk runs to the statement limit, with
+// trigonometry in every turn of the loop, and stops. Later frames skip the procedure.
+void RunawayLoopFrame(benchmark::State& state) {
+  const std::string source =
+      "TYPE PROCEDURE MAIN; PROCEDURE SPIN; END;\nIMPLEMENTATION\nPROCEDURE MAIN;\nBEGIN\nSPIN;\nEND;\n"
+      "PROCEDURE SPIN;\nVAR\nA: SINGLE;\nBEGIN\nA := SIN(TIME*7+A)*COS(TIME*3)+TAN(X);\nGOTO(3);\nEND;\n";
+  const TStatementList store = SplitScriptText(source);
+  SetScriptErrorSink([](const ScriptErrorReport&) {});
+  for (auto _ : state) {
+    state.PauseTiming();
+    BenchStage stage;
+    PrepareStageStatements(store, stage.Procedures, {}, "bench");
+    const TSecondStringList2& main = *stage.Procedures.Find("MAIN");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(stage.Walker.Run(main));
+  }
+  state.counters["statement limit"] = static_cast<double>(kDefaultStatementLimit);
+}
+BENCHMARK(RunawayLoopFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -94,6 +94,13 @@ std::vector<std::string> BuildLastHeaders(TProcedureTable& procedures, const TSt
   return attached;
 }
 
+// An IF or FOR whose guarded block never ends: at run time it would jump to statement 1.
+void ReportMissingBlock(const TSecondStringList2& procedure, std::size_t index, const std::string& statement,
+                        const char* keyword) {
+  ReportScriptError({procedure.SourceFile, procedure.Name, static_cast<int>(index), statement,
+                     std::string(keyword) + " without its block: no statement or balanced BEGIN ... END follows"});
+}
+
 std::size_t FindStatement(const TStatementList& list, std::string_view statement) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i] == statement) return i;
@@ -188,7 +195,10 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
 
   const auto end = ProcedureEndCounted(list, headerIndex + 1, work);
   if (work < 0) return nullptr;
-  if (end) {
+  if (!end) {
+    ReportScriptError({procedure->SourceFile, procedure->Name, -1, header,
+                       "no balanced BEGIN ... END: the procedure has no statements"});
+  } else {
     work -= static_cast<long long>(*end - headerIndex);
     if (work < 0) return nullptr;
     statements.assign(list.begin() + static_cast<std::ptrdiff_t>(headerIndex + 1),
@@ -212,7 +222,10 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
       if (const std::size_t then = s.find("THEN;"); then != std::string::npos) s.erase(then);
       const std::size_t blockEnd = BlockEndCounted(statements, j + 1, work);
       if (work < 0) return nullptr;
-      s += "(" + std::to_string(j + 1) + ")(" + std::to_string(blockEnd + 1) + ")";
+      // An IF without a block is reported and made harmless: both ways lead to the next statement.
+      if (blockEnd == 0) ReportMissingBlock(*procedure, j, s, "IF");
+      const std::size_t after = blockEnd == 0 ? j + 1 : blockEnd + 1;
+      s += "(" + std::to_string(j + 1) + ")(" + std::to_string(after) + ")";
     }
     if (StartsWithKeyword("FOR ", s)) {
       const std::string variable = FieldBetween(s, "FOR ", ":=", 1);
@@ -220,10 +233,15 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
       const std::string to = FieldBetween(s, "TO", "DO", 1);
       const std::size_t blockEnd = BlockEndCounted(statements, j + 1, work);
       if (work < 0) return nullptr;
-      s = "FOR(" + variable + "," + from + "," + to + ")(" + std::to_string(j + 1) + "," +
-          std::to_string(blockEnd + 1) + ")";
-      // Without a balanced end (0) there is no END to mark; statement 0 is left alone.
-      if (blockEnd != 0) statements[blockEnd] = "END(" + std::to_string(j) + ")";
+      if (blockEnd == 0) {
+        // Without a balanced end there is no loop: reported, and left as written, which no
+        // dialect runs.
+        ReportMissingBlock(*procedure, j, s, "FOR");
+      } else {
+        s = "FOR(" + variable + "," + from + "," + to + ")(" + std::to_string(j + 1) + "," +
+            std::to_string(blockEnd + 1) + ")";
+        statements[blockEnd] = "END(" + std::to_string(j) + ")";
+      }
     }
     if (j >= declaredUntil && statements[j].find("VAR") != std::string::npos) {
       std::size_t k = j;

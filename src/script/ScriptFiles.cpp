@@ -4,13 +4,19 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/TextEncoding.h"
 #include "script/ScriptErrors.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Reads the whole file; an existing file that cannot be read is reported and reads as empty.
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// Reads the whole file as the game's Shift-JIS text; an existing file that cannot be read is
+// reported and reads as empty. Editors often save UTF-8 with a byte-order mark: such a file is
+// converted, so it reads exactly as the same text saved in Shift-JIS. A file holding NUL bytes is
+// no script at all; it is reported and read as it is.
 std::string ReadFileBytes(const fs::path& file, const std::string& label) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -18,6 +24,8 @@ std::string ReadFileBytes(const fs::path& file, const std::string& label) {
     ReportScriptError({label, {}, -1, {}, "cannot read the file"});
     return {};
   }
+  if (bytes.starts_with(Utf8Mark)) return Utf8ToShiftJis(std::string_view(bytes).substr(Utf8Mark.size()));
+  if (bytes.find('\0') != std::string::npos) ReportScriptError({label, {}, -1, {}, "the file is not text"});
   return bytes;
 }
 
@@ -83,10 +91,11 @@ bool LoadUnit(std::string_view fileName, TProcedureTable& procedures, const fs::
 }
 
 bool LoadStageScript(int stageNumber, TStatementList& statementStore, TProcedureTable& procedures,
-                     const fs::path& root) {
+                     const fs::path& root, std::string* labelOut) {
   const auto file = FindStageScript(stageNumber, root);
   if (!file) return false;
   const std::string label = Label(*file, root);
+  if (labelOut) *labelOut = label;
   TStatementList statements = SplitScriptText(ReadFileBytes(*file, label), label);
   statementStore.insert(statementStore.end(), statements.begin(), statements.end());
   PrepareStageStatements(statementStore, procedures, DiskUnitReader(root), label);

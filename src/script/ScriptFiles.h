@@ -28,6 +28,7 @@ bool LoadUnit(std::string_view fileName, TProcedureTable& procedures, const std:
 
 // The preparation part of loading a stage: reads the stage file into `statementStore` and fills
 // `procedures` (its USES units, TYPE names, procedure bodies). Returns false, changing nothing,
-// when the stage file does not exist; the caller then skips the rest of the load.
+// when the stage file does not exist; the caller then skips the rest of the load. `label`, when
+// given, receives the file's name as error reports give it.
 bool LoadStageScript(int stageNumber, TStatementList& statementStore, TProcedureTable& procedures,
-                     const std::filesystem::path& root = {});
+                     const std::filesystem::path& root = {}, std::string* label = nullptr);

@@ -45,12 +45,17 @@ class OpeningHost : public ScriptHost {
 
   void Run(const TSecondStringList2& opening) { walker_.Run(opening); }
 
-  int ExecuteLine(std::string_view statement) override {
-    static constexpr std::array<ScriptCommand<OpeningHost>, 2> openingCommands{{
+  // The two statements only OPENING knows, tested before the stage's own.
+  static const std::array<ScriptCommand<OpeningHost>, 2>& Commands() {
+    static constexpr std::array<ScriptCommand<OpeningHost>, 2> table{{
         {"SETLOOP", Match::Prefix, Control::None, &OpeningHost::SetLoop},
         {"SETSHOTMODE", Match::Prefix, Control::None, &OpeningHost::SetShotMode},
     }};
-    const int result = TryCommandTable(*this, openingCommands, walker_, statement);
+    return table;
+  }
+
+  int ExecuteLine(std::string_view statement) override {
+    const int result = TryCommandTable(*this, Commands(), walker_, statement);
     if (result != kNotThisCommand) return result;
     return RunCommandTable(run_, TScriptRun::Commands(), walker_, statement);
   }
@@ -151,7 +156,9 @@ void TScriptRun::LoadStage(int stageNumber) {
   if (Links.Enemies) Links.Enemies->KillAllEnemies();
   StatementStore.clear();
   Procedures.Clear();
-  (void)LoadStageScript(stageNumber, StatementStore, Procedures, Links.Root);
+  std::string label;
+  (void)LoadStageScript(stageNumber, StatementStore, Procedures, Links.Root, &label);
+  CheckStage(label);
   if (const TSecondStringList2* opening = Procedures.Find("OPENING")) {
     walker_.CurrentLocals = nullptr;
     OpeningHost host(*this);
@@ -160,6 +167,55 @@ void TScriptRun::LoadStage(int stageNumber) {
   MainCount = 0;
   Mode = ModeGame;
   Loaded = true;
+}
+
+void TScriptRun::CheckStage(const std::string& label) const {
+  if (StatementStore.empty()) {
+    ReportScriptError({label, {}, -1, {}, "the stage file holds no statements"});
+    return;
+  }
+  if (!Procedures.Find("MAIN")) ReportScriptError({label, {}, -1, {}, "the stage has no procedure MAIN"});
+  for (const char* name : {"OPENING", "MAIN"}) {
+    if (const TSecondStringList2* procedure = Procedures.Find(name)) CheckStageProcedure(*procedure);
+  }
+}
+
+void TScriptRun::CheckStageProcedure(const TSecondStringList2& procedure) const {
+  const TStatementList& statements = *procedure.Statements;
+  const bool opening = procedure.Name == "OPENING";
+  auto report = [&](std::size_t i, const std::string& reason) {
+    ReportScriptError({procedure.SourceFile, procedure.Name, static_cast<int>(i), statements[i], reason});
+  };
+  auto claimed = [&](std::string_view statement) {
+    for (const auto& row : Commands())
+      if (RowMatches(row, statement)) return true;
+    if (opening) {
+      for (const auto& row : OpeningHost::Commands())
+        if (RowMatches(row, statement)) return true;
+    }
+    return false;
+  };
+  bool declaring = false;  // between VAR and BEGIN: declarations, not statements
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    const std::string& s = statements[i];
+    if (s == "BEGIN;") declaring = false;
+    if (declaring || s == "BEGIN;" || s == "END;") continue;
+    if (s == "VAR;") {
+      report(i, "VAR in " + procedure.Name + ": the stage has no variables of its own to declare");
+      declaring = true;
+    } else if (StartsWithKeyword("WHILE", s)) {
+      report(i, "there is no WHILE loop in the script language");
+    } else if (StartsWithKeyword("FOR ", s)) {
+      continue;  // a FOR without its block, reported by the preparation
+    } else if (s.find(":=") != std::string::npos) {
+      report(i, "the stage cannot assign in " + procedure.Name + ": it has no variables there");
+    } else if (!claimed(s) && !StartsWithKeyword("FOR(", s) && !StartsWithKeyword("END(", s) &&
+               !StartsWithKeyword("EXIT;", s) && s.find("ELSE") == std::string::npos) {
+      // Not a stage statement: a procedure call, which must name a procedure with a body.
+      const std::string_view name = std::string_view(s).substr(0, s.find_first_of("(;"));
+      if (!Procedures.Find(name)) report(i, "no procedure " + std::string(name) + " to call");
+    }
+  }
 }
 
 void TScriptRun::RunFrame() {
@@ -177,7 +233,8 @@ void TScriptRun::RunFrame() {
       break;
   }
   walker_.CurrentLocals = nullptr;
-  MainCount += 1;
+  // SETMAINCOUNT may leave TIME at the top of the range; it wraps to the bottom.
+  MainCount = int32_t(uint32_t(MainCount) + 1u);
   if (const TSecondStringList2* main = Procedures.Find("MAIN")) walker_.Run(*main);
 }
 

@@ -111,6 +111,12 @@ class TScriptRun : public ScriptHost {
   int StageAdjustment(const ScriptLine& line);
   int SetMainCount(const ScriptLine& line);
 
+  // Reports, once at load, what the stage cannot run: an empty file, no MAIN, and statements of
+  // OPENING and MAIN that the stage's dialect ignores (VAR, WHILE, assignments, calls of
+  // procedures that do not exist).
+  void CheckStage(const std::string& label) const;
+  void CheckStageProcedure(const TSecondStringList2& procedure) const;
+
   int create(const ScriptLine& line, const std::function<void(TSecondStringList2&)>& make);
   int enterDialogue(const ScriptLine& line, uint8_t mode);
   int stageOpeningTexture(const ScriptLine& line, int which);

@@ -45,6 +45,9 @@ struct TSecondStringList2 {
   // For error reports only: where the procedure came from.
   std::string Name;
   std::string SourceFile;
+  // A walk of it once ran past the statement limit (a loop without end): it is reported once and
+  // nobody walks it again until the stage is loaded again, so it cannot stall every frame.
+  mutable bool RanAway = false;
 };
 
 // The procedure table: names in registration order, each optionally holding a procedure object.

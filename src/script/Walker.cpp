@@ -40,6 +40,7 @@ bool ScriptWalker::Run(const TSecondStringList2& procedure) {
 }
 
 bool ScriptWalker::Run(const TSecondStringList2& procedure, int firstIndex, bool forPreset) {
+  if (procedure.RanAway) return false;
   if (ActiveWalks == 0) StatementsRun = 0;
   Restore<int> walks(ActiveWalks);
   ++ActiveWalks;
@@ -47,6 +48,7 @@ bool ScriptWalker::Run(const TSecondStringList2& procedure, int firstIndex, bool
     Walk(procedure, firstIndex, forPreset);
     return true;
   } catch (ScriptError& error) {
+    if (StatementsRun > StatementLimit) procedure.RanAway = true;
     ReportScriptError(error);
     return false;
   }
@@ -117,7 +119,8 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
     CurrentIndex = static_cast<int>(i);
     try {
       if (++StatementsRun > StatementLimit) {
-        throw ScriptError("more than " + std::to_string(StatementLimit) + " statements in one walk");
+        throw ScriptError("more than " + std::to_string(StatementLimit) +
+                          " statements in one walk: a loop without end? What ran it stops until the stage loads again");
       }
       result = Host.ExecuteLine(statements[i]);
     } catch (ScriptError& error) {

@@ -54,8 +54,11 @@ inline constexpr DialectRules kBulletRules{
     0,
     false};
 
-// Bounds that turn runaway scripts into script errors instead of a frozen game.
-inline constexpr long kDefaultStatementLimit = 1000000;  // statements per top-level walk
+// Bounds that turn runaway scripts into script errors instead of a frozen game. The statement
+// limit lets the densest real patterns (a few thousand statements a frame) through while a loop
+// without end is caught within about 20 ms even with trigonometry in it; the procedure is then
+// never walked again (TSecondStringList2::RanAway).
+inline constexpr long kDefaultStatementLimit = 20000;  // statements per top-level walk
 inline constexpr int kDefaultCallDepthLimit = 256;       // nested procedure calls
 
 // What a dialect implements: its statements and its names (GetValue, CallFunction).
@@ -76,7 +79,7 @@ class ScriptWalker {
                TVariableList* ownVariables = nullptr);
 
   // A top-level walk: FOR preset, then the statements from the dialect's first index. A script
-  // error is reported and ends the walk (false).
+  // error is reported and ends the walk (false). A procedure that ran away is not walked (false).
   bool Run(const TSecondStringList2& procedure);
   // `forPreset` false: the caller ran PresetLoops itself (an enemy counts its frame in between).
   bool Run(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
@@ -199,16 +202,20 @@ template <class Host>
   return {":=", Match::Contains, Control::Assign};
 }
 
+// Whether a row's keyword test holds for the statement (its handler may still pass it on).
+template <class Host>
+[[nodiscard]] bool RowMatches(const ScriptCommand<Host>& command, std::string_view statement) {
+  return command.Test == Match::Prefix ? StartsWithKeyword(command.Keyword, statement)
+                                       : statement.find(command.Keyword) != std::string_view::npos;
+}
+
 // Tries the rows in order; kNotThisCommand when no row claims the statement.
 template <class Host, class Table>
 [[nodiscard]] int TryCommandTable(Host& host, const Table& table, ScriptWalker& walker,
                                   std::string_view statement) {
   const ScriptLine line(walker, statement);
   for (const auto& command : table) {
-    const bool matches = command.Test == Match::Prefix
-                             ? StartsWithKeyword(command.Keyword, statement)
-                             : statement.find(command.Keyword) != std::string_view::npos;
-    if (!matches) continue;
+    if (!RowMatches(command, statement)) continue;
     const int result = command.Builtin != Control::None ? walker.ExecuteControl(command.Builtin, statement)
                                                         : (host.*command.Handler)(line);
     if (result != kNotThisCommand) return result;

@@ -55,6 +55,7 @@ TEST_F(ConfingProgram, ShowsTheFileOfTheWorkingDirectory) {
 TEST_F(ConfingProgram, NeverCreatesTheFile) {
   TGameFolder folder;
   const TPicture p = Screenshot(folder);
+  ASSERT_EQ(p.width, 467);
   EXPECT_FALSE(SquareTicked(p, 24, 26));
   EXPECT_FALSE(SquareTicked(p, 24, 154));
   EXPECT_FALSE(folder.SettingsExist());

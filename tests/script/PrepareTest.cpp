@@ -165,9 +165,10 @@ TEST(PrepareStage, StageWithoutMainHasNoMainProcedure) {
   EXPECT_EQ(*procedures.Find("OPENING")->Statements, Statements({"BEGIN;", "SETLOOP(TRUE);", "END;"}));
 }
 
-TEST(PrepareStage, MalformedStructureStaysHarmless) {
+TEST(PrepareStage, MalformedStructureStaysHarmlessAndIsReported) {
   // A body without BEGIN/END has no end: empty statement list. An IF and a FOR with an unbalanced
-  // block get their groups without touching statement 0.
+  // block are made harmless without touching statement 0.
+  CapturedErrors errors;
   const TStatementList store = SplitScriptText(
       "TYPE PROCEDURE A; PROCEDURE B; END;\nIMPLEMENTATION\nPROCEDURE A;\nX := 1;\n"
       "PROCEDURE B;\nBEGIN\nIF X = 1 THEN BEGIN\nFOR I := 1 TO 2 DO BEGIN\nEND;\n");
@@ -179,13 +180,22 @@ TEST(PrepareStage, MalformedStructureStaysHarmless) {
   ASSERT_NE(procedures.Find("B"), nullptr);
   EXPECT_TRUE(procedures.Find("B")->Statements->empty());
 
-  // An IF or FOR right before the procedure's END has no block: FindBlockEnd gives 0, the jump
-  // target becomes 1, and statement 0 is not overwritten by an END marker.
+  ASSERT_EQ(errors.Reports.size(), 2u);
+  EXPECT_EQ(errors.Reports[0].Procedure, "A");
+  EXPECT_EQ(errors.Reports[1].Procedure, "B");
+
+  // An IF or FOR right before the procedure's END has no block (FindBlockEnd gives 0): the IF
+  // leads to the next statement either way, the FOR stays as written (no dialect runs it), and
+  // statement 0 is not overwritten by an END marker.
   const auto c = BuildProcedure(Statements({"PROCEDURE C;", "BEGIN;", "IF X=1THEN;", "END;"}), 0, "bad.txt");
-  EXPECT_EQ(*c->Statements, Statements({"BEGIN;", "IF X=1(2)(1)", "END;"}));
+  EXPECT_EQ(*c->Statements, Statements({"BEGIN;", "IF X=1(2)(2)", "END;"}));
   const auto d =
       BuildProcedure(Statements({"PROCEDURE D;", "BEGIN;", "FOR I:=1TO2DO ;", "END;"}), 0, "bad.txt");
-  EXPECT_EQ(*d->Statements, Statements({"BEGIN;", "FOR(I,1,2)(2,1)", "END;"}));
+  EXPECT_EQ(*d->Statements, Statements({"BEGIN;", "FOR I:=1TO2DO ;", "END;"}));
+  ASSERT_EQ(errors.Reports.size(), 4u);
+  EXPECT_EQ(errors.Reports[2].Index, 1);
+  EXPECT_NE(errors.Reports[2].Reason.find("IF without its block"), std::string::npos);
+  EXPECT_NE(errors.Reports[3].Reason.find("FOR without its block"), std::string::npos);
 }
 
 TEST(PrepareUnit, TypeAndImplementation) {

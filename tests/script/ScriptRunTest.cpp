@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "common/ScratchFolder.h"
+#include "TestDialects.h"
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
+#include "platform/TextEncoding.h"
 #include "screens/Music.h"
 #include "screens/State.h"
 #include "script/ScriptRun.h"
@@ -39,7 +41,7 @@ class ScriptRunTest : public ::testing::Test {
     std::ofstream(root_ / "data" / "Script" / ("Stage" + std::to_string(n) + ".txt"))
         << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\n" << extra << "END;\nIMPLEMENTATION\n"
         << "PROCEDURE OPENING;\nBEGIN\n" << opening << "END;\n"
-        << "PROCEDURE MAIN;\nVAR\nK: SINGLE;\nBEGIN\n" << main << "END;\n";
+        << "PROCEDURE MAIN;\nBEGIN\n" << main << "END;\n";
   }
 
   testsupport::ScratchFolder folder_{"stage"};
@@ -195,6 +197,79 @@ TEST_F(ScriptRunTest, ACommandWhosePartIsNotLinkedIsAScriptErrorNamingIt) {
   const std::vector<std::string> missing = run_.MissingLinks();
   EXPECT_NE(std::find(missing.begin(), missing.end(), "CreateEnemy"), missing.end());
   EXPECT_EQ(std::find(missing.begin(), missing.end(), "State"), missing.end());
+}
+
+TEST_F(ScriptRunTest, TimeWrapsAtTheTopOfItsRange) {
+  writeStage(1, "IF TIME = 1 THEN SETMAINCOUNT(2147483647);\n");
+  run_.LoadStage(1);
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 2147483647);
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, -2147483647 - 1);
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, -2147483647);
+}
+
+// Mistakes a stage file can hold, each reported once when the stage loads, with where it is.
+TEST_F(ScriptRunTest, StructuralMistakesAreReportedWhenTheStageLoads) {
+  const std::string head = "TYPE\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\n";
+  struct Case {
+    std::string file;
+    const char* procedure;
+    int index;  // statement index in the procedure, -1 for the file as a whole
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "", -1, "holds no statements"},
+      {"  // only a comment\n", "", -1, "holds no statements"},
+      {head + "PROCEDURE MAIN;\nBEGIN\n// " + '\0' + "\nEND;\n", "", -1, "not text"},
+      {"TYPE\nPROCEDURE OPENING;\nEND;\nIMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\nEND;\n", "", -1,
+       "no procedure MAIN"},
+      {head + "PROCEDURE MAIN;\nBEGIN\nSETMAINCOUNT(1);\n", "MAIN", -1, "no balanced BEGIN"},
+      {head + "PROCEDURE MAIN;\nBEGIN\nIF TIME = 1 THEN\nEND;\n", "MAIN", 1, "IF without its block"},
+      {head + "PROCEDURE MAIN;\nBEGIN\nFOR K := 1 TO 2 DO END;\n", "MAIN", 1, "FOR without its block"},
+      {head + "PROCEDURE MAIN;\nBEGIN\nWHILE TIME < 5 DO SETMAINCOUNT(1);\nEND;\n", "MAIN", 1, "no WHILE"},
+      {head + "PROCEDURE MAIN;\nVAR\nK: SINGLE;\nBEGIN\nEND;\n", "MAIN", 0, "VAR in MAIN"},
+      {head + "PROCEDURE MAIN;\nBEGIN\nK := 3;\nEND;\n", "MAIN", 1, "cannot assign in MAIN"},
+      {"TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\n"
+       "SETLOOP(TRUE);\nNOSUCH(1, 2);\nEND;\nPROCEDURE MAIN;\nBEGIN\nEND;\n",
+       "OPENING", 2, "no procedure NOSUCH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(root_ / "data" / "Script" / "Stage1.txt", std::ios::binary) << c.file;
+    CapturedErrors errors;
+    run_.Unload();
+    run_.LoadStage(1);
+    ASSERT_EQ(errors.Reports.size(), 1u) << (errors.Reports.empty() ? "" : errors.Reports[1].Reason);
+    const ScriptErrorReport& r = errors.Reports[0];
+    EXPECT_EQ(r.File, "data/Script/Stage1.txt");
+    EXPECT_EQ(r.Procedure, c.procedure);
+    EXPECT_EQ(r.Index, c.index);
+    EXPECT_NE(r.Reason.find(c.reason), std::string::npos) << r.Reason;
+    EXPECT_TRUE(run_.Loaded) << "the game goes on";
+    for (int frame = 0; frame < 3; ++frame) run_.RunFrame();
+    EXPECT_EQ(errors.Reports.size(), 1u) << "reported at load, not again in every frame";
+  }
+}
+
+TEST_F(ScriptRunTest, AStageSavedAsUtf8WithAByteOrderMarkReadsLikeShiftJis) {
+  const std::string text =
+      "TYPE\nPROCEDURE MAIN;\nPROCEDURE SCENE;\nEND;\nIMPLEMENTATION\nPROCEDURE MAIN;\nBEGIN\n"
+      "IF TIME = 2 THEN SETMAINCOUNT(50);\nEND;\nPROCEDURE SCENE;\nBEGIN\n@星の糸を織る夜;\nEND;\n";
+  std::ofstream(root_ / "data" / "Script" / "Stage1.txt", std::ios::binary) << "\xEF\xBB\xBF" << text;
+  std::ofstream(root_ / "data" / "Script" / "Stage2.txt", std::ios::binary) << Utf8ToShiftJis(text);
+  CapturedErrors errors;
+  run_.LoadStage(1);
+  const TStatementList fromUtf8 = *run_.Procedures.Find("SCENE")->Statements;
+  run_.RunFrame();
+  run_.RunFrame();
+  EXPECT_EQ(run_.MainCount, 50) << "the first statement is read, not garbled by the mark";
+  run_.Unload();
+  run_.LoadStage(2);
+  EXPECT_EQ(fromUtf8, *run_.Procedures.Find("SCENE")->Statements);
+  EXPECT_EQ(fromUtf8[1], Utf8ToShiftJis("@星の糸を織る夜;"));
+  EXPECT_TRUE(errors.Reports.empty());
 }
 
 TEST_F(ScriptRunTest, UnloadEmptiesTheStage) {

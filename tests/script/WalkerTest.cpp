@@ -241,6 +241,23 @@ TEST(ScriptErrors, RunawayScriptsAndMalformedStatementsEndTheirWalk) {
   }
 }
 
+TEST(ScriptErrors, AProcedureThatRanAwayIsNeverWalkedAgain) {
+  CapturedErrors errors;
+  TestStage stage(StageSource({"MAIN"}, "PROCEDURE MAIN;\nBEGIN\nMARK(1);\nGOTO(1);\nEND;\n"));
+  EXPECT_FALSE(stage.Frame());
+  const std::size_t marked = stage.Marks.size();
+  EXPECT_EQ(marked, std::size_t(kDefaultStatementLimit / 2)) << "cut at the limit, two statements a turn";
+  ASSERT_EQ(errors.Reports.size(), 1u);
+  EXPECT_NE(errors.Reports[0].Reason.find("loop without end"), std::string::npos);
+  for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(stage.Frame());
+  EXPECT_EQ(stage.Marks.size(), marked) << "not one statement of it runs again";
+  EXPECT_EQ(errors.Reports.size(), 1u) << "and it is reported once";
+  // Everyone else who runs it (enemies and bullets share the procedure) skips it too.
+  TestEnemy enemy(stage.Procedures, *stage.Procedures.Find("MAIN"));
+  EXPECT_FALSE(enemy.Frame());
+  EXPECT_TRUE(enemy.Unclaimed_.empty());
+}
+
 TEST(ScriptErrors, BlocksWithoutAnEndNeverLoop) {
   CapturedErrors errors;
   // Hand-made lists as the preparation leaves them for an IF or FOR right before END;.

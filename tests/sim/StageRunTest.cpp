@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,54 @@ TEST_F(StageRun, BackKeyWhilePausedLeavesForTheTitleUnranked) {
   EXPECT_EQ(frames[49]["counts"]["bullets"], 0);
   const std::string ini = ReadAll(game_ / "data" / "information.ini");
   EXPECT_NE(ini.find("Score1_4_1=0"), std::string::npos) << ini;
+}
+
+// Stage files as players save them: UTF-8 with a byte-order mark, and one with a loop without end.
+class ModdedStage : public ::testing::Test {
+ protected:
+  void SetUp() override { simtest::MakeGameFolder(game_); }
+
+  std::vector<nlohmann::json> run(const std::string& stage, int frames) {
+    std::ofstream(game_ / "data" / "Script" / "Stage1.txt", std::ios::binary) << stage;
+    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " --start stage:1 --frames " +
+                            std::to_string(frames) + " --dump " + (game_ / "dump.jsonl").string() + " 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<nlohmann::json> lines;
+    std::istringstream text(ReadAll(game_ / "dump.jsonl"));
+    std::string line;
+    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+
+  testsupport::ScratchFolder folder_{"moddedstage"};
+  fs::path game_ = folder_.Path();
+};
+
+TEST_F(ModdedStage, AStageSavedWithAByteOrderMarkShowsItsBanner) {
+  const auto frames = run(
+      "\xEF\xBB\xBFTYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\n"
+      "PROCEDURE OPENING;\nBEGIN\nSETSHOTMODE(VERTICAL);\nEND;\n"
+      "PROCEDURE MAIN;\nBEGIN\n// 星の糸を織る夜\nIF TIME = 2 THEN SETSTAGEOPENINGTEXTURE1(54);\nEND;\n",
+      10);
+  ASSERT_EQ(frames.size(), 10u);
+  EXPECT_EQ(frames[0]["banners"]["stage"], -1);
+  EXPECT_EQ(frames[1]["banners"]["stage"], 1) << "the banner starts at TIME 2";
+  EXPECT_FALSE(fs::exists(game_ / "script_errors.log")) << ReadAll(game_ / "script_errors.log");
+}
+
+TEST_F(ModdedStage, ALoopWithoutEndIsReportedOnceAndTheStageGoesOn) {
+  const auto frames = run(
+      "TYPE\nPROCEDURE MAIN;\nPROCEDURE SPIN;\nEND;\nIMPLEMENTATION\n"
+      "PROCEDURE MAIN;\nBEGIN\nIF TIME >= 30 THEN SPIN;\nIF TIME = 60 THEN SETSTAGEOPENINGTEXTURE1(54);\nEND;\n"
+      "PROCEDURE SPIN;\nVAR\nA: SINGLE;\nBEGIN\nA := A + 1;\nGOTO(3);\nEND;\n",
+      120);
+  ASSERT_EQ(frames.size(), 120u);
+  EXPECT_EQ(frames.back()["time"], 120) << "TIME goes on counting";
+  EXPECT_EQ(frames[59]["banners"]["stage"], -1) << "MAIN stopped with its runaway walk";
+  const std::string log = ReadAll(game_ / "script_errors.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("loop without end"), std::string::npos) << log;
+  EXPECT_NE(log.find("procedure SPIN"), std::string::npos) << log;
 }
 
 }  // namespace
