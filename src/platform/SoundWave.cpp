@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/SoundConvert.h"
 #include "platform/SoundCore.h"
 
 namespace {
@@ -22,16 +23,12 @@ void ReportBadWave(const std::string& path, const char* reason) {
   std::fprintf(stderr, "sound: cannot load WAVE file %s: %s\n", path.c_str(), reason);
 }
 
-// Converts SDL's decoded buffer to interleaved 16-bit stereo at the output rate.
-bool ConvertToOutput(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, std::vector<int16_t>& out,
-                     std::string& error) {
-  if (format.format == AUDIO_S16SYS && format.channels == 2 && format.freq == SoundOutputRate) {
-    out.resize(length / 4 * 2);
-    std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
-    return true;
-  }
-  SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_S16SYS,
-                                               SoundOutputChannels, SoundOutputRate);
+// Runs SDL's decoded buffer through an SDL audio stream to the given format and channel count,
+// keeping the rate (SDL's layouts for 3 to 8 channels are the WAVE file's own order).
+bool ConvertLayout(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, SDL_AudioFormat outFormat,
+                   std::vector<Uint8>& out, std::string& error) {
+  SDL_AudioStream* stream = SDL_NewAudioStream(format.format, format.channels, format.freq, outFormat,
+                                               SoundOutputChannels, format.freq);
   if (!stream) {
     error = SDL_GetError();
     return false;
@@ -39,14 +36,47 @@ bool ConvertToOutput(const SDL_AudioSpec& format, const Uint8* data, Uint32 leng
   bool ok = SDL_AudioStreamPut(stream, data, int(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
   if (ok) {
     const int available = SDL_AudioStreamAvailable(stream);
-    out.resize(size_t(available) / sizeof(int16_t));
+    out.resize(size_t(available));
     const int got = SDL_AudioStreamGet(stream, out.data(), available);
     ok = got >= 0;
-    if (ok) out.resize(size_t(got) / 4 * 2);
+    if (ok) out.resize(size_t(got));
   }
   if (!ok) error = SDL_GetError();
   SDL_FreeAudioStream(stream);
   return ok;
+}
+
+// Converts SDL's decoded buffer to interleaved 16-bit stereo at the output rate. At the output
+// rate SDL converts the layout alone; at any other rate it only brings the layout to stereo
+// floats, and the kit's resampler (the one the music uses) takes them to the output rate:
+// SDL's own resampling drops the last few milliseconds of a sound, more at low rates.
+bool ConvertToOutput(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, std::vector<int16_t>& out,
+                     std::string& error) {
+  if (format.format == AUDIO_S16SYS && format.channels == 2 && format.freq == SoundOutputRate) {
+    out.resize(length / 4 * 2);
+    std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
+    return true;
+  }
+  std::vector<Uint8> converted;
+  if (format.freq == SoundOutputRate) {
+    if (!ConvertLayout(format, data, length, AUDIO_S16SYS, converted, error)) return false;
+    out.resize(converted.size() / 4 * 2);
+    std::memcpy(out.data(), converted.data(), out.size() * sizeof(int16_t));
+    return true;
+  }
+  if (!ConvertLayout(format, data, length, AUDIO_F32SYS, converted, error)) return false;
+  const int frames = int(converted.size() / (2 * sizeof(float)));
+  std::vector<float> stereo(size_t(frames) * 2);
+  std::memcpy(stereo.data(), converted.data(), stereo.size() * sizeof(float));
+  for (float& v : stereo) v *= 32768.0f;  // the resampler works at the scale of 16-bit samples
+  TResampler resampler(format.freq);
+  resampler.Put(stereo.data(), frames);
+  resampler.End();
+  std::vector<float> resampled((size_t(frames) * SoundOutputRate / size_t(format.freq) + 2) * 2);
+  const int made = resampler.Take(resampled.data(), int(resampled.size() / 2));
+  out.resize(size_t(made) * 2);
+  FloatToPcm16(resampled.data(), made * 2, out.data());
+  return true;
 }
 
 }  // namespace
@@ -82,7 +112,8 @@ std::unique_ptr<TSoundWave> TSoundWave::FromFile(const std::string& path) {
   }
   const int bytesPerFrame = int(SDL_AUDIO_BITSIZE(format.format) / 8) * format.channels;
   const int64_t sourceFrames = bytesPerFrame > 0 ? int64_t(length) / bytesPerFrame : 0;
-  if (bytesPerFrame <= 0 || format.freq <= 0 || sourceFrames * SoundOutputRate / format.freq > MaxWaveFrames) {
+  if (bytesPerFrame <= 0 || format.freq <= 0 ||
+      sourceFrames * SoundOutputRate / format.freq > MaxWaveFrames) {
     SDL_FreeWAV(data);
     ReportBadWave(path, "sound too long or format unusable");
     return nullptr;
