@@ -11,8 +11,10 @@ namespace soundtest {
 
 // A piece holding a sine of the given frequency and amplitude (0–1), seconds long, at any rate
 // and channel count; channelGains (one per channel, default all 1) places it in the channels.
+// Links of a chained file need serial numbers of their own.
 inline std::string EncodeSine(double seconds, double frequency, double amplitude, int rate = 44100,
-                              int channels = 2, const std::vector<double>& channelGains = {}) {
+                              int channels = 2, const std::vector<double>& channelGains = {},
+                              int serial = 1234) {
   std::string out;
   vorbis_info info;
   vorbis_info_init(&info);
@@ -24,7 +26,7 @@ inline std::string EncodeSine(double seconds, double frequency, double amplitude
   vorbis_analysis_init(&dsp, &info);
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1234);
+  ogg_stream_init(&stream, serial);
   ogg_page page;
   ogg_packet packet;
   auto writePage = [&] {
