@@ -76,13 +76,16 @@ ParsedLine ParseLine(std::string_view text) {
 
 // Whether text is in a wide encoding the profile routines cannot read: a UTF-16 or UTF-32 byte
 // order mark, or (without one) the zero bytes ASCII has in such text: the second and fourth
-// byte (little-endian) or the first and third (big-endian). Only the first four bytes are
-// looked at: writing keys never changes them, so a file read as text stays text. Zero bytes
-// elsewhere do not count; such files are read like any other bytes.
+// byte (little-endian) or the first and third (big-endian), where the file has them. Only these
+// first bytes are looked at, and writing keys never changes them (it only adds lines after
+// them), so a file read as text stays text. Zero bytes elsewhere do not count; such files are
+// read like any other bytes.
 bool IsWideText(std::string_view text) {
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return true;
-  if (text.size() < 4) return false;
-  return (text[1] == '\0' && text[3] == '\0') || (text[0] == '\0' && text[2] == '\0');
+  const auto zeroOrAbsent = [&](size_t i) { return i >= text.size() || text[i] == '\0'; };
+  const bool littleEndian = text.size() >= 2 && text[1] == '\0' && zeroOrAbsent(3);
+  const bool bigEndian = !text.empty() && text[0] == '\0' && zeroOrAbsent(2);
+  return littleEndian || bigEndian;
 }
 
 // The file a path names, with every symbolic link on the way followed: a settings file that is
