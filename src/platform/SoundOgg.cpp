@@ -210,7 +210,7 @@ struct TOggStream::State {
   bool Begin(int openResult);
   // Lets go of the file and everything decoded from it; the error stays.
   void Release();
-  bool SetLayout(int newRate, int newChannels);
+  bool SetLayout(long newRate, int newChannels);
   void FlushResampler();
   void Convert(int frames);
   bool DecodeMore();
@@ -286,10 +286,10 @@ bool TOggStream::State::Begin(int openResult) {
     Fail(Reason(OV_EBADHEADER));
     return false;
   }
-  return SetLayout(int(std::clamp<long>(info->rate, -1, OggMaxRate + 1)), info->channels);
+  return SetLayout(info->rate, info->channels);
 }
 
-bool TOggStream::State::SetLayout(int newRate, int newChannels) {
+bool TOggStream::State::SetLayout(long newRate, int newChannels) {
   if (newChannels < 1 || newChannels > VorbisMaxChannels) {
     Fail("has " + std::to_string(newChannels) + " channels; 1 to 8 can be played");
     return false;
@@ -300,7 +300,7 @@ bool TOggStream::State::SetLayout(int newRate, int newChannels) {
   }
   if (newRate == rate && newChannels == channels) return true;
   FlushResampler();  // what the last link left in the filter comes before the new link
-  rate = newRate;
+  rate = int(newRate);
   channels = newChannels;
   if (rate == SoundOutputRate) {
     resampler.reset();
@@ -366,8 +366,7 @@ bool TOggStream::State::DecodeMore() {
   }
   holes = 0;
   const vorbis_info* info = ov->ov_info(&file, link);
-  if (!info || !SetLayout(int(std::clamp<long>(info->rate, -1, OggMaxRate + 1)), info->channels))
-    return false;
+  if (!info || !SetLayout(info->rate, info->channels)) return false;
   Convert(int(got / long(sizeof(int16_t)) / channels));
   return true;
 }
