@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/SoundConvert.h"
@@ -18,6 +19,38 @@ constexpr int64_t MaxWaveFrames = int64_t(SoundOutputRate) * 600;
 // Files bigger than this are not even opened; the game's sound effects and its WAVE music are
 // a few megabytes at most.
 constexpr uintmax_t MaxWaveFileBytes = 256u << 20;
+
+// Walks the RIFF chunks up to the data chunk before SDL does: SDL allocates a chunk's declared
+// length before reading it, so a damaged length field in a file of a few bytes could ask for
+// gigabytes. A chunk longer than what follows it in the file is a damaged file, which SDL
+// would refuse anyway once it found the data missing. Returns "" if acceptable; files that are
+// no RIFF WAVE at all are left to SDL to report.
+std::string CheckWaveChunks(SDL_RWops* file) {
+  const Sint64 size = SDL_RWsize(file);
+  uint8_t header[12];
+  if (size < 12 || SDL_RWread(file, header, 1, sizeof header) != sizeof header ||
+      std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+    return "";
+  }
+  std::string problem;
+  for (Sint64 at = 12; at + 8 <= size;) {
+    uint8_t chunk[8];
+    SDL_RWseek(file, at, RW_SEEK_SET);
+    if (SDL_RWread(file, chunk, 1, sizeof chunk) != sizeof chunk) break;
+    const Sint64 length =
+        Sint64(chunk[4]) | (Sint64(chunk[5]) << 8) | (Sint64(chunk[6]) << 16) | (Sint64(chunk[7]) << 24);
+    if (length > size - at - 8) {
+      problem =
+          "chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' is longer than the file";
+      break;
+    }
+    if (std::memcmp(chunk, "data", 4) == 0) break;  // SDL reads no further
+    at += 8 + length + (length & 1);                // chunks are padded to even lengths
+  }
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  return problem;
+}
 
 void ReportBadWave(const std::string& path, const char* reason) {
   std::fprintf(stderr, "sound: cannot load WAVE file %s: %s\n", path.c_str(), reason);
@@ -101,6 +134,11 @@ std::unique_ptr<TSoundWave> TSoundWave::FromFile(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (!file) {
     ReportBadWave(path, SDL_GetError());
+    return nullptr;
+  }
+  if (const std::string problem = CheckWaveChunks(file); !problem.empty()) {
+    ReportBadWave(path, problem.c_str());
+    SDL_RWclose(file);
     return nullptr;
   }
   SDL_AudioSpec format{};

@@ -245,6 +245,42 @@ TEST(SoundWaveFile, BadFilesGiveNoWaveAndOneLine) {
   }
 }
 
+TEST(SoundWaveFile, ChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  // A length field of a few bytes' file must not make the decoder allocate gigabytes first: the
+  // chunk is found too long for the file before SDL reads it.
+  const std::string good = ConstantWave(1000, 100);
+  const auto withLength = [&](size_t at, uint32_t length) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((length >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  std::string list = good.substr(0, 12) + "LIST";
+  PutLe(list, 0x7FFFFFF0u, 4);
+  list += good.substr(12);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"data_3_9_gb.wav", withLength(40, 0xEA2C00A0u)},  // found by the fuzz target
+      {"data_one_byte_too_long.wav", withLength(40, uint32_t(good.size() - 44 + 1))},
+      {"fmt_2_gb.wav", withLength(16, 0x80000000u)},
+      {"list_before_fmt.wav", list},
+  };
+  ScratchFolder dir;
+  for (const Case& c : cases) {
+    const std::string path = dir / c.name;
+    WriteBytes(path, c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TSoundWave::FromFile(path), nullptr) << c.name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("longer than the file"), std::string::npos) << c.name << ": " << err;
+  }
+  // Exactly as long as the file: a good sound.
+  WriteBytes(dir / "good.wav", good);
+  EXPECT_NE(TSoundWave::FromFile(dir / "good.wav"), nullptr);
+}
+
 TEST(SoundDevice, DeviceDrivesTheMixer) {
   // Runs on SDL's dummy driver in CI: the callback pulls at about real-time pace.
   TSoundKit kit;
