@@ -79,28 +79,38 @@ bool ConvertLayout(const SDL_AudioSpec& format, const Uint8* data, Uint32 length
   return ok;
 }
 
+// An empty data chunk comes back as a null buffer of length 0, and copying zero bytes from null
+// is still undefined for memcpy.
+void CopyBytes(void* to, const void* from, size_t count) {
+  if (count > 0) std::memcpy(to, from, count);
+}
+
 // Converts SDL's decoded buffer to interleaved 16-bit stereo at the output rate. At the output
 // rate SDL converts the layout alone; at any other rate it only brings the layout to stereo
 // floats, and the kit's resampler (the one the music uses) takes them to the output rate:
 // SDL's own resampling drops the last few milliseconds of a sound, more at low rates.
 bool ConvertToOutput(const SDL_AudioSpec& format, const Uint8* data, Uint32 length, std::vector<int16_t>& out,
                      std::string& error) {
+  if (length == 0 || !data) {
+    out.clear();  // an empty sound: silence that ends at once
+    return true;
+  }
   if (format.format == AUDIO_S16SYS && format.channels == 2 && format.freq == SoundOutputRate) {
     out.resize(length / 4 * 2);
-    std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
+    CopyBytes(out.data(), data, out.size() * sizeof(int16_t));
     return true;
   }
   std::vector<Uint8> converted;
   if (format.freq == SoundOutputRate) {
     if (!ConvertLayout(format, data, length, AUDIO_S16SYS, converted, error)) return false;
     out.resize(converted.size() / 4 * 2);
-    std::memcpy(out.data(), converted.data(), out.size() * sizeof(int16_t));
+    CopyBytes(out.data(), converted.data(), out.size() * sizeof(int16_t));
     return true;
   }
   if (!ConvertLayout(format, data, length, AUDIO_F32SYS, converted, error)) return false;
   const int frames = int(converted.size() / (2 * sizeof(float)));
   std::vector<float> stereo(size_t(frames) * 2);
-  std::memcpy(stereo.data(), converted.data(), stereo.size() * sizeof(float));
+  CopyBytes(stereo.data(), converted.data(), stereo.size() * sizeof(float));
   for (float& v : stereo) v *= 32768.0f;  // the resampler works at the scale of 16-bit samples
   TResampler resampler(format.freq);
   resampler.Put(stereo.data(), frames);

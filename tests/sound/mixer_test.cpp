@@ -281,6 +281,26 @@ TEST(SoundWaveFile, ChunkLongerThanTheFileIsRefusedBeforeDecoding) {
   EXPECT_NE(TSoundWave::FromFile(dir / "good.wav"), nullptr);
 }
 
+TEST(SoundWaveFile, EmptyDataChunkIsAnEmptySound) {
+  // Found by the fuzz target: SDL gives no buffer at all for it (the sanitizer build checks the
+  // copies that follow).
+  ScratchFolder dir;
+  for (int rate : {44100, 22050}) {
+    for (int channels : {2, 1}) {
+      const std::string path =
+          dir / ("empty_" + std::to_string(rate) + "_" + std::to_string(channels) + ".wav");
+      WriteBytes(path, WaveBytes(1, channels, rate, 16, ""));
+      const std::unique_ptr<TSoundWave> wave = TSoundWave::FromFile(path);
+      ASSERT_NE(wave, nullptr) << path;
+      EXPECT_EQ(wave->Frames(), 0) << path;
+      TSoundKit kit;
+      kit.Channels[1].SetWave(wave.get());
+      kit.Channels[1].Play();
+      EXPECT_EQ(kit.Channels[1].Status(), 0) << "nothing to play";
+    }
+  }
+}
+
 TEST(SoundDevice, DeviceDrivesTheMixer) {
   // Runs on SDL's dummy driver in CI: the callback pulls at about real-time pace.
   TSoundKit kit;
