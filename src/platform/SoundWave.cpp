@@ -23,18 +23,21 @@ constexpr uintmax_t MaxWaveFileBytes = 256u << 20;
 // Walks the RIFF chunks up to the data chunk before SDL does: SDL allocates a chunk's declared
 // length before reading it, so a damaged length field in a file of a few bytes could ask for
 // gigabytes. A chunk longer than what follows it in the file is a damaged file, which SDL
-// would refuse anyway once it found the data missing. Returns "" if acceptable; files that are
-// no RIFF WAVE at all are left to SDL to report.
+// would refuse anyway once it found the data missing. SDL also takes a file that starts at
+// "WAVE" without the RIFF header; other files are left to SDL to report. Returns "" if
+// acceptable.
 std::string CheckWaveChunks(SDL_RWops* file) {
   const Sint64 size = SDL_RWsize(file);
-  uint8_t header[12];
-  if (size < 12 || SDL_RWread(file, header, 1, sizeof header) != sizeof header ||
-      std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) {
-    SDL_RWseek(file, 0, RW_SEEK_SET);
-    return "";
+  uint8_t header[12] = {};
+  const size_t headerRead = SDL_RWread(file, header, 1, sizeof header);
+  Sint64 first = -1;  // where the first chunk after the signature starts
+  if (headerRead == 12 && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0) {
+    first = 12;
+  } else if (headerRead >= 4 && std::memcmp(header, "WAVE", 4) == 0) {
+    first = 4;
   }
   std::string problem;
-  for (Sint64 at = 12; at + 8 <= size;) {
+  for (Sint64 at = first; first >= 0 && at + 8 <= size;) {
     uint8_t chunk[8];
     SDL_RWseek(file, at, RW_SEEK_SET);
     if (SDL_RWread(file, chunk, 1, sizeof chunk) != sizeof chunk) break;

@@ -266,6 +266,7 @@ TEST(SoundWaveFile, ChunkLongerThanTheFileIsRefusedBeforeDecoding) {
       {"data_one_byte_too_long.wav", withLength(40, uint32_t(good.size() - 44 + 1))},
       {"fmt_2_gb.wav", withLength(16, 0x80000000u)},
       {"list_before_fmt.wav", list},
+      {"no_riff_header.wav", withLength(40, 0xFC000024u).substr(8)},  // SDL takes these too
   };
   ScratchFolder dir;
   for (const Case& c : cases) {
