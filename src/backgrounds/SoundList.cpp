@@ -1,12 +1,18 @@
 // The sound-effect table and the start-up channel table.
 #include "backgrounds/SoundList.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/FolderCheck.h"
 
 void TSoundList::Load(const std::string& root) {
   Sounds.clear();
   Sounds.reserve(SoundListCount);
+  const std::string missing = FirstMissingFolder(root + "/data/Music/effect/0.wav");
+  if (!missing.empty())
+    std::fprintf(stderr, "sounds: folder %s is missing; the sound effects stay silent\n", missing.c_str());
   for (int n = 0; n < SoundListCount; ++n) {
     const std::string path = root + "/data/Music/effect/" + std::to_string(n) + ".wav";
     std::error_code ec;

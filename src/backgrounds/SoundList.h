@@ -18,7 +18,7 @@ class TSoundList {
   TSoundList& operator=(const TSoundList&) = delete;
 
   // Fills Sounds 0–20 from <root>/data/Music/effect/. A file that exists but is not a readable
-  // WAVE gives one line on standard error and an empty slot.
+  // WAVE gives one line on standard error and an empty slot; a missing folder one line naming it.
   void Load(const std::string& root = ".");
 
   // The wave of slot n, or null for an empty slot or a number outside the table.

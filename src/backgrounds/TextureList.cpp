@@ -1,7 +1,11 @@
 #include "backgrounds/TextureList.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <system_error>
+
+#include "platform/FolderCheck.h"
 
 namespace {
 
@@ -30,10 +34,14 @@ std::unique_ptr<TKitTexture> TTextureList::LoadKeyed(const std::string& path, ui
 }
 
 void TTextureList::LoadAll() {
+  std::set<std::string> missingFolders;  // each named once, however many kinds live below it
   for (const TextureListLayout& layout : TextureLayouts) {
     TextureSlots& slots = listOf(layout.kind);
     slots.clear();
     slots.reserve(size_t(layout.slots));
+    const std::string missing = FirstMissingFolder(joinPath(dataRoot_, layout.folder + std::string("0.bmp")));
+    if (!missing.empty() && missingFolders.insert(missing).second)
+      std::fprintf(stderr, "textures: folder %s is missing; its pictures stay empty\n", missing.c_str());
     for (int n = 0; n < layout.slots; ++n) {
       const std::string path = joinPath(dataRoot_, layout.folder + std::to_string(n) + ".bmp");
       slots.push_back(LoadKeyed(path, layout.keyRgb));

@@ -50,7 +50,8 @@ class TTextureList {
   TTextureList& operator=(const TTextureList&) = delete;
 
   // Fills all seven lists from disk in the loading order above. Lists already filled are
-  // emptied first, so calling it twice does not double the slots.
+  // emptied first, so calling it twice does not double the slots. A missing folder is named once
+  // on standard error (the outermost one: data/ rather than each kind's folder below it).
   void LoadAll();
 
   // The texture in slot n of a list; null when the slot is empty or n lies outside the list.

@@ -8,8 +8,10 @@
 #include <unordered_map>
 
 #include "platform/App.h"
+#include "platform/FolderCheck.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
+#include "platform/MeshFile.h"
 
 namespace {
 
@@ -21,13 +23,6 @@ constexpr uint32_t kVersion0Format = 466;
 constexpr uint32_t kVersion0VertexSize = 40;
 // Every format starts with three position floats; anything shorter cannot be a vertex.
 constexpr uint32_t kMinVertexSize = 12;
-
-[[noreturn]] void BadFile() {
-  platform::FatalError("SXMesh: 不正なSXファイルです");
-}
-[[noreturn]] void ReadError() {
-  platform::FatalError("SXMesh: ストリームからの読み込み中にエラーが発生しました");
-}
 
 uint16_t ReadU16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
@@ -56,9 +51,23 @@ TSXMesh::~TSXMesh() {
 
 void TSXMesh::LoadFromFile(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) platform::FatalError("SXMesh: " + path + " が、開けません");
-  std::FILE* f = file.get();
+  if (!file) {
+    // A whole folder missing is named instead of the first file that could not be found in it.
+    const std::string folder = FirstMissingFolder(path);
+    platform::FatalError("SXMesh: " + (folder.empty() ? path : folder) + " が、開けません");
+  }
+  switch (ReadSXMesh(file.get(), *this)) {
+    case SXReadResult::Ok:
+      return;
+    case SXReadResult::BadFile:
+      platform::FatalError("SXMesh: 不正なSXファイルです");
+    case SXReadResult::ReadError:
+      platform::FatalError("SXMesh: ストリームからの読み込み中にエラーが発生しました");
+  }
+}
 
+SXReadResult ReadSXMesh(std::FILE* f, TSXMesh& mesh) {
+  using Result = SXReadResult;
   // The signature is text up to its first zero byte; anything but the two known ones is refused.
   uint8_t header[28] = {};
   const size_t headerRead = std::fread(header, 1, sizeof header, f);
@@ -78,71 +87,75 @@ void TSXMesh::LoadFromFile(const std::string& path) {
       newVertexSize = ReadU32(header + 24);
     }
   } else {
-    BadFile();
+    return Result::BadFile;
   }
-  if (headerRead < countsEnd) ReadError();
+  if (headerRead < countsEnd) return Result::ReadError;
   const uint32_t newVertexCount = ReadU16(header + 16);
   const uint32_t indexCount = ReadU16(header + 18);
-  if (newVertexCount > 0 && newVertexSize < kMinVertexSize) BadFile();
+  if (newVertexCount > 0 && newVertexSize < kMinVertexSize) return Result::BadFile;
 
-  formatCode = newFormat;
-  vertexSize = newVertexSize;
-  vertexCount = 0;
-  vertices.clear();
-  indices.clear();
-  MarkChanged();
-  if (newVertexCount > maxVertexIndex)
+  mesh.formatCode = newFormat;
+  mesh.vertexSize = newVertexSize;
+  mesh.vertexCount = 0;
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  mesh.MarkChanged();
+  if (newVertexCount > mesh.maxVertexIndex)
     std::fprintf(stderr, "SXMesh: このハードウェアでは、最大 %u までしか頂点インデクスを振る事ができません\n",
-                 unsigned(maxVertexIndex));
+                 unsigned(mesh.maxVertexIndex));
 
   // The blocks must be in the file before anything is allocated for them: a header that
   // promises more than the file holds is a read error, not a huge allocation.
   const uint64_t vertexBytes = uint64_t(newVertexCount) * newVertexSize;
   const uint64_t indexBytes = uint64_t(indexCount) * 2;
-  if (std::fseek(f, 0, SEEK_END) != 0) ReadError();
+  if (std::fseek(f, 0, SEEK_END) != 0) return Result::ReadError;
   const long fileSize = std::ftell(f);
-  if (fileSize < 0 || uint64_t(fileSize) < uint64_t(kHeaderSize) + vertexBytes + indexBytes) ReadError();
-  if (std::fseek(f, kHeaderSize, SEEK_SET) != 0) ReadError();
+  if (fileSize < 0 || uint64_t(fileSize) < uint64_t(kHeaderSize) + vertexBytes + indexBytes)
+    return Result::ReadError;
+  if (std::fseek(f, kHeaderSize, SEEK_SET) != 0) return Result::ReadError;
 
   std::vector<uint8_t> vertexBlock(static_cast<size_t>(vertexBytes));
   if (vertexBytes && std::fread(vertexBlock.data(), 1, vertexBlock.size(), f) != vertexBlock.size())
-    ReadError();
+    return Result::ReadError;
   std::vector<uint8_t> indexBlock(static_cast<size_t>(indexBytes));
-  if (indexBytes && std::fread(indexBlock.data(), 1, indexBlock.size(), f) != indexBlock.size()) ReadError();
+  if (indexBytes && std::fread(indexBlock.data(), 1, indexBlock.size(), f) != indexBlock.size())
+    return Result::ReadError;
 
   std::vector<uint16_t> newIndices(indexCount);
   for (uint32_t i = 0; i < indexCount; ++i) {
     newIndices[i] = ReadU16(&indexBlock[size_t(i) * 2]);
     // An index past the vertices would make drawing and merging read outside the mesh.
-    if (newIndices[i] >= newVertexCount) ReadError();
+    if (newIndices[i] >= newVertexCount) return Result::ReadError;
   }
 
-  vertexCount = newVertexCount;
-  vertices = std::move(vertexBlock);
-  indices = std::move(newIndices);
+  mesh.vertexCount = newVertexCount;
+  mesh.vertices = std::move(vertexBlock);
+  mesh.indices = std::move(newIndices);
 
   // Bounds of the positions (the first three floats of every vertex) and the sphere around the
   // box: its centre, reaching the corners.
-  boundsMin = boundsMax = sphereCentre = SXVector{};
-  sphereRadius = 0;
-  for (uint32_t i = 0; i < vertexCount; ++i) {
+  SXVector& low = mesh.boundsMin;
+  SXVector& high = mesh.boundsMax;
+  low = high = mesh.sphereCentre = SXVector{};
+  mesh.sphereRadius = 0;
+  for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
     float p[3];
-    std::memcpy(p, &vertices[size_t(i) * vertexSize], sizeof p);
+    std::memcpy(p, &mesh.vertices[size_t(i) * mesh.vertexSize], sizeof p);
     const SXVector v{p[0], p[1], p[2]};
     if (i == 0) {
-      boundsMin = boundsMax = v;
+      low = high = v;
     } else {
-      boundsMin = {std::min(boundsMin.x, v.x), std::min(boundsMin.y, v.y), std::min(boundsMin.z, v.z)};
-      boundsMax = {std::max(boundsMax.x, v.x), std::max(boundsMax.y, v.y), std::max(boundsMax.z, v.z)};
+      low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+      high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
     }
   }
-  if (vertexCount > 0) {
-    sphereCentre = {(boundsMin.x + boundsMax.x) / 2, (boundsMin.y + boundsMax.y) / 2,
-                    (boundsMin.z + boundsMax.z) / 2};
-    const float dx = boundsMax.x - sphereCentre.x, dy = boundsMax.y - sphereCentre.y,
-                dz = boundsMax.z - sphereCentre.z;
-    sphereRadius = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (mesh.vertexCount > 0) {
+    mesh.sphereCentre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    const float dx = high.x - mesh.sphereCentre.x, dy = high.y - mesh.sphereCentre.y,
+                dz = high.z - mesh.sphereCentre.z;
+    mesh.sphereRadius = std::sqrt(dx * dx + dy * dy + dz * dz);
   }
+  return Result::Ok;
 }
 
 void TSXMesh::MergeVertices() {

@@ -44,10 +44,10 @@ class TSoundWave {
   TSoundWave(const TSoundWave&) = delete;
   TSoundWave& operator=(const TSoundWave&) = delete;
 
-  // Reads a WAVE file of any layout SDL reads (8/16/24/32-bit, float, ADPCM, mono or stereo, any
-  // rate) and converts it once to the output format. A file that is missing, truncated, of the
-  // wrong kind or absurdly large (over 10 minutes once converted) gives null and one line on
-  // standard error.
+  // Reads a WAVE file of any layout SDL reads (8/16/24/32-bit, float, ADPCM, 1 to 8 channels,
+  // any rate) and converts it once to the output format, keeping its pitch and length. A file
+  // that is missing, truncated, of the wrong kind or absurdly large (over 10 minutes once
+  // converted) gives null and one line on standard error.
   [[nodiscard]] static std::unique_ptr<TSoundWave> FromFile(const std::string& path);
   // A wave holding the given interleaved stereo samples (already in the output format).
   [[nodiscard]] static std::unique_ptr<TSoundWave> FromSamples(std::vector<int16_t> stereo);

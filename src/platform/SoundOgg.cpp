@@ -1,33 +1,50 @@
-// Run-time binding of libogg, libvorbis and libvorbisfile.
+// Run-time binding of libogg, libvorbis and libvorbisfile, and the music stream decoding through
+// them.
 #include "platform/SoundOgg.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
-// Our declaration of the callbacks must match the library's, member for member.
-static_assert(sizeof(OggCallbacks) == sizeof(ov_callbacks));
-static_assert(offsetof(OggCallbacks, tell_func) == offsetof(ov_callbacks, tell_func));
+#include "platform/Sound.h"
+#include "platform/SoundConvert.h"
+
+struct OggCalls {
+  int (*ov_open_callbacks)(void* datasource, OggVorbis_File* vf, const char* initial, long ibytes,
+                           ov_callbacks callbacks) = nullptr;
+  long (*ov_read)(OggVorbis_File* vf, char* buffer, int length, int bigendianp, int word, int sgned,
+                  int* bitstream) = nullptr;
+  int (*ov_time_seek)(OggVorbis_File* vf, double seconds) = nullptr;
+  vorbis_info* (*ov_info)(OggVorbis_File* vf, int link) = nullptr;
+  int (*ov_clear)(OggVorbis_File* vf) = nullptr;
+};
 
 const OggLibraryNames& DefaultOggLibraryNames() {
   static const OggLibraryNames names{"libogg.so.0", "libvorbis.so.0", "libvorbisfile.so.3"};
   return names;
 }
 
+TOggVorbis::TOggVorbis() = default;
+
 TOggVorbis::~TOggVorbis() {
   Unload();
 }
 
+bool TOggVorbis::Loaded() const {
+  return calls_ != nullptr;
+}
+
 void TOggVorbis::Unload() {
-  ov_open_callbacks = nullptr;
-  ov_read = nullptr;
-  ov_time_seek = nullptr;
-  ov_clear = nullptr;
+  calls_.reset();
   for (auto it = handles_.rbegin(); it != handles_.rend(); ++it) {
     if (*it) dlclose(*it);
     *it = nullptr;
@@ -59,12 +76,14 @@ bool TOggVorbis::Load(const OggLibraryNames& names) {
     }
   }
   void* file = handles_[2];
-  // ov_clear is bound last: Loaded() tests it.
-  if (!Bind(file, "ov_open_callbacks", ov_open_callbacks) || !Bind(file, "ov_read", ov_read) ||
-      !Bind(file, "ov_time_seek", ov_time_seek) || !Bind(file, "ov_clear", ov_clear)) {
+  auto calls = std::make_unique<OggCalls>();
+  if (!Bind(file, "ov_open_callbacks", calls->ov_open_callbacks) || !Bind(file, "ov_read", calls->ov_read) ||
+      !Bind(file, "ov_time_seek", calls->ov_time_seek) || !Bind(file, "ov_info", calls->ov_info) ||
+      !Bind(file, "ov_clear", calls->ov_clear)) {
     Unload();
     return false;
   }
+  calls_ = std::move(calls);
   return true;
 }
 
@@ -83,4 +102,330 @@ const TOggVorbis& RequireOggVorbis(const OggLibraryNames& names, FatalMessageFun
     std::_Exit(EXIT_FAILURE);
   }
   return decoder;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stream
+
+namespace {
+
+// Source frames asked of the library per call; it gives at most what one packet decodes.
+constexpr int DecodeFrames = 4096;
+// Holes (pages lost to damage) in a row without a sample between them: past this the piece is
+// taken as damaged beyond skipping.
+constexpr int MaxHolesInARow = 64;
+
+// The file is read through these, over a plain C stream that the library owns once the file is
+// open (its clear closes it).
+size_t ReadFile(void* buffer, size_t size, size_t count, void* file) {
+  return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
+}
+int SeekFile(void* file, ogg_int64_t offset, int whence) {
+  return fseeko(static_cast<std::FILE*>(file), off_t(offset), whence);
+}
+int CloseFile(void* file) {
+  return std::fclose(static_cast<std::FILE*>(file));
+}
+long TellFile(void* file) {
+  return long(ftello(static_cast<std::FILE*>(file)));
+}
+constexpr ov_callbacks FileCallbacks{ReadFile, SeekFile, CloseFile, TellFile};
+
+struct MemorySource {
+  std::string bytes;
+  size_t at = 0;
+};
+size_t ReadMemory(void* buffer, size_t size, size_t count, void* source) {
+  auto* m = static_cast<MemorySource*>(source);
+  if (size == 0) return 0;
+  const size_t n = std::min(count, (m->bytes.size() - m->at) / size);
+  std::memcpy(buffer, m->bytes.data() + m->at, n * size);
+  m->at += n * size;
+  return n;
+}
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+  auto* m = static_cast<MemorySource*>(source);
+  const auto size = ogg_int64_t(m->bytes.size());
+  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m->at) : size;
+  if (offset < -size || offset > size || base + offset < 0 || base + offset > size) return -1;
+  m->at = size_t(base + offset);
+  return 0;
+}
+int CloseMemory(void*) {
+  return 0;
+}
+long TellMemory(void* source) {
+  return long(static_cast<MemorySource*>(source)->at);
+}
+constexpr ov_callbacks MemoryCallbacks{ReadMemory, SeekMemory, CloseMemory, TellMemory};
+
+const char* Reason(long code) {
+  switch (code) {
+    case OV_EREAD:
+      return "cannot be read";
+    case OV_ENOTVORBIS:
+      return "is not Ogg Vorbis";
+    case OV_EVERSION:
+      return "has an unknown Vorbis version";
+    case OV_EBADHEADER:
+      return "has damaged Vorbis headers";
+    case OV_EBADLINK:
+      return "is damaged";
+    case OV_ENOSEEK:
+      return "cannot seek";
+    case OV_HOLE:
+      return "has too many damaged pages in a row";
+    default:
+      return "cannot be decoded";
+  }
+}
+
+}  // namespace
+
+struct TOggStream::State {
+  explicit State(const OggCalls* calls) : ov(calls) {}
+  const OggCalls* ov;
+  OggVorbis_File file{};
+  bool open = false;
+  MemorySource memory;
+  std::string name;
+  std::string error;
+  bool failed = false;
+  bool ended = false;  // the library has no more; what the resampler holds is still to come
+  int holes = 0;
+  int64_t framesRead = 0;
+
+  int rate = 0, channels = 0;             // of the current link
+  std::unique_ptr<TResampler> resampler;  // when the rate is not the output rate
+  std::vector<int16_t> raw;               // decoded, interleaved in the link's layout
+  std::vector<float> wide, stereo, resampled;
+  std::vector<int16_t> ready;  // output not yet read
+  size_t readyAt = 0;
+
+  void Fail(const std::string& why) {
+    failed = true;
+    error = name + " " + why;
+  }
+  // After the library's open: false (and the reason) when it failed or the layout cannot play.
+  bool Begin(int openResult);
+  // Lets go of the file and everything decoded from it; the error stays.
+  void Release();
+  bool SetLayout(long newRate, int newChannels);
+  void FlushResampler();
+  void Convert(int frames);
+  bool DecodeMore();
+};
+
+TOggStream::TOggStream(const TOggVorbis& library) : state_(std::make_unique<State>(library.calls_.get())) {}
+
+TOggStream::~TOggStream() {
+  Close();
+}
+
+void TOggStream::Close() {
+  state_->Release();
+  state_->failed = false;
+  state_->error.clear();
+}
+
+void TOggStream::State::Release() {
+  if (open && ov) ov->ov_clear(&file);  // closes the file too
+  file = OggVorbis_File{};
+  open = false;
+  memory = MemorySource{};
+  ended = false;
+  holes = 0;
+  framesRead = 0;
+  rate = channels = 0;
+  resampler.reset();
+  ready.clear();
+  readyAt = 0;
+}
+
+bool TOggStream::IsOpen() const {
+  return state_->open;
+}
+
+bool TOggStream::Open(const std::string& path) {
+  Close();
+  State& s = *state_;
+  s.name = path;
+  if (!s.ov) return s.Begin(OV_EFAULT);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    s.Fail(std::string("cannot be opened: ") + std::strerror(errno));
+    return false;
+  }
+  const int result = s.ov->ov_open_callbacks(f, &s.file, nullptr, 0, FileCallbacks);
+  if (result != 0) std::fclose(f);  // a file the library refused stays ours
+  if (s.Begin(result)) return true;
+  s.Release();
+  return false;
+}
+
+bool TOggStream::OpenBytes(std::string bytes, const std::string& name) {
+  Close();
+  State& s = *state_;
+  s.name = name;
+  if (!s.ov) return s.Begin(OV_EFAULT);
+  s.memory.bytes = std::move(bytes);
+  if (s.Begin(s.ov->ov_open_callbacks(&s.memory, &s.file, nullptr, 0, MemoryCallbacks))) return true;
+  s.Release();
+  return false;
+}
+
+bool TOggStream::State::Begin(int openResult) {
+  if (openResult != 0) {
+    file = OggVorbis_File{};
+    Fail(Reason(openResult));
+    return false;
+  }
+  open = true;
+  const vorbis_info* info = ov->ov_info(&file, -1);
+  if (!info) {
+    Fail(Reason(OV_EBADHEADER));
+    return false;
+  }
+  return SetLayout(info->rate, info->channels);
+}
+
+bool TOggStream::State::SetLayout(long newRate, int newChannels) {
+  if (newChannels < 1 || newChannels > VorbisMaxChannels) {
+    Fail("has " + std::to_string(newChannels) + " channels; 1 to 8 can be played");
+    return false;
+  }
+  if (newRate < OggMinRate || newRate > OggMaxRate) {
+    Fail("has a sample rate of " + std::to_string(newRate) + " Hz; 1000 to 384000 can be played");
+    return false;
+  }
+  if (newRate == rate && newChannels == channels) return true;
+  FlushResampler();  // what the last link left in the filter comes before the new link
+  rate = int(newRate);
+  channels = newChannels;
+  if (rate == SoundOutputRate) {
+    resampler.reset();
+  } else {
+    resampler = std::make_unique<TResampler>(rate);
+  }
+  return true;
+}
+
+void TOggStream::State::FlushResampler() {
+  if (!resampler) return;
+  resampler->End();
+  for (;;) {
+    resampled.resize(size_t(DecodeFrames) * 2);
+    const int got = resampler->Take(resampled.data(), DecodeFrames);
+    if (got <= 0) break;
+    const size_t at = ready.size();
+    ready.resize(at + size_t(got) * 2);
+    FloatToPcm16(resampled.data(), got * 2, ready.data() + at);
+  }
+  resampler->Reset();
+}
+
+void TOggStream::State::Convert(int frames) {
+  if (rate == SoundOutputRate && channels == 2) {
+    // The output format already: the library's samples, unchanged.
+    ready.insert(ready.end(), raw.begin(), raw.begin() + ptrdiff_t(frames) * 2);
+    return;
+  }
+  wide.resize(size_t(frames) * size_t(channels));
+  for (size_t i = 0; i < wide.size(); ++i) wide[i] = float(raw[i]);
+  stereo.resize(size_t(frames) * 2);
+  DownmixVorbis(wide.data(), channels, frames, stereo.data());
+  const float* out = stereo.data();
+  int outFrames = frames;
+  if (resampler) {
+    resampler->Put(stereo.data(), frames);
+    // Low source rates give up to 44 output frames per source frame.
+    resampled.resize((size_t(frames) * SoundOutputRate / size_t(rate) + 2) * 2);
+    outFrames = resampler->Take(resampled.data(), int(resampled.size() / 2));
+    out = resampled.data();
+  }
+  const size_t at = ready.size();
+  ready.resize(at + size_t(outFrames) * 2);
+  FloatToPcm16(out, outFrames * 2, ready.data() + at);
+}
+
+bool TOggStream::State::DecodeMore() {
+  raw.resize(size_t(DecodeFrames) * VorbisMaxChannels);
+  int link = 0;
+  // Little-endian, 16-bit words, signed: the output format's own samples.
+  const long got = ov->ov_read(&file, reinterpret_cast<char*>(raw.data()), int(raw.size() * sizeof(int16_t)),
+                               0, 2, 1, &link);
+  if (got == OV_HOLE && ++holes <= MaxHolesInARow) return true;  // a damaged page: step over it
+  if (got < 0) {
+    Fail(Reason(got));
+    return false;
+  }
+  if (got == 0) {
+    FlushResampler();
+    ended = true;
+    return false;
+  }
+  holes = 0;
+  const vorbis_info* info = ov->ov_info(&file, link);
+  if (!info || !SetLayout(info->rate, info->channels)) return false;
+  Convert(int(got / long(sizeof(int16_t)) / channels));
+  return true;
+}
+
+int TOggStream::Read(int16_t* out, int frames) {
+  State& s = *state_;
+  int made = 0;
+  while (made < frames) {
+    const size_t waiting = (s.ready.size() - s.readyAt) / 2;
+    if (waiting > 0) {
+      const size_t n = std::min(waiting, size_t(frames - made));
+      std::copy_n(s.ready.begin() + ptrdiff_t(s.readyAt), n * 2, out + size_t(made) * 2);
+      s.readyAt += n * 2;
+      made += int(n);
+      continue;
+    }
+    s.ready.clear();
+    s.readyAt = 0;
+    if (!s.open || s.failed || s.ended || !s.DecodeMore()) {
+      if (s.ready.empty()) break;  // the flush at the end may still have left some
+    }
+  }
+  s.framesRead += made;
+  return made;
+}
+
+bool TOggStream::Rewind() {
+  State& s = *state_;
+  if (!s.open) return false;
+  s.ready.clear();
+  s.readyAt = 0;
+  if (s.resampler) s.resampler->Reset();
+  s.ended = false;
+  s.holes = 0;
+  s.framesRead = 0;
+  const int result = s.ov->ov_time_seek(&s.file, 0.0);
+  if (result != 0) {
+    s.Fail(std::string("cannot go back to its start: ") + Reason(result));
+    return false;
+  }
+  return true;
+}
+
+bool TOggStream::Failed() const {
+  return state_->failed;
+}
+
+const std::string& TOggStream::Error() const {
+  return state_->error;
+}
+
+int TOggStream::SourceRate() const {
+  return state_->rate;
+}
+
+int TOggStream::SourceChannels() const {
+  return state_->channels;
+}
+
+int64_t TOggStream::FramesRead() const {
+  return state_->framesRead;
 }

@@ -1,30 +1,23 @@
-// The Ogg Vorbis decoder, opened at run time (dlopen) so that a machine without it gets the
-// game's own message instead of a loader error. Only the four calls the music player needs are
-// bound; the game never links the libraries.
+// The sound kit's Ogg Vorbis decoder: the libraries, opened at run time (dlopen) so that a
+// machine without them gets the game's own message instead of a loader error, and the stream
+// that decodes one piece to the kit's output format. No library type appears here; the game
+// never links the libraries.
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-
-// The library's types, declared as the library declares them; the full layout of
-// OggVorbis_File comes from <vorbis/vorbisfile.h> in the one file that allocates it.
-struct OggVorbis_File;
-struct OggCallbacks {  // layout of the library's ov_callbacks
-  size_t (*read_func)(void* ptr, size_t size, size_t nmemb, void* datasource);
-  int (*seek_func)(void* datasource, int64_t offset, int whence);
-  int (*close_func)(void* datasource);
-  long (*tell_func)(void* datasource);
-};
 
 // Shared-object names tried, in load order: ogg, vorbis, vorbisfile.
 using OggLibraryNames = std::array<std::string, 3>;
 [[nodiscard]] const OggLibraryNames& DefaultOggLibraryNames();
 
+struct OggCalls;  // the bound library calls, inside SoundOgg.cpp
+
 class TOggVorbis {
  public:
-  TOggVorbis() = default;
+  TOggVorbis();
   ~TOggVorbis();
   TOggVorbis(const TOggVorbis&) = delete;
   TOggVorbis& operator=(const TOggVorbis&) = delete;
@@ -32,17 +25,12 @@ class TOggVorbis {
   // Opens the three libraries and binds the calls; false (reason on standard error) if any
   // library or call is missing, in which case nothing stays loaded.
   [[nodiscard]] bool Load(const OggLibraryNames& names = DefaultOggLibraryNames());
-  [[nodiscard]] bool Loaded() const { return ov_clear != nullptr; }
-
-  int (*ov_open_callbacks)(void* datasource, OggVorbis_File* vf, const char* initial, long ibytes,
-                           OggCallbacks callbacks) = nullptr;
-  long (*ov_read)(OggVorbis_File* vf, char* buffer, int length, int bigendianp, int word, int sgned,
-                  int* bitstream) = nullptr;
-  int (*ov_time_seek)(OggVorbis_File* vf, double seconds) = nullptr;
-  int (*ov_clear)(OggVorbis_File* vf) = nullptr;
+  [[nodiscard]] bool Loaded() const;
 
  private:
+  friend class TOggStream;
   void Unload();
+  std::unique_ptr<OggCalls> calls_;  // null until loaded
   std::array<void*, 3> handles_{};
 };
 
@@ -58,3 +46,46 @@ void ShowFatalMessageBox(const char* utf8Message);
 // handlers, so nothing is saved.
 const TOggVorbis& RequireOggVorbis(const OggLibraryNames& names = DefaultOggLibraryNames(),
                                    FatalMessageFunction show = ShowFatalMessageBox);
+
+// Sample rates a piece may have. Below, one second of source would swell into minutes of
+// output per decoded block; above, half a second of output would cost seconds of decoding.
+constexpr int OggMinRate = 1000;
+constexpr int OggMaxRate = 384000;
+
+// One piece of Ogg Vorbis music, decoded to the kit's output format: 44100 Hz, 16-bit, stereo.
+// A piece of 44100 Hz stereo comes out exactly as the library decodes it; any other rate is
+// resampled and 1 to 8 channels (in the Vorbis order) are mixed down. Chained files may change
+// layout from link to link. Used by one thread at a time.
+class TOggStream {
+ public:
+  explicit TOggStream(const TOggVorbis& library);
+  ~TOggStream();
+  TOggStream(const TOggStream&) = delete;
+  TOggStream& operator=(const TOggStream&) = delete;
+
+  // Opens a file (or a whole file's bytes, named for messages), closing what was open. False
+  // when it cannot be read or is no Vorbis this stream plays; Error() says why.
+  [[nodiscard]] bool Open(const std::string& path);
+  [[nodiscard]] bool OpenBytes(std::string bytes, const std::string& name);
+  void Close();
+  [[nodiscard]] bool IsOpen() const;
+
+  // Decodes up to frames sample frames (interleaved left, right) into out. Fewer only at the end
+  // of the piece, or when it is damaged past what can be skipped (Failed(), Error() says how).
+  // A damaged page that the library can step over is skipped, not an end.
+  [[nodiscard]] int Read(int16_t* out, int frames);
+  // Back to the start of the piece; false (and Failed()) when the file cannot go back.
+  bool Rewind();
+
+  [[nodiscard]] bool Failed() const;
+  [[nodiscard]] const std::string& Error() const;
+  // Of the link being decoded: its own rate and channel count (0 when nothing is open).
+  [[nodiscard]] int SourceRate() const;
+  [[nodiscard]] int SourceChannels() const;
+  // Output frames delivered since the open or the last rewind.
+  [[nodiscard]] int64_t FramesRead() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

@@ -74,6 +74,29 @@ ParsedLine ParseLine(std::string_view text) {
   return p;
 }
 
+// Whether text is in a wide encoding the profile routines cannot read: a UTF-16 or UTF-32 byte
+// order mark, or (without one) the zero bytes ASCII has in such text: the second and fourth
+// byte (little-endian) or the first and third (big-endian), where the file has them. Only these
+// first bytes are looked at, and writing keys never changes them (it only adds lines after
+// them), so a file read as text stays text. Zero bytes elsewhere do not count; such files are
+// read like any other bytes.
+bool IsWideText(std::string_view text) {
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") return true;
+  const auto zeroOrAbsent = [&](size_t i) { return i >= text.size() || text[i] == '\0'; };
+  const bool littleEndian = text.size() >= 2 && text[1] == '\0' && zeroOrAbsent(3);
+  const bool bigEndian = !text.empty() && text[0] == '\0' && zeroOrAbsent(2);
+  return littleEndian || bigEndian;
+}
+
+// The file a path names, with every symbolic link on the way followed: a settings file that is
+// a link is rewritten where it points, and the link stays. A path that is no link stays as is.
+fs::path ThroughLinks(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+  const fs::path target = fs::canonical(path, ec);
+  return ec ? path : target;
+}
+
 std::string TemporaryName(const fs::path& path) {
   std::random_device seed;
   std::mt19937_64 random(uint64_t(seed()) << 32 | seed());
@@ -103,7 +126,25 @@ bool ParseProfileInteger(std::string_view text, int32_t& value) {
   return true;
 }
 
-bool ReplaceFileContents(const fs::path& path, std::string_view text, const WriteProbe& probe) {
+bool IsReadOnlyFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::perms perms = fs::status(path, ec).permissions();
+  if (ec) return false;
+  // No write bit for anyone: the player marked it read-only (even an administrator's run keeps
+  // off it, as the profile API did).
+  if ((perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+      fs::perms::none)
+    return true;
+#if defined(__unix__) || defined(__APPLE__)
+  return access(path.c_str(), W_OK) != 0;
+#else
+  return false;
+#endif
+}
+
+bool ReplaceFileContents(const fs::path& linkOrFile, std::string_view text, const WriteProbe& probe) {
+  const fs::path path = ThroughLinks(linkOrFile);
+  if (IsReadOnlyFile(path)) return false;
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const fs::path temporary = folder / TemporaryName(path);
   // "x": never reuse or clobber an existing file of that name.
@@ -150,6 +191,12 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
   std::ostringstream text;
   text << in.rdbuf();
   original_ = text.str();
+  if (IsWideText(original_)) {
+    std::fprintf(stderr, "settings: %s is not plain text (UTF-16?); using defaults and leaving it as it is\n",
+                 path_.string().c_str());
+    original_.clear();
+    return;
+  }
   loaded_ = true;
 
   std::string_view rest = original_;
@@ -252,6 +299,10 @@ bool TIniFile::UpdateFile(const WriteProbe& probe) {
   if (!fs::is_regular_file(path_, ec)) return false;  // deleted meanwhile: never recreate it
   const std::string text = Text();
   if (text == original_) return true;
+  if (IsReadOnlyFile(ThroughLinks(path_))) {
+    std::fprintf(stderr, "settings: %s is read-only; the file is unchanged\n", path_.string().c_str());
+    return false;
+  }
   if (!ReplaceFileContents(path_, text, probe)) {
     std::fprintf(stderr, "settings: cannot write %s; the file is unchanged\n", path_.string().c_str());
     return false;

@@ -19,9 +19,13 @@
 // the write as a full disk would. Tests use it to interrupt a write.
 using WriteProbe = std::function<bool(std::size_t bytesWritten)>;
 
+// Whether the file may not be written: no write permission bit at all, or none for this user.
+[[nodiscard]] bool IsReadOnlyFile(const std::filesystem::path& path);
+
 // Replaces the file's contents with text: writes a temporary file in the same folder, flushes
-// it to the disk, and renames it over the file. On any failure the old file is untouched, the
-// temporary file removed, and the result false.
+// it to the disk, and renames it over the file. A symbolic link is followed: its target gets the
+// text (just as atomically) and the link stays. A read-only file is refused. On any failure the
+// old file is untouched, the temporary file removed, and the result false.
 [[nodiscard]] bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text,
                                        const WriteProbe& probe = {});
 
@@ -30,8 +34,8 @@ using WriteProbe = std::function<bool(std::size_t bytesWritten)>;
 // work on the text taken when the object was made; UpdateFile puts the changes back.
 class TIniFile {
  public:
-  // Reads the file if it exists (a file over MaxBytes counts as unreadable: every key reads its
-  // default and nothing is written back).
+  // Reads the file if it exists. A file over MaxBytes, or one in UTF-16 or UTF-32, counts as
+  // unreadable: one line on standard error, every key reads its default, nothing is written back.
   explicit TIniFile(std::filesystem::path path);
 
   static constexpr std::uintmax_t MaxBytes = 4u << 20;
@@ -53,7 +57,7 @@ class TIniFile {
   void WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
 
   // Puts the text back if it changed, only if the file still exists, safely (ReplaceFileContents).
-  // False when the file is gone or the write failed.
+  // False when the file is gone, read-only (one line on standard error) or the write failed.
   [[nodiscard]] bool UpdateFile(const WriteProbe& probe = {});
 
   // The whole text as it would be written.

@@ -2,41 +2,13 @@
 #include "screens/Music.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
-
-namespace {
-
-// The decoder reads the music file through these, over a plain C file stream that it owns once
-// opened (ov_clear closes it).
-size_t ReadMusicFile(void* buffer, size_t size, size_t count, void* file) {
-  return std::fread(buffer, size, count, static_cast<std::FILE*>(file));
-}
-int SeekMusicFile(void* file, int64_t offset, int whence) {
-  return fseeko(static_cast<std::FILE*>(file), off_t(offset), whence);
-}
-int CloseMusicFile(void* file) {
-  return std::fclose(static_cast<std::FILE*>(file));
-}
-long TellMusicFile(void* file) {
-  return long(ftello(static_cast<std::FILE*>(file)));
-}
-
-constexpr OggCallbacks MusicFileCallbacks{ReadMusicFile, SeekMusicFile, CloseMusicFile, TellMusicFile};
-
-void DeleteDecoderState(OggVorbis_File* state) {
-  delete state;
-}
-
-}  // namespace
-
-TMusicPlayer::TMusicPlayer(TSoundKit& kit, const TOggVorbis& decoder)
-    : kit_(kit), decoder_(decoder), vorbis_(new OggVorbis_File{}, DeleteDecoderState) {
+TMusicPlayer::TMusicPlayer(TSoundKit& kit, const TOggVorbis& decoder) : kit_(kit), decoder_(decoder) {
   kit_.SetPrimaryFormat(SoundOutputRate, 16, SoundOutputChannels);
-  staging_.assign(MusicStreamBytes, 0);
+  staging_.assign(MusicStreamBytes / sizeof(int16_t), 0);
   stream_ = kit_.CreateStreamWave(MusicStreamBytes, [this](int offset, int length) { Fill(offset, length); });
   kit_.Channels[MusicChannel].SetWave(stream_.get());
 }
@@ -45,16 +17,11 @@ TMusicPlayer::~TMusicPlayer() {
   // The kit may already be gone; releasing the stream wave needs only the kit's shared core and
   // guarantees that no refill runs on this player any more.
   stream_.reset();
-  ClearDecoder();
+  decoder_.Close();
 }
 
 bool TMusicPlayer::DecoderOpen() const {
-  return decoderOpen_;
-}
-
-void TMusicPlayer::ClearDecoder() {
-  if (decoder_.Loaded()) decoder_.ov_clear(vorbis_.get());  // also closes the file
-  decoderOpen_ = false;
+  return decoder_.IsOpen();
 }
 
 std::string TMusicPlayer::FindFile(const std::string& name) const {
@@ -66,28 +33,40 @@ std::string TMusicPlayer::FindFile(const std::string& name) const {
   return {};
 }
 
+void TMusicPlayer::ReportOnce(const std::string& file, const std::string& line) {
+  std::lock_guard held(reportLock_);
+  if (reported_.insert(file).second) std::fprintf(stderr, "music: %s\n", line.c_str());
+}
+
 void TMusicPlayer::PlayMusic(int n) {
   TSoundChannel& channel = kit_.Channels[MusicChannel];
   channel.Stop();  // from here no refill runs until PlayLooped below
   if (!WhetherMusic) return;
-  const std::string path = FindFile(std::to_string(n) + ".ogg");
-  if (path.empty()) return;
+  const std::string name = std::to_string(n) + ".ogg";
+  const std::string path = FindFile(name);
+  if (path.empty()) {
+    const std::string first = Folders.empty() ? name : Folders.front() + name;
+    ReportOnce(first, first + " is missing");
+    return;
+  }
 
-  ClearDecoder();
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    ++filesOpened_;
-    // A file the library rejects leaves the decoder unopened: every refill then reads nothing
-    // and the channel plays silence. The library leaves the file to us in that case.
-    if (decoder_.ov_open_callbacks(file, vorbis_.get(), nullptr, 0, MusicFileCallbacks) == 0) {
-      decoderOpen_ = true;
-    } else {
-      std::fclose(file);
-    }
+  decoder_.Close();
+  current_ = path;
+  ++filesOpened_;
+  halvesThisPass_ = 0;
+  silentHalfNext_ = false;
+  // A file that cannot be decoded leaves the decoder unopened: every refill then reads nothing
+  // and the channel plays silence.
+  if (decoder_.Open(path)) {
+    std::lock_guard held(reportLock_);
+    reported_.erase(path);  // playable again: a later fault is worth a line again
+  } else {
+    ReportOnce(path, decoder_.Error());
   }
   if (stream_) {
     // The ring still holds up to a second of the previous piece; silence it so that the old
     // piece stops at once instead of replaying its last second before the new one starts.
-    std::fill(staging_.begin(), staging_.end(), 0);
+    std::fill(staging_.begin(), staging_.end(), int16_t(0));
     stream_->WriteWave(0, staging_.data(), MusicStreamBytes);
   }
   // Not filled beforehand: the first refill comes when playback reaches the second half.
@@ -96,7 +75,7 @@ void TMusicPlayer::PlayMusic(int n) {
 
 void TMusicPlayer::ReleaseStream() {
   kit_.Channels[MusicChannel].Stop();
-  ClearDecoder();
+  decoder_.Close();
 }
 
 void TMusicPlayer::PlayWaveMusic() {
@@ -111,26 +90,56 @@ void TMusicPlayer::PlayWaveMusic() {
   channel.PlayLooped();
 }
 
+void TMusicPlayer::SilenceRing() {
+  std::fill(staging_.begin(), staging_.end(), int16_t(0));
+  stream_->WriteWave(0, staging_.data(), MusicStreamBytes);
+}
+
 void TMusicPlayer::Fill(int offset, int length) {
   if (!stream_) return;
-  length = std::clamp(length, 0, MusicStreamBytes);
-  int total = 0;
-  long got = 0;
-  do {
-    int bitstream = 0;
-    // Little-endian, 16-bit words, signed: the ring's own format, copied unchanged.
-    got = decoder_.ov_read(vorbis_.get(), staging_.data() + total, length - total, 0, 2, 1, &bitstream);
-    if (got > 0) total += int(got);
-  } while (got > 0 && total < length);
-
-  if (total == length) {
-    stream_->WriteWave(offset, staging_.data(), total);
+  length = std::clamp(length, 0, MusicStreamBytes) / SoundBytesPerFrame * SoundBytesPerFrame;
+  if (!decoder_.IsOpen()) return;  // nothing to play: the ring stays silent
+  if (silentHalfNext_) {
+    silentHalfNext_ = false;
+    std::fill_n(staging_.begin(), length / 2, int16_t(0));
+    stream_->WriteWave(offset, staging_.data(), length);
     return;
   }
-  // End of the piece (or a decoding error): the whole ring goes silent, the half now playing
-  // included, and the piece starts again from the top; what this call read is dropped. So a
-  // piece loops with a gap of half a second to a second.
-  std::fill(staging_.begin(), staging_.end(), 0);
-  stream_->WriteWave(0, staging_.data(), MusicStreamBytes);
-  decoder_.ov_time_seek(vorbis_.get(), 0.0);
+  const int frames = length / SoundBytesPerFrame;
+  const int got = decoder_.Failed() ? 0 : decoder_.Read(staging_.data(), frames);
+  if (got == frames) {
+    stream_->WriteWave(offset, staging_.data(), length);
+    ++halvesThisPass_;
+    return;
+  }
+  if (decoder_.Failed()) {
+    // Damaged past what can be skipped: the piece stops here rather than restarting at the
+    // damage every time.
+    ReportOnce(current_, decoder_.Error() + "; the piece stops");
+    SilenceRing();
+    decoder_.Close();
+    return;
+  }
+  EndOfPass(offset, length, got);
+}
+
+void TMusicPlayer::EndOfPass(int offset, int length, int got) {
+  if (halvesThisPass_ >= 2) {
+    // The whole ring goes silent, the half now playing included, and the piece starts again
+    // from the top; what this call read is dropped. So a piece loops with a gap of half a
+    // second to a second.
+    SilenceRing();
+  } else {
+    // A piece shorter than about a second would never be heard that way: the half now playing
+    // is all it has. It keeps what it gave, the rest of this half is silence and so is the
+    // next one, so that short pieces loop with a gap of half a second to a second too.
+    std::fill(staging_.begin() + got * 2, staging_.begin() + length / 2, int16_t(0));
+    stream_->WriteWave(offset, staging_.data(), length);
+    silentHalfNext_ = true;
+  }
+  halvesThisPass_ = 0;
+  if (!decoder_.Rewind()) {
+    ReportOnce(current_, decoder_.Error() + "; the piece stops");
+    decoder_.Close();
+  }
 }

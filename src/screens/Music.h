@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,15 @@ constexpr int MusicChannel = 0;
 class TMusicPlayer {
  public:
   // Sets the kit's output format, creates the stream wave with the refill as its callback and
-  // binds it to channel 0. The decoder must be loaded (RequireOggVorbis).
+  // binds it to channel 0. The decoder libraries must be loaded (RequireOggVorbis).
   TMusicPlayer(TSoundKit& kit, const TOggVorbis& decoder);
   ~TMusicPlayer();
   TMusicPlayer(const TMusicPlayer&) = delete;
   TMusicPlayer& operator=(const TMusicPlayer&) = delete;
 
-  // Starts piece n (BGM/<n>.ogg) looped on channel 0; with music off only stops channel 0.
+  // Starts piece n (BGM/<n>.ogg) looped on channel 0; with music off only stops channel 0. A
+  // piece that is missing or cannot be decoded is silence, and one line on standard error
+  // naming the file (once per file, until it plays again).
   void PlayMusic(int n);
   // Stops channel 0 and releases the open piece (the music room, before another piece).
   void ReleaseStream();
@@ -52,17 +55,25 @@ class TMusicPlayer {
 
  private:
   // The refill: decodes one half-second into the staging buffer and writes it to the half just
-  // played; at the end of the piece silences the whole ring and rewinds.
+  // played; at the end of the piece silences the ring and starts the piece again.
   void Fill(int offset, int length);
+  // The end of a pass through the piece, met in a refill after `got` frames of this half.
+  void EndOfPass(int offset, int length, int got);
+  void SilenceRing();
   [[nodiscard]] std::string FindFile(const std::string& name) const;
-  void ClearDecoder();
+  void ReportOnce(const std::string& file, const std::string& line);
 
   TSoundKit& kit_;
-  const TOggVorbis& decoder_;
-  std::unique_ptr<OggVorbis_File, void (*)(OggVorbis_File*)> vorbis_;  // all zero = not open
-  std::vector<char> staging_;                                          // MusicStreamBytes
+  TOggStream decoder_;
+  std::string current_;           // the file the decoder has open
+  std::vector<int16_t> staging_;  // MusicStreamBytes of samples
   int filesOpened_ = 0;
-  bool decoderOpen_ = false;
+  // Whole halves written since the piece last started from the top; a pass that ends before
+  // two is a short piece, which keeps what it wrote (see EndOfPass).
+  int halvesThisPass_ = 0;
+  bool silentHalfNext_ = false;     // the gap after a short piece: one silent half
+  std::set<std::string> reported_;  // files already reported as unplayable
+  std::mutex reportLock_;           // refills report from the notification thread
   std::unique_ptr<TSoundWave> waveMusic_;
   std::unique_ptr<TSoundWave> stream_;  // last: released first, which stops its refills
 };

@@ -1,7 +1,10 @@
 // The profile-file module: Windows INI semantics, never creating the file, safe rewrites.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "SettingsTestFiles.h"
 #include "screens/IniFile.h"
@@ -237,4 +240,125 @@ TEST(IniFile, AbsurdlyLargeFileIsNeitherReadNorRewritten) {
   ini.WriteInteger("Score", "Score1_1_1", 7);
   EXPECT_FALSE(ini.UpdateFile());
   EXPECT_EQ(std::filesystem::file_size(path), TIniFile::MaxBytes + 1);
+}
+
+namespace {
+
+// Names of the files in a folder, temporary files of a rewrite included.
+std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(IniFile, SymbolicLinkIsWrittenThroughToItsTarget) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    const char* target;  // where the link points, as written in the link
+  };
+  const Case cases[] = {
+      {"beside the link", "real.ini"},
+      {"another folder, relative", "../elsewhere/real.ini"},
+      {"a link to a link", "second-link.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder dir;
+    fs::create_directories(dir.Path() / "data");
+    fs::create_directories(dir.Path() / "elsewhere");
+    const fs::path real = std::string(c.target) == "../elsewhere/real.ini"
+                              ? dir.Path() / "elsewhere" / "real.ini"
+                              : dir.Path() / "data" / "real.ini";
+    WriteText(real.string(), "[Score]\nScore1_1_1=100\n");
+    if (std::string(c.target) == "second-link.ini")
+      fs::create_symlink("real.ini", dir.Path() / "data" / "second-link.ini");
+    const fs::path link = dir.Path() / "data" / "information.ini";
+    fs::create_symlink(c.target, link);
+
+    const std::vector<std::string> namesBefore = FileNames(real.parent_path());
+    TIniFile ini(link);
+    ASSERT_TRUE(ini.Exists());
+    EXPECT_EQ(ini.ReadInteger("Score", "Score1_1_1", 0), 100);
+    ini.WriteInteger("Score", "Score1_1_1", 900);
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(fs::read_symlink(link), fs::path(c.target));
+    EXPECT_EQ(ReadText(real.string()), "[Score]\nScore1_1_1=900\n");
+    // Nothing left behind: the rewrite's temporary file was renamed over the target.
+    EXPECT_EQ(FileNames(real.parent_path()), namesBefore);
+  }
+}
+
+TEST(IniFile, ReadOnlyFileIsLeftUntouched) {
+  ScratchFolder dir;
+  const std::string path = dir / "information.ini";
+  const std::string text = "[Score]\r\nScore1_1_1=100\r\n";
+  WriteText(path, text);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);  // 444
+  const auto inode = [&] {
+    struct stat s {};
+    stat(path.c_str(), &s);
+    return s.st_ino;
+  };
+  const auto before = inode();
+  TIniFile ini(path);
+  ASSERT_TRUE(ini.Exists());
+  EXPECT_EQ(ini.ReadInteger("Score", "Score1_1_1", 0), 100);
+  ini.WriteInteger("Score", "Score1_1_1", 900);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ini.UpdateFile());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadText(path), text);
+  EXPECT_EQ(inode(), before) << "not replaced by a new file either";
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("read-only"), std::string::npos) << err;
+  EXPECT_EQ(dir.FileCount(), 1);
+}
+
+TEST(IniFile, WideTextIsReadAsDefaultsAndNeverRewritten) {
+  const auto utf16le = [](const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  const auto utf16be = [](const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += std::string{'\0', c};
+    return out;
+  };
+  const std::string ini = "[Sound]\r\nWhetherMusic=1\r\n[Score]\r\nScore1_1_1=700\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-16 little-endian with a byte order mark", "\xFF\xFE" + utf16le(ini)},
+      {"UTF-16 big-endian with a byte order mark", "\xFE\xFF" + utf16be(ini)},
+      {"UTF-16 little-endian without one", utf16le(ini)},
+      {"UTF-16 big-endian without one", utf16be(ini)},
+      {"UTF-32 little-endian", std::string("\xFF\xFE\0\0", 4) + utf16le(utf16le(ini))},
+      {"three zero bytes", std::string(3, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder dir;
+    const std::string path = dir / "information.ini";
+    WriteText(path, c.bytes);
+    testing::internal::CaptureStderr();
+    TIniFile file(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(file.Exists());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(file.ReadInteger("Score", "Score1_1_1", -1), -1);
+    EXPECT_FALSE(file.ReadBool("Sound", "WhetherMusic", false));
+    file.WriteInteger("Score", "Score1_1_1", 5);
+    EXPECT_FALSE(file.UpdateFile());
+    EXPECT_EQ(ReadText(path), c.bytes) << "no ASCII lines appended";
+  }
 }

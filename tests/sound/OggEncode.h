@@ -5,12 +5,16 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace soundtest {
 
-// A stereo 44100 Hz piece: a sine of the given frequency and amplitude (0–1), seconds long.
+// A piece holding a sine of the given frequency and amplitude (0–1), seconds long, at any rate
+// and channel count; channelGains (one per channel, default all 1) places it in the channels.
+// Links of a chained file need serial numbers of their own.
 inline std::string EncodeSine(double seconds, double frequency, double amplitude, int rate = 44100,
-                              int channels = 2) {
+                              int channels = 2, const std::vector<double>& channelGains = {},
+                              int serial = 1234) {
   std::string out;
   vorbis_info info;
   vorbis_info_init(&info);
@@ -22,7 +26,7 @@ inline std::string EncodeSine(double seconds, double frequency, double amplitude
   vorbis_analysis_init(&dsp, &info);
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1234);
+  ogg_stream_init(&stream, serial);
   ogg_page page;
   ogg_packet packet;
   auto writePage = [&] {
@@ -46,7 +50,8 @@ inline std::string EncodeSine(double seconds, double frequency, double amplitude
       float** buffer = vorbis_analysis_buffer(&dsp, int(chunk));
       for (long i = 0; i < chunk; ++i) {
         const float v = float(amplitude * std::sin(2 * M_PI * frequency * double(done + i) / rate));
-        for (int c = 0; c < channels; ++c) buffer[c][i] = v;
+        for (int c = 0; c < channels; ++c)
+          buffer[c][i] = size_t(c) < channelGains.size() ? float(v * channelGains[size_t(c)]) : v;
       }
       vorbis_analysis_wrote(&dsp, int(chunk));
       done += chunk;

@@ -245,6 +245,63 @@ TEST(SoundWaveFile, BadFilesGiveNoWaveAndOneLine) {
   }
 }
 
+TEST(SoundWaveFile, ChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+  // A length field of a few bytes' file must not make the decoder allocate gigabytes first: the
+  // chunk is found too long for the file before SDL reads it.
+  const std::string good = ConstantWave(1000, 100);
+  const auto withLength = [&](size_t at, uint32_t length) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((length >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  std::string list = good.substr(0, 12) + "LIST";
+  PutLe(list, 0x7FFFFFF0u, 4);
+  list += good.substr(12);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"data_3_9_gb.wav", withLength(40, 0xEA2C00A0u)},  // found by the fuzz target
+      {"data_one_byte_too_long.wav", withLength(40, uint32_t(good.size() - 44 + 1))},
+      {"fmt_2_gb.wav", withLength(16, 0x80000000u)},
+      {"list_before_fmt.wav", list},
+      {"no_riff_header.wav", withLength(40, 0xFC000024u).substr(8)},  // SDL takes these too
+  };
+  ScratchFolder dir;
+  for (const Case& c : cases) {
+    const std::string path = dir / c.name;
+    WriteBytes(path, c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TSoundWave::FromFile(path), nullptr) << c.name;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("longer than the file"), std::string::npos) << c.name << ": " << err;
+  }
+  // Exactly as long as the file: a good sound.
+  WriteBytes(dir / "good.wav", good);
+  EXPECT_NE(TSoundWave::FromFile(dir / "good.wav"), nullptr);
+}
+
+TEST(SoundWaveFile, EmptyDataChunkIsAnEmptySound) {
+  // Found by the fuzz target: SDL gives no buffer at all for it (the sanitizer build checks the
+  // copies that follow).
+  ScratchFolder dir;
+  for (int rate : {44100, 22050}) {
+    for (int channels : {2, 1}) {
+      const std::string path =
+          dir / ("empty_" + std::to_string(rate) + "_" + std::to_string(channels) + ".wav");
+      WriteBytes(path, WaveBytes(1, channels, rate, 16, ""));
+      const std::unique_ptr<TSoundWave> wave = TSoundWave::FromFile(path);
+      ASSERT_NE(wave, nullptr) << path;
+      EXPECT_EQ(wave->Frames(), 0) << path;
+      TSoundKit kit;
+      kit.Channels[1].SetWave(wave.get());
+      kit.Channels[1].Play();
+      EXPECT_EQ(kit.Channels[1].Status(), 0) << "nothing to play";
+    }
+  }
+}
+
 TEST(SoundDevice, DeviceDrivesTheMixer) {
   // Runs on SDL's dummy driver in CI: the callback pulls at about real-time pace.
   TSoundKit kit;

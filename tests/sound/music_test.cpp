@@ -3,10 +3,13 @@
 #include "screens/Music.h"
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "OggEncode.h"
+#include "SoundAnalysis.h"
 #include "SoundTestFiles.h"
 
 using namespace soundtest;
@@ -42,6 +45,44 @@ std::vector<int> Onsets(const std::vector<int>& peaks, int threshold, int minSil
     }
   }
   return onsets;
+}
+
+// Pulls seconds of the mix, every sample.
+std::vector<int16_t> PullAll(TSoundKit& kit, double seconds) {
+  std::vector<int16_t> out;
+  std::vector<int16_t> block(FramesPerGameFrame * 2);
+  for (int f = 0; f < int(seconds * 60 + 0.5); ++f) {
+    kit.Pull(block.data(), FramesPerGameFrame);
+    out.insert(out.end(), block.begin(), block.end());
+  }
+  return out;
+}
+
+// The library's own samples of a stereo file.
+std::vector<int16_t> ReferenceDecode(const std::string& path) {
+  OggVorbis_File vf;
+  std::vector<int16_t> out;
+  if (ov_fopen(path.c_str(), &vf) != 0) return out;
+  char buffer[8192];
+  int link = 0;
+  for (long got; (got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &link)) > 0;) {
+    const size_t at = out.size();
+    out.resize(at + size_t(got) / 2);
+    std::memcpy(out.data() + at, buffer, size_t(got));
+  }
+  ov_clear(&vf);
+  return out;
+}
+
+// Game frames (of 1/60 s) in a row that are loud, starting at each onset.
+std::vector<int> BurstLengths(const std::vector<int>& peaks, const std::vector<int>& onsets, int threshold) {
+  std::vector<int> lengths;
+  for (int onset : onsets) {
+    int f = onset;
+    while (f < int(peaks.size()) && peaks[size_t(f)] >= threshold) ++f;
+    lengths.push_back(f - onset);
+  }
+  return lengths;
 }
 
 class MusicTest : public testing::Test {
@@ -99,6 +140,115 @@ TEST_F(MusicTest, TenSecondPieceLoopsWithASilentJoint) {
   }
   // Between the joints the piece sounds throughout.
   for (int f = onsets[0] + 2; f < onsets[0] + 9 * 60; ++f) ASSERT_GT(peaks[size_t(f)], 2000) << "frame " << f;
+}
+
+TEST_F(MusicTest, StereoPieceFillsTheRingWithExactlyTheLibrarysSamples) {
+  WriteBytes(bgm_ + "5.ogg", TenSeconds());
+  const std::vector<int16_t> reference = ReferenceDecode(bgm_ + "5.ogg");
+  ASSERT_EQ(reference.size(), size_t(441000) * 2);
+  player_->WhetherMusic = true;
+  player_->PlayMusic(5);
+  const std::vector<int16_t> out = PullAll(*kit_, 22.0);  // two passes
+  // The first refill is heard after one second; each pass plays the piece up to its last
+  // half-second, then the ring is silenced and the next pass is heard one second later.
+  constexpr size_t Heard = size_t(9.5 * 44100) * 2;
+  for (const size_t start : {size_t(44100) * 2, size_t(11.5 * 44100) * 2}) {
+    for (size_t i = 0; i < Heard; ++i)
+      ASSERT_EQ(out[start + i], reference[i]) << "pass from sample " << start << ", sample " << i;
+  }
+  for (size_t i = 0; i < size_t(44100) * 2; ++i) ASSERT_EQ(out[i], 0) << "sample " << i;
+}
+
+TEST_F(MusicTest, ShortPiecesArePlayedAndLoopWithAGap) {
+  struct Case {
+    double seconds;
+    double period;  // from one start of the piece to the next
+  };
+  // Shorter than half a second: the piece, the rest of its half and one half of silence. Up to
+  // a second: its first half, the rest and one half of silence.
+  const Case cases[] = {{0.3, 1.0}, {0.7, 1.5}};
+  player_->WhetherMusic = true;
+  int number = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.seconds) + " s");
+    WriteBytes(bgm_ + std::to_string(number) + ".ogg", EncodeSine(c.seconds, 440.0, 0.5));
+    player_->PlayMusic(number++);
+    const std::vector<int> peaks = PullPeaks(*kit_, 8.0);
+    const std::vector<int> onsets = Onsets(peaks, 2000, 20);
+    ASSERT_GE(onsets.size(), 4u);
+    EXPECT_NEAR(onsets[0] * SecondsPerGameFrame, 1.0, 0.05);
+    const std::vector<int> lengths = BurstLengths(peaks, onsets, 2000);
+    for (size_t i = 0; i < onsets.size(); ++i) {
+      if (i > 0) {
+        EXPECT_NEAR((onsets[i] - onsets[i - 1]) * SecondsPerGameFrame, c.period, 0.02) << "loop " << i;
+      }
+      if (i + 1 < onsets.size()) {
+        EXPECT_NEAR(lengths[i] * SecondsPerGameFrame, c.seconds, 0.04) << "loop " << i;
+      }
+    }
+  }
+}
+
+TEST_F(MusicTest, Mono22050PieceIsHeardAtItsOwnPitchAndTempo) {
+  WriteBytes(bgm_ + "6.ogg", EncodeSine(3.0, 330.0, 0.5, 22050, 1));
+  player_->WhetherMusic = true;
+  player_->PlayMusic(6);
+  const std::vector<int16_t> out = PullAll(*kit_, 8.0);
+  for (int side : {0, 1})
+    EXPECT_NEAR(PitchOf(out, side, 2 * 44100, 3 * 44100), 330.0, 1.0) << "side " << side;
+  // Three seconds long: heard from 1 s; the piece ends in the half after 3.5 s, so the joint
+  // silences the ring at 4.5 s (its last whole half is dropped, as for every long piece).
+  std::vector<int> peaks;
+  for (size_t f = 0; f + FramesPerGameFrame <= out.size() / 2; f += FramesPerGameFrame) {
+    int peak = 0;
+    for (size_t i = f * 2; i < (f + FramesPerGameFrame) * 2; ++i)
+      peak = std::max(peak, std::abs(int(out[i])));
+    peaks.push_back(peak);
+  }
+  const std::vector<int> onsets = Onsets(peaks, 2000, 20);
+  ASSERT_GE(onsets.size(), 2u);
+  EXPECT_NEAR(BurstLengths(peaks, onsets, 2000)[0] * SecondsPerGameFrame, 2.5, 0.04);
+  EXPECT_NEAR((onsets[1] - onsets[0]) * SecondsPerGameFrame, 3.5, 0.04);
+}
+
+TEST_F(MusicTest, DamagedPieceGoesOnPastTheDamage) {
+  std::string piece = EncodeSine(10.0, 440.0, 0.5);
+  const size_t page = piece.find("OggS", piece.size() / 2);
+  ASSERT_NE(page, std::string::npos);
+  piece[page + 40] = char(piece[page + 40] ^ 0x5A);  // that page fails its checksum
+  WriteBytes(bgm_ + "8.ogg", piece);
+  player_->WhetherMusic = true;
+  player_->PlayMusic(8);
+  const std::vector<int> peaks = PullPeaks(*kit_, 20.0);
+  const std::vector<int> onsets = Onsets(peaks, 2000, 20);
+  ASSERT_GE(onsets.size(), 2u);
+  // Only the damaged page (under two seconds of this plain sine) is missing from each pass;
+  // restarting at the damage would loop after about six seconds.
+  EXPECT_GT((onsets[1] - onsets[0]) * SecondsPerGameFrame, 8.0);
+}
+
+TEST_F(MusicTest, UnplayableFilesAreNamedOnceEach) {
+  std::string cut = TenSeconds();
+  cut.resize(200);
+  WriteBytes(bgm_ + "41.ogg", "");
+  WriteBytes(bgm_ + "42.ogg", "no music here");
+  WriteBytes(bgm_ + "43.ogg", cut);
+  player_->WhetherMusic = true;
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 2; ++round) {
+    for (int n : {40, 41, 42, 43}) {
+      player_->PlayMusic(n);
+      PullPeaks(*kit_, 1.5);  // refills run: they must not report again
+    }
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  for (int n : {40, 41, 42, 43}) {
+    const std::string file = bgm_ + std::to_string(n) + ".ogg";
+    size_t count = 0;
+    for (size_t at = err.find(file); at != std::string::npos; at = err.find(file, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << file << "\n" << err;
+  }
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
 }
 
 TEST_F(MusicTest, MusicOffOnlyStopsChannelZero) {
