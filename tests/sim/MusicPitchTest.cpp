@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "SimSupport.h"
-#include "sound/OggEncode.h"
-#include "sound/SoundAnalysis.h"
+#include "platform/OggEncode.h"
+#include "platform/SoundAnalysis.h"
 
 namespace fs = std::filesystem;
 

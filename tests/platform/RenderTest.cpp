@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/GraphicsTestSupport.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "graphics/GraphicsTestSupport.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsMath.h"
 

@@ -1,5 +1,5 @@
 // Helpers shared by the graphics tests.
-#include "graphics/GraphicsTestSupport.h"
+#include "platform/GraphicsTestSupport.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

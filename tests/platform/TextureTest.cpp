@@ -1,7 +1,7 @@
 // Textures: padding to powers of two, colour keys, BMP bit depths, broken files.
 #include <gtest/gtest.h>
 
-#include "graphics/GraphicsTestSupport.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/Graphics.h"
 
 using namespace gfxtest;

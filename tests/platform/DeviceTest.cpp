@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "graphics/GraphicsTestSupport.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/TextEncoding.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "OggEncode.h"
-#include "SoundAnalysis.h"
-#include "SoundTestFiles.h"
+#include "platform/OggEncode.h"
+#include "platform/SoundAnalysis.h"
+#include "platform/SoundTestFiles.h"
 
 using namespace soundtest;
 
@@ -358,9 +358,13 @@ TEST_F(MusicTest, PlayerCanOutliveTheKit) {
   player_->WhetherMusic = true;
   player_->PlayMusic(5);
   PullPeaks(*kit_, 1.0);
-  kit_.reset();     // the window releases the kit; the play state lives on
-  player_.reset();  // must neither crash nor hang
-  SUCCEED();
+  kit_.reset();  // the window releases the kit; the play state lives on
+  // The stream keeps the ring it plays into, and releasing the player afterwards touches nothing
+  // that is gone (the sanitizer build checks that).
+  ASSERT_NE(player_->StreamWave(), nullptr);
+  EXPECT_EQ(player_->StreamWave()->Bytes(), MusicStreamBytes);
+  EXPECT_TRUE(player_->DecoderOpen());
+  player_.reset();
 }
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "graphics/GraphicsTestSupport.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsVertexFormat.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "SoundTestFiles.h"
+#include "platform/SoundTestFiles.h"
 
 using namespace soundtest;
 
