@@ -12,6 +12,8 @@ namespace {
 
 // The largest picture side accepted; larger BMPs are refused rather than padded to gigabytes.
 constexpr int kMaxTextureSide = 8192;
+// Run-length compressed BMPs at most 1024 × 1024: the game's largest picture is 640 × 480.
+constexpr int64_t kMaxCompressedArea = int64_t(1) << 20;
 // Padding outside the picture: transparent white, so bilinear edges fade to white, not black.
 constexpr uint32_t kPadding = 0x00FFFFFF;
 
@@ -48,6 +50,12 @@ std::string CheckBmpHeader(SDL_RWops* file) {
   if (height < 0) height = -height;
   if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
     return "picture size " + std::to_string(width) + " x " + std::to_string(height) + " out of range";
+  // Run-length pictures: the codes must match the depth, and since a few bytes of "skip" codes
+  // can cover any area, their size is bounded by what a game picture can sensibly be.
+  if ((compression == 1 && bits != 8) || (compression == 2 && bits != 4))
+    return "run-length compression does not match " + std::to_string(bits) + " bits per pixel";
+  if ((compression == 1 || compression == 2) && width * height > kMaxCompressedArea)
+    return "compressed picture larger than " + std::to_string(kMaxCompressedArea) + " pixels";
   const bool uncompressed = compression == 0 || compression == 3;  // plain or bit fields
   if (uncompressed && bits > 0 && bits <= 32) {
     const int64_t rowBytes = ((width * bits + 31) / 32) * 4;

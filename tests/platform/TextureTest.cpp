@@ -156,6 +156,50 @@ TEST(TextureTest, MissingTruncatedOrCorruptFilesLeaveTheTextureEmpty) {
   }
 }
 
+// Run-length pictures declare their size freely: a few "skip" codes cover any area. A file of
+// a few dozen bytes must not make the loader decode a gigabyte.
+TEST(TextureTest, RunLengthPicturesOfAnUnfitDepthOrHugeSizeAreRefused) {
+  struct Case {
+    uint32_t compression, bits;
+    int32_t width, height;
+    bool loads;
+  };
+  const Case cases[] = {
+      {1, 8, 2, 2, true},     {1, 32, 2, 2, false},    {2, 8, 2, 2, false},
+      {1, 8, 4100, 1024, false}, {1, 8, 1024, 1024, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.compression << " " << c.bits << " " << c.width << "x" << c.height);
+    std::vector<uint8_t> bytes(54 + 4 * 256, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+      for (int k = 0; k < 4; ++k) bytes[at + size_t(k)] = uint8_t(v >> (8 * k));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(10, uint32_t(bytes.size()));
+    put32(14, 40);
+    put32(18, uint32_t(c.width));
+    put32(22, uint32_t(c.height));
+    bytes[26] = 1;
+    bytes[28] = uint8_t(c.bits);
+    put32(30, c.compression);
+    put32(46, 256);
+    // The picture: "end of picture" at once, the rest is left at palette colour 0.
+    bytes.push_back(0);
+    bytes.push_back(1);
+    put32(2, uint32_t(bytes.size()));
+    const std::string path = ScratchDir() + "/rle.bmp";
+    WriteFile(path, bytes);
+    TKitTexture t;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(t.LoadFromFile(path), c.loads);
+    testing::internal::GetCapturedStderr();
+    if (c.loads) {
+      EXPECT_EQ(t.Width, c.width);
+    }
+  }
+}
+
 TEST(TextureTest, DamagedHeaderBytesNeverCrashAndNeverGiveAnInconsistentTexture) {
   BmpFixture fixture;
   fixture.width = 5;
