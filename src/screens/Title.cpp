@@ -318,6 +318,9 @@ void TTitle::GoTo(uint8_t screen) {
 
 void TTitle::StartGame(int32_t gameType, bool withNewShip) {
   app_.AppMode = Playing;
+  // A cross-fade cut short by the start must not resume when the game comes back to the title:
+  // the half-faded picture would show the last stage's 3-D background through it.
+  CrossFade = 0;
   if (withNewShip) {
     if (Hooks.RespawnPlayer)
       Hooks.RespawnPlayer();

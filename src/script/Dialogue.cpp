@@ -282,14 +282,14 @@ int TDialogueScenes::AdventureSoundEffect(const ScriptLine& line) {
   return kNextStatement;
 }
 
-// The end of the game: the stage is left and the title shows its main menu. Mode stays as it is
-// until the next stage loads.
+// The end of the game: the stage is left and the title shows its main menu, its cursor where it
+// was and without a cooldown of its own. Mode stays as it is until the next stage loads.
 int TDialogueScenes::GameTerminate(const ScriptLine& line) {
   TAppState& app = Linked(Links.App, line, "the screen switch is");
   if (!Links.ShowTitleMainMenu) line.Fail("GAMETERMINATE: the title is not linked");
   run_.Unload();
   app.AppMode = Title;
-  Links.ShowTitleMainMenu(TitleCooldown);
+  Links.ShowTitleMainMenu(0);
   return kSceneLeft;
 }
 

@@ -35,7 +35,7 @@ struct DialogueLinks {
   TEnemyControl* Enemies = nullptr;
   TTextureList* Textures = nullptr;  // the music-title banners
   TAppState* App = nullptr;          // GAMETERMINATE switches to the title
-  // Puts the title on its main menu with this cooldown of its own (GAMETERMINATE).
+  // Puts the title on its main menu (GAMETERMINATE); a cooldown above 0 becomes the title's own.
   std::function<void(int titleCooldown)> ShowTitleMainMenu;
   std::filesystem::path Root;  // the folder that holds data/ (empty: the working directory)
 };
@@ -49,9 +49,6 @@ class TDialogueScenes {
   static constexpr int NovelSoundChannel = 1;      // shared with the ship's volley
   static constexpr int AdventureSoundChannel = 9;  // the scripts' sound effects
   static constexpr int MusicChannel = 0;
-  // The title ignores its keys for this long after GAMETERMINATE, so the button that turned the
-  // last page does not also choose a menu item.
-  static constexpr int TitleCooldown = 30;
 
   explicit TDialogueScenes(TScriptRun& run);
   ~TDialogueScenes();
