@@ -10,7 +10,6 @@
 #include "platform/Input.h"
 #include "platform/Sound.h"
 #include "platform/TextEncoding.h"
-#include "screens/Music.h"
 #include "screens/MusicCatalog.h"
 #include "screens/State.h"
 #include "screens/TextLines.h"
@@ -69,7 +68,7 @@ std::vector<std::string> SplitCreditText(const std::string& shiftJis) {
   return CutMarkedLines(shiftJis, CreditLineCount);
 }
 
-TTitle::TTitle(TGraphicsDevice& device, TAppState& app, TState& state) : app_(app), state_(state) {
+TTitle::TTitle(TGraphicsDevice& device, TAppState& app, const TState& state) : app_(app), state_(state) {
   Writer = std::make_unique<TSXTextWriter>(&device, 16);
   Writer->SetFontHeight(20);
 }
@@ -201,7 +200,7 @@ void TTitle::UpdateSubMenu(int alpha) {
     if (Cursor == 0) {
       GoTo(SpecialConfirm);
     } else if (Cursor == 1) {
-      StopAndReleaseMusic();
+      ReleaseMusic();
       GoTo(MusicRoom);
     } else {
       GoTo(SubMenu);  // the third position leads nowhere: a cross-fade onto itself
@@ -248,8 +247,8 @@ void TTitle::UpdateMusicRoom(int alpha) {
   if (KeysOpen() && OkHeld()) {
     if (Cursor < MusicRoomPieces) {
       PendingCredit = Utf8ToShiftJis(MusicCatalog[Cursor].credit);
-      StopAndReleaseMusic();
-      state_.PlayMusic(Cursor + 1);
+      ReleaseMusic();
+      PlayMusic(Cursor + 1);
     }
     ConfirmSound();
   }
@@ -258,8 +257,8 @@ void TTitle::UpdateMusicRoom(int alpha) {
     GoTo(SubMenu);
     CancelSound();
     Cooldown = KeyCooldown;
-    StopAndReleaseMusic();
-    state_.PlayMusic(TitleMusic);
+    ReleaseMusic();
+    PlayMusic(TitleMusic);
   }
   if (KeysOpen() && Input && (Input->Direction().x != 0 || Input->Direction().y != 0)) {
     const Direction2 d = Input->Direction();
@@ -333,8 +332,18 @@ void TTitle::StartGame(int32_t gameType, bool withNewShip) {
     ReportMissing("starting a game is");
 }
 
-void TTitle::StopAndReleaseMusic() {
-  if (state_.Music) state_.Music->ReleaseStream();
+void TTitle::ReleaseMusic() {
+  if (Hooks.ReleaseMusic)
+    Hooks.ReleaseMusic();
+  else
+    ReportMissing("the music player is");
+}
+
+void TTitle::PlayMusic(int n) {
+  if (Hooks.PlayMusic)
+    Hooks.PlayMusic(n);
+  else
+    ReportMissing("the music player is");
 }
 
 void TTitle::ReportMissing(const char* what) {

@@ -27,6 +27,9 @@ struct TitleHooks {
   std::function<void()> CloseWindow;                // the quit item
   std::function<void(int32_t gameType)> GameStart;  // AppMode is Playing already
   std::function<void()> RespawnPlayer;              // the player control's Respawn and Lives := 3
+  // The music player: start piece n; stop channel 0 and release the open piece.
+  std::function<void(int n)> PlayMusic;
+  std::function<void()> ReleaseMusic;
 };
 
 // The credit text of the music room, split into at most three lines: before "[r]" when it starts
@@ -59,8 +62,8 @@ class TTitle {
   static constexpr int TitleMusic = 3;  // restarted when the music room is left
 
   // device: the credit texts' writer draws on it. app: AppMode, written when a game starts.
-  // state: the cleared flag (the main menu's background) and the music player.
-  TTitle(TGraphicsDevice& device, TAppState& app, TState& state);
+  // state: the cleared flag, which chooses the main menu's background.
+  TTitle(TGraphicsDevice& device, TAppState& app, const TState& state);
   ~TTitle();
   TTitle(const TTitle&) = delete;
   TTitle& operator=(const TTitle&) = delete;
@@ -104,7 +107,8 @@ class TTitle {
   [[nodiscard]] int BackgroundOf(uint8_t screen) const;
   void GoTo(uint8_t screen);
   void StartGame(int32_t gameType, bool withNewShip);
-  void StopAndReleaseMusic();
+  void ReleaseMusic();
+  void PlayMusic(int n);
 
   [[nodiscard]] bool KeysOpen() const { return Cooldown == 0; }
   [[nodiscard]] bool OkHeld() const;
@@ -120,6 +124,6 @@ class TTitle {
   void ReportMissing(const char* what);
 
   TAppState& app_;
-  TState& state_;
+  const TState& state_;
   bool reportedMissing_ = false;
 };

@@ -171,9 +171,10 @@ int TDialogueScenes::NovelMusic(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
   TState& state = State(line);
   TSoundKit& sound = Sound(line);
+  if (!Links.PlayMusic) line.Fail("SETMUSIC: the music player is not linked");
   if (!state.WhetherMusic) return kNextStatement;
   sound.Channels[MusicChannel].Stop();
-  state.PlayMusic(n);
+  Links.PlayMusic(n);
   StartMusicBanner(line);
   return kNextStatement;
 }
@@ -260,8 +261,8 @@ int TDialogueScenes::ClearText(const ScriptLine& line) {
 // The adventure scenes have their own WAVE music, played whatever the music setting says; the
 // piece number is not used.
 int TDialogueScenes::AdventureMusic(const ScriptLine& line) {
-  TState& state = State(line);
-  Linked(state.Music.get(), line, "the music player is").PlayWaveMusic();
+  if (!Links.PlayWaveMusic) line.Fail("SETMUSIC: the music player is not linked");
+  Links.PlayWaveMusic();
   StartMusicBanner(line);
   return kNextStatement;
 }

@@ -35,6 +35,9 @@ struct DialogueLinks {
   TEnemyControl* Enemies = nullptr;
   TTextureList* Textures = nullptr;  // the music-title banners
   TAppState* App = nullptr;          // GAMETERMINATE switches to the title
+  // The music player: piece n (novel scenes), and the WAVE music of the adventure scenes.
+  std::function<void(int n)> PlayMusic;
+  std::function<void()> PlayWaveMusic;
   // Puts the title on its main menu (GAMETERMINATE); a cooldown above 0 becomes the title's own.
   std::function<void(int titleCooldown)> ShowTitleMainMenu;
   std::filesystem::path Root;  // the folder that holds data/ (empty: the working directory)

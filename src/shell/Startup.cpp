@@ -169,6 +169,10 @@ void TForm1::wireManagers() {
   title->Sound = sound_.get();
   title->Hooks.CloseWindow = [this] { Close(); };
   title->Hooks.GameStart = [this](int32_t type) { GameStart(type); };
+  title->Hooks.PlayMusic = [state](int n) { state->PlayMusic(n); };
+  title->Hooks.ReleaseMusic = [state] {
+    if (state->Music) state->Music->ReleaseStream();
+  };
   state->Hooks.ShowTitleMainMenu = [title](int cooldown) { title->ShowMainMenu(cooldown); };
 
   opening_->Textures = textures_.get();
@@ -185,6 +189,10 @@ void TForm1::wireManagers() {
   scenes.Textures = textures_.get();
   scenes.App = &App;
   scenes.ShowTitleMainMenu = [title](int cooldown) { title->ShowMainMenu(cooldown); };
+  scenes.PlayMusic = [state](int n) { state->PlayMusic(n); };
+  scenes.PlayWaveMusic = [state] {
+    if (state->Music) state->Music->PlayWaveMusic();
+  };
   links.RunNovel = [dialogue] { dialogue->RunNovel(); };
   links.RunAdv = [dialogue] { dialogue->RunAdv(); };
 }
