@@ -135,11 +135,13 @@ void TTitle::UpdateMainMenu(int alpha) {
       case 2:
         GoTo(SubMenu);
         break;
-      default:
+      case QuitItem:
         if (Hooks.CloseWindow)
           Hooks.CloseWindow();
         else
           ReportMissing("closing the window is");
+        break;
+      default:
         break;
     }
     ConfirmSound();
