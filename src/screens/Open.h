@@ -1,7 +1,11 @@
-// The screens of the game: the play state with its panel and overlays, the settings and records
-// file, and the background music. Include this to reach any of them.
+// The screens of the game: the play state with its panel, overlays and dialogue pages, the
+// settings and records file, the background music, the title and the opening. Include this to
+// reach any of them.
 #pragma once
 
 #include "screens/Music.h"
+#include "screens/Opening.h"
 #include "screens/Settings.h"
 #include "screens/State.h"
+#include "screens/TextLines.h"
+#include "screens/Title.h"

@@ -82,8 +82,11 @@ std::optional<std::int32_t> ReadIntegerLiteral(std::string_view text) {
       return std::nullopt;
     }
     magnitude = magnitude * base + digit;
-    if (magnitude > 0x80000000ll) return std::nullopt;
+    if (magnitude > 0xFFFFFFFFll) return std::nullopt;
   }
+  // Hexadecimal without a sign is a 32-bit pattern, so colours read whole: $FFFFFFFF is -1.
+  if (base == 16 && !negative && magnitude > INT32_MAX)
+    return static_cast<std::int32_t>(magnitude - 0x100000000ll);
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
   return static_cast<std::int32_t>(value);

@@ -18,7 +18,8 @@
 [[nodiscard]] std::string FormatScriptNumber(float value);
 
 // An integer literal as commands and jumps read it: optional sign, then decimal digits, or
-// hexadecimal digits after "$" or "0X". Nothing when unreadable or outside 32 bits.
+// hexadecimal digits after "$" or "0X". Unsigned hexadecimal up to $FFFFFFFF is the 32-bit pattern
+// (ARGB colours: $FFFFFFFF is -1). Nothing when unreadable or outside 32 bits.
 [[nodiscard]] std::optional<std::int32_t> ReadIntegerLiteral(std::string_view text);
 
 // Rounds to the nearest integer, halves to even (the game's one conversion of reals to integers).

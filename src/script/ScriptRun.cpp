@@ -241,6 +241,9 @@ void TScriptRun::RunFrame() {
 void TScriptRun::Unload() {
   StatementStore.clear();
   Procedures.Clear();
+  // A scene left by the back key or GAMETERMINATE must not be walked again from freed statements
+  // (Mode stays a dialogue mode until a stage loads, and a stage file may be missing).
+  DialogueLines = nullptr;
   walker_.CurrentLocals = nullptr;
   if (Links.Background) Links.Background->Variant = 0;
   if (Links.Enemies) {
@@ -292,15 +295,20 @@ int TScriptRun::CreateEnemyCommand(const ScriptLine& line) { return create(line,
 int TScriptRun::CreateBossCommand(const ScriptLine& line) { return create(line, Links.CreateBoss); }
 int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) { return create(line, Links.CreateTukaima); }
 
-int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
-  (void)LinkedHook(mode == ModeNovel ? Links.RunNovel : Links.RunAdv, line, "the dialogue scenes are");
-  TState& state = Linked(Links.State, line, "the play state is");
-  TSecondStringList2* procedure = Procedures.Find(line.Group(1));
-  if (!procedure) return kNextStatement;
+bool TScriptRun::StartScene(std::string_view procedureName, uint8_t mode) {
+  TSecondStringList2* procedure = Procedures.Find(procedureName);
+  if (!procedure) return false;
   Mode = mode;
   DialogueLines = procedure;
   DialogueIndex = 0;
-  state.WindowFrames = 0;
+  if (Links.State) Links.State->WindowFrames = 0;
+  return true;
+}
+
+int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
+  (void)LinkedHook(mode == ModeNovel ? Links.RunNovel : Links.RunAdv, line, "the dialogue scenes are");
+  (void)Linked(Links.State, line, "the play state is");
+  (void)StartScene(line.Group(1), mode);
   return kNextStatement;
 }
 int TScriptRun::NovelModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeNovel); }

@@ -64,8 +64,13 @@ class TScriptRun : public ScriptHost {
   // and a walk of Main.
   void RunFrame();
   // Leaves the stage: procedures, enemies, bullets, layers, shots and the play state's stage
-  // values. Mode and Loaded stay as they are.
+  // values. Mode and Loaded stay as they are; DialogueLines, which pointed into the procedures,
+  // is cleared with them.
   void Unload();
+  // Starts the dialogue scene of the named procedure (ModeNovel or ModeAdv): its statements
+  // become DialogueLines from index 0 and the play state's window opens. False, changing
+  // nothing, when there is no such procedure. NOVELMODE, ADVMODE and a boss's NOVELMODE.
+  bool StartScene(std::string_view procedureName, uint8_t mode);
   // The shutdown write of data/information.ini from the play state.
   void SaveRecords();
   // The names of the links that are not set; the game checks at start-up that none is missing.

@@ -3,7 +3,9 @@
 
 #include "backgrounds/Back.h"
 #include "objects/EnemyControl.h"
+#include "screens/Opening.h"
 #include "screens/State.h"
+#include "screens/Title.h"
 #include "script/ScriptRun.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
@@ -66,6 +68,8 @@ void TForm1::RunFrame(double now) {
       }
     }
   }
+  if (App.AppMode == Title) title_->Update();
+  if (App.AppMode == Opening) opening_->Update();
 
   state_->DrawFps(Pacer.CurrentFps);
 
@@ -88,7 +92,14 @@ void TForm1::HandleSystemKeys() {
   const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(App.PauseButton);
   if (pauseKey && App.InputCooldown == 0) {
     if (App.AppMode == Title) {
-      // The title's own back handling (quit from item 3, else move there) joins with the title.
+      // From the main menu's quit item the back key closes the window; from anywhere else it
+      // brings the main menu with the cursor on that item.
+      if (title_->Screen == TTitle::MainMenu && title_->Cursor == TTitle::QuitItem) {
+        Close();
+      } else {
+        title_->Screen = TTitle::MainMenu;
+        title_->Cursor = TTitle::QuitItem;
+      }
       App.InputCooldown = 30;
     } else if (App.AppMode == Playing) {
       if (scriptRun_->Mode == ModeGame) {

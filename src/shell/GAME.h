@@ -23,6 +23,9 @@ class TMusicPlayer;
 class TState;
 class TScriptRun;
 class TEnemyControl;
+class TTitle;
+class TOpening;
+class TDialogueScenes;
 
 // The window caption, UTF-8 here; the window receives it as Shift-JIS.
 inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
@@ -89,6 +92,8 @@ class TForm1 {
   [[nodiscard]] TState* State() const { return state_.get(); }
   [[nodiscard]] TScriptRun* ScriptRun() const { return scriptRun_.get(); }
   [[nodiscard]] TEnemyControl* Enemies() const { return enemies_.get(); }
+  [[nodiscard]] TTitle* TitleScreen() const { return title_.get(); }
+  [[nodiscard]] TOpening* OpeningScreen() const { return opening_.get(); }
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
@@ -107,6 +112,9 @@ class TForm1 {
   std::unique_ptr<TState> state_;  // owns the music player
   std::unique_ptr<TScriptRun> scriptRun_;
   std::unique_ptr<TEnemyControl> enemies_;
+  std::unique_ptr<TTitle> title_;
+  std::unique_ptr<TOpening> opening_;
+  std::unique_ptr<TDialogueScenes> dialogue_;  // the stage runner's novel and adventure walkers
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TKitTexture> loadingPicture_;
   int startMilliseconds_ = 0;

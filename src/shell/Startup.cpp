@@ -11,8 +11,11 @@
 #include "platform/SoundOgg.h"
 #include "objects/EnemyControl.h"
 #include "screens/Music.h"
+#include "screens/Opening.h"
 #include "screens/Settings.h"
 #include "screens/State.h"
+#include "screens/Title.h"
+#include "script/Dialogue.h"
 #include "script/Random.h"
 #include "script/ScriptRun.h"
 #include "platform/TextEncoding.h"
@@ -116,8 +119,11 @@ void TForm1::Timer1Timer() {
   Pacer.FrameInterval = FrameInterval;
   SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));
 
-  // 5. The object lists.
+  // 5. The object lists, then the screens.
   enemies_ = std::make_unique<TEnemyControl>();
+  title_ = std::make_unique<TTitle>(*device_, App, *state_);
+  opening_ = std::make_unique<TOpening>(App, *title_);
+  dialogue_ = std::make_unique<TDialogueScenes>(*scriptRun_);
   wireManagers();
 
   AssignGameKeys(*input_);
@@ -155,6 +161,40 @@ void TForm1::wireManagers() {
 
   enemies_->Hooks.RunnerMode = [runner] { return runner->Mode; };
   enemies_->Hooks.AddScore = [state](int32_t points) { state->AddScore(points); };
+
+  TTitle* title = title_.get();
+  title->Textures = textures_.get();
+  title->Background = background_.get();
+  title->Input = input_.get();
+  title->Sound = sound_.get();
+  title->Hooks.CloseWindow = [this] { Close(); };
+  title->Hooks.GameStart = [this](int32_t type) { GameStart(type); };
+  title->Hooks.PlayMusic = [state](int n) { state->PlayMusic(n); };
+  title->Hooks.ReleaseMusic = [state] {
+    if (state->Music) state->Music->ReleaseStream();
+  };
+  state->Hooks.ShowTitleMainMenu = [title](int cooldown) { title->ShowMainMenu(cooldown); };
+
+  opening_->Textures = textures_.get();
+  opening_->Background = background_.get();
+  opening_->Input = input_.get();
+
+  TDialogueScenes* dialogue = dialogue_.get();
+  DialogueLinks& scenes = dialogue->Links;
+  scenes.State = state;
+  scenes.Input = input_.get();
+  scenes.Sound = sound_.get();
+  scenes.Sounds = sounds_.get();
+  scenes.Enemies = enemies_.get();
+  scenes.Textures = textures_.get();
+  scenes.App = &App;
+  scenes.ShowTitleMainMenu = [title](int cooldown) { title->ShowMainMenu(cooldown); };
+  scenes.PlayMusic = [state](int n) { state->PlayMusic(n); };
+  scenes.PlayWaveMusic = [state] {
+    if (state->Music) state->Music->PlayWaveMusic();
+  };
+  links.RunNovel = [dialogue] { dialogue->RunNovel(); };
+  links.RunAdv = [dialogue] { dialogue->RunAdv(); };
 }
 
 void AssignGameKeys(TInputKit& input) {
@@ -169,10 +209,13 @@ void TForm1::FormDestroy() {
   if (!loaded_) return;
   loaded_ = false;
   // The stage runner goes first: its release writes the settings file from the play state.
+  // Its dialogue walkers go with it.
+  dialogue_.reset();
   scriptRun_.reset();
   enemies_.reset();
   textures_.reset();
   sounds_.reset();
+  title_.reset();
   background_.reset();
   loadingPicture_.reset();
 }

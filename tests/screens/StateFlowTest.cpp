@@ -332,7 +332,13 @@ TEST_F(StateTest, SidewaysAndSlantStagesDrawNoPanelAndNoOverlays) {
     for (uint8_t m : {uint8_t(ModeGame), uint8_t(ModePause), uint8_t(ModeNovel), uint8_t(ModeAdv)}) {
       mode = m;
       Frame();
-      EXPECT_TRUE(Quads().empty()) << int(shotMode) << " mode " << int(m);
+      if (shotMode == SIDEWAYS && m == ModeNovel) {
+        // Only the sideways novel page: its window.
+        ASSERT_FALSE(Quads().empty());
+        for (const QueuedQuad& q : Quads()) EXPECT_EQ(q.texture, Else(20));
+      } else {
+        EXPECT_TRUE(Quads().empty()) << int(shotMode) << " mode " << int(m);
+      }
     }
     EXPECT_EQ(state.PlayFrames, frames + 4);
     EXPECT_EQ(state.SpellIntroTimer, 0);  // the overlays do not run either

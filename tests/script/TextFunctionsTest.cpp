@@ -171,7 +171,13 @@ TEST(ScriptNumbers, IntegerLiteralsAndRounding) {
   EXPECT_EQ(ReadIntegerLiteral("$1F"), 31);
   EXPECT_EQ(ReadIntegerLiteral("0X10"), 16);
   EXPECT_EQ(ReadIntegerLiteral("-2147483648"), std::numeric_limits<std::int32_t>::min());
-  for (const char* bad : {"", "1.5", "X", "2147483648", "$", "0X", "1 2", "$G"}) {
+  // Unsigned hexadecimal is a 32-bit pattern, so ARGB colours read whole.
+  EXPECT_EQ(ReadIntegerLiteral("$FFFFFFFF"), -1);
+  EXPECT_EQ(ReadIntegerLiteral("$80000000"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(ReadIntegerLiteral("0XFFFFE0A0"), std::int32_t(0xFFFFE0A0u));
+  EXPECT_EQ(ReadIntegerLiteral("-$80000000"), std::numeric_limits<std::int32_t>::min());
+  for (const char* bad : {"", "1.5", "X", "2147483648", "$", "0X", "1 2", "$G", "$100000000", "-$80000001",
+                          "4294967295"}) {
     EXPECT_FALSE(ReadIntegerLiteral(bad).has_value()) << bad;
   }
   EXPECT_EQ(RoundToInteger(2.5f), 2);

@@ -47,7 +47,9 @@ class StageRun : public ::testing::Test {
 };
 
 TEST_F(StageRun, PauseResumeAndStageClear) {
-  const auto frames = run("20 pause\n60 shot\n300-700 shot\n", 700);
+  // Shot is released after the frame that confirms the result (541): the title that follows
+  // reads the same button, and holding it on would choose a menu item and start a new game.
+  const auto frames = run("20 pause\n60 shot\n300-541 shot\n", 700);
   ASSERT_EQ(frames.size(), 700u);
   auto at = [&](int frame) { return frames[size_t(frame - 1)]; };
 

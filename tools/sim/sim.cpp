@@ -16,6 +16,7 @@
 #include "platform/Sound.h"
 #include "objects/EnemyControl.h"
 #include "screens/State.h"
+#include "screens/Title.h"
 #include "script/ScriptRun.h"
 #include "shell/GAME.h"
 
@@ -72,7 +73,10 @@ int main(int argc, char** argv) {
   app.add_option("--start", start, "opening | title | stage:N (N is a game type, started with GameStart)");
   app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
   app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
-  app.add_option("--dump", dumpFile, "one JSON object per frame");
+  app.add_option("--dump", dumpFile,
+                 "one JSON object per frame: frame, app_mode, time, mode, score, counts, clear, banners, "
+                 "background, title {screen, cursor, cooldown}, dialogue {index, window_frames, page_wait, "
+                 "adv_line_count}, reference_score, game_type");
   app.add_option("--layer", layers,
                  "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
   app.add_option("--audio-out", audioOut, "the mixer's output as a WAVE file, 735 sample frames per game frame");
@@ -201,7 +205,16 @@ int main(int argc, char** argv) {
                                {"banners", {{"stage", form.State()->StageBannerTimer},
                                             {"music", form.State()->MusicBannerTimer}}},
                                {"background", {{"variant", form.Background()->Variant},
-                                               {"animation_frame", form.Background()->AnimationFrame}}}};
+                                               {"animation_frame", form.Background()->AnimationFrame}}},
+                               {"title", {{"screen", form.TitleScreen()->Screen},
+                                          {"cursor", form.TitleScreen()->Cursor},
+                                          {"cooldown", form.TitleScreen()->Cooldown}}},
+                               {"dialogue", {{"index", form.ScriptRun()->DialogueIndex},
+                                             {"window_frames", form.State()->WindowFrames},
+                                             {"page_wait", form.ScriptRun()->PageWait},
+                                             {"adv_line_count", form.State()->AdvLineCount}}},
+                               {"reference_score", form.State()->ReferenceScore},
+                               {"game_type", form.State()->GameType}};
         dump << line.dump() << '\n';
       }
     }

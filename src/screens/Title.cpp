@@ -1,0 +1,402 @@
+// The title screen's frame: fades, keys and pictures of the six screens.
+#include "screens/Title.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Sound.h"
+#include "platform/TextEncoding.h"
+#include "screens/MusicCatalog.h"
+#include "screens/State.h"
+#include "screens/TextLines.h"
+
+namespace {
+
+// BackTextures numbers.
+constexpr int OpeningBackground = 30;  // under the title while it fades in
+constexpr int TitleBackground = 0;
+constexpr int ClearedTitleBackground = 1;  // once the whole game has been cleared
+constexpr int MenuBackground = 20;         // sub-menu, special script and music room
+
+// ElseTextures numbers.
+constexpr int MainMenuItems[] = {10, 11, 13, 15};
+constexpr int StartItem = 35, BackItem = 36;
+constexpr int ExtraConfirmPicture = 34;
+constexpr int MusicRoomItem = 12;
+constexpr int TextPanel = 20;
+constexpr int FirstPieceItem = 70;  // 70–76: pieces 1–7
+
+// Confirmation and cancel/cursor sounds, bound at start-up.
+constexpr int ConfirmChannel = 11;
+constexpr int CancelChannel = 10;
+
+constexpr int CreditLineCount = 3;
+constexpr int MusicRoomPieces = 7;      // cursor 0–6 plays piece cursor + 1
+constexpr int MusicRoomPositions = 10;  // 7–9 light nothing and play nothing
+constexpr int MusicRoomColumnStep = 3;  // left and right jump between the two columns
+
+struct Point {
+  int x, y;
+};
+constexpr Point MusicRoomItems[MusicRoomPieces] = {{50, 100},  {50, 150},  {50, 200}, {50, 250},
+                                                   {350, 100}, {350, 150}, {350, 200}};
+
+int Round(double value) {
+  return int(std::nearbyint(value));
+}
+
+int Wrap(int value, int count) {
+  return ((value % count) + count) % count;
+}
+
+// Right and left move by three, wrapping the way the music room always has: 10, 11, 12 come back
+// to 0, 1, 2 and −3, −2, −1 go to 6, 7, 8 (not 7, 8, 9).
+int MusicRoomColumnMove(int cursor, int step) {
+  const int c = cursor + step * MusicRoomColumnStep;
+  if (c >= MusicRoomPositions) return c - MusicRoomPositions;
+  if (c < 0) return c + MusicRoomPositions - 1;
+  return c;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCreditText(const std::string& shiftJis) {
+  return CutMarkedLines(shiftJis, CreditLineCount);
+}
+
+TTitle::TTitle(TGraphicsDevice& device, TAppState& app, const TState& state) : app_(app), state_(state) {
+  Writer = std::make_unique<TSXTextWriter>(&device, 16);
+  Writer->SetFontHeight(20);
+}
+
+TTitle::~TTitle() = default;
+
+void TTitle::ShowMainMenu(int cooldown) {
+  Screen = MainMenu;
+  if (cooldown > 0) Cooldown = uint8_t(cooldown);
+}
+
+void TTitle::Update() {
+  int alpha = 255;
+  if (IntroFade > 0) {
+    IntroFade -= 1;
+    alpha = Round(double((IntroFrames - IntroFade) * 255) / IntroFrames);
+    DrawBackground(OpeningBackground, 255);
+  } else if (CrossFade < 0) {
+    CrossFade += 1;
+    DrawBackground(PreviousBackground, Round(double(-CrossFade * 255) / CrossFadeFrames));
+    alpha = Round(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
+  }
+  if (Cooldown > 0) Cooldown -= 1;
+
+  switch (Screen) {
+    case MainMenu:
+      UpdateMainMenu(alpha);
+      break;
+    case MainGameConfirm:
+      UpdateMainGameConfirm(alpha);
+      break;
+    case ExtraConfirm:
+      UpdateExtraConfirm(alpha);
+      break;
+    case SubMenu:
+      UpdateSubMenu(alpha);
+      break;
+    case SpecialConfirm:
+      UpdateSpecialConfirm(alpha);
+      break;
+    case MusicRoom:
+      UpdateMusicRoom(alpha);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Screens
+
+void TTitle::UpdateMainMenu(int alpha) {
+  DrawBackground(BackgroundOf(MainMenu), alpha);
+  if (Textures)
+    DrawPicture(Textures->TitlePicture.get(), 50, 50, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+
+  if (KeysOpen() && OkHeld()) {
+    switch (Cursor) {
+      case 0:
+        GoTo(MainGameConfirm);
+        break;
+      case 1:
+        GoTo(ExtraConfirm);
+        break;
+      case 2:
+        GoTo(SubMenu);
+        break;
+      case QuitItem:
+        if (Hooks.CloseWindow)
+          Hooks.CloseWindow();
+        else
+          ReportMissing("closing the window is");
+        break;
+      default:
+        break;
+    }
+    ConfirmSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && CancelHeld()) {
+    Cursor = QuitItem;
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && Input && Input->Direction().y != 0) {
+    Cursor = uint8_t(Wrap(Cursor + Input->Direction().y, 4));
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  for (int i = 0; i < 4; ++i) DrawItem(MainMenuItems[i], 500, 200 + 30 * i, Cursor == i);
+}
+
+void TTitle::UpdateMainGameConfirm(int alpha) {
+  DrawBackground(BackgroundOf(MainGameConfirm), alpha);
+  // With the cursor on "back" OK only replays the sound, every frame it is held.
+  if (KeysOpen() && OkHeld()) {
+    if (Cursor == 0) StartGame(MainGameType, true);
+    ConfirmSound();
+  }
+  if (KeysOpen() && CancelHeld()) {
+    Cursor = 0;
+    GoTo(MainMenu);
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && Input && (Input->Direction().x != 0 || Input->Direction().y != 0)) {
+    if (Input->Direction().y != 0) Cursor = uint8_t(Wrap(Cursor + Input->Direction().y, 2));
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  DrawItem(StartItem, 200, 200, Cursor == 0);
+  DrawItem(BackItem, 200, 250, Cursor == 1);
+}
+
+void TTitle::UpdateExtraConfirm(int alpha) {
+  DrawBackground(BackgroundOf(ExtraConfirm), alpha);
+  if (KeysOpen() && OkHeld()) {
+    StartGame(ExtraStageType, true);
+    ConfirmSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && CancelHeld()) {  // silently
+    GoTo(MainMenu);
+    Cooldown = KeyCooldown;
+  }
+  DrawItem(ExtraConfirmPicture, 300, 200, true);
+}
+
+void TTitle::UpdateSubMenu(int alpha) {
+  DrawBackground(BackgroundOf(SubMenu), alpha);
+  if (KeysOpen() && OkHeld()) {
+    if (Cursor == 0) {
+      GoTo(SpecialConfirm);
+    } else if (Cursor == 1) {
+      ReleaseMusic();
+      GoTo(MusicRoom);
+    } else {
+      GoTo(SubMenu);  // the third position leads nowhere: a cross-fade onto itself
+    }
+    ConfirmSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && CancelHeld()) {
+    Cursor = 0;
+    GoTo(MainMenu);
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && Input && Input->Direction().y != 0) {
+    Cursor = uint8_t(Wrap(Cursor + Input->Direction().y, 3));
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  // Only the music room has an item; the special script waits unmarked at the first position.
+  DrawItem(MusicRoomItem, 400, 100, Cursor == 1);
+}
+
+void TTitle::UpdateSpecialConfirm(int alpha) {
+  DrawBackground(BackgroundOf(SpecialConfirm), alpha);
+  if (KeysOpen() && OkHeld()) {
+    StartGame(SpecialScriptType, false);
+    ConfirmSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && CancelHeld()) {
+    Cursor = 0;
+    GoTo(SubMenu);
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+}
+
+void TTitle::UpdateMusicRoom(int alpha) {
+  DrawBackground(BackgroundOf(MusicRoom), alpha);
+  if (!PendingCredit.empty()) SetUpCredit();
+
+  // OK sets no cooldown of its own: choosing a piece gets one from the credit set-up in the next
+  // frame; positions 7–9 replay the confirmation sound every frame OK is held.
+  if (KeysOpen() && OkHeld()) {
+    if (Cursor < MusicRoomPieces) {
+      PendingCredit = Utf8ToShiftJis(MusicCatalog[Cursor].credit);
+      ReleaseMusic();
+      PlayMusic(Cursor + 1);
+    }
+    ConfirmSound();
+  }
+  if (KeysOpen() && CancelHeld()) {
+    Cursor = 0;
+    GoTo(SubMenu);
+    CancelSound();
+    Cooldown = KeyCooldown;
+    ReleaseMusic();
+    PlayMusic(TitleMusic);
+  }
+  if (KeysOpen() && Input && (Input->Direction().x != 0 || Input->Direction().y != 0)) {
+    const Direction2 d = Input->Direction();
+    int c = Cursor;
+    if (d.y != 0) c = Wrap(c + d.y, MusicRoomPositions);
+    if (d.x != 0) c = MusicRoomColumnMove(c, d.x);
+    Cursor = uint8_t(c);
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  for (int i = 0; i < MusicRoomPieces; ++i)
+    DrawItem(FirstPieceItem + i, MusicRoomItems[i].x, MusicRoomItems[i].y, Cursor == i);
+  DrawTextPanel();
+}
+
+void TTitle::SetUpCredit() {
+  CreditLine1.reset();
+  CreditLine2.reset();
+  CreditLine3.reset();
+  const std::vector<std::string> lines = SplitCreditText(PendingCredit);
+  std::unique_ptr<TKitTexture>* slots[CreditLineCount] = {&CreditLine1, &CreditLine2, &CreditLine3};
+  for (size_t i = 0; i < lines.size(); ++i) *slots[i] = Writer->MakeTextTexture(lines[i]);
+  Cooldown = CreditCooldown;
+  PendingCredit.clear();
+}
+
+void TTitle::DrawTextPanel() {
+  PanelFrames += 1;
+  int x = 30;
+  int alpha = 255;
+  if (PanelFrames > 0 && PanelFrames < PanelSlideFrames) {
+    x = 90 - 3 * PanelFrames;
+    alpha = Round(double(PanelFrames * 255) / PanelSlideFrames);
+  }
+  DrawPicture(Else(TextPanel), x, 340, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+  if (PanelFrames <= PanelSlideFrames) return;
+  DrawPicture(CreditLine1.get(), 50, 360, SelectedColour, BlendAlpha);
+  DrawPicture(CreditLine2.get(), 50, 380, SelectedColour, BlendAlpha);
+  DrawPicture(CreditLine3.get(), 50, 400, SelectedColour, BlendAlpha);
+}
+
+// ---- Moves between screens and out of the title
+
+int TTitle::BackgroundOf(uint8_t screen) const {
+  if (screen == MainMenu || screen == MainGameConfirm || screen == ExtraConfirm)
+    return state_.AllCrear ? ClearedTitleBackground : TitleBackground;
+  return MenuBackground;
+}
+
+void TTitle::GoTo(uint8_t screen) {
+  PreviousBackground = BackgroundOf(Screen);
+  CrossFade = -CrossFadeFrames;
+  Screen = screen;
+  Cursor = 0;
+}
+
+void TTitle::StartGame(int32_t gameType, bool withNewShip) {
+  app_.AppMode = Playing;
+  // A cross-fade cut short by the start must not resume when the game comes back to the title:
+  // the half-faded picture would show the last stage's 3-D background through it.
+  CrossFade = 0;
+  if (withNewShip) {
+    if (Hooks.RespawnPlayer)
+      Hooks.RespawnPlayer();
+    else
+      ReportMissing("the player control is");
+  }
+  if (Hooks.GameStart)
+    Hooks.GameStart(gameType);
+  else
+    ReportMissing("starting a game is");
+}
+
+void TTitle::ReleaseMusic() {
+  if (Hooks.ReleaseMusic)
+    Hooks.ReleaseMusic();
+  else
+    ReportMissing("the music player is");
+}
+
+void TTitle::PlayMusic(int n) {
+  if (Hooks.PlayMusic)
+    Hooks.PlayMusic(n);
+  else
+    ReportMissing("the music player is");
+}
+
+void TTitle::ReportMissing(const char* what) {
+  if (reportedMissing_) return;  // once: the same press would report it every frame
+  reportedMissing_ = true;
+  std::fprintf(stderr, "title: %s not linked\n", what);
+}
+
+// ---- Keys and sounds
+
+bool TTitle::OkHeld() const {
+  return Input && Input->ButtonDown(0);
+}
+
+bool TTitle::CancelHeld() const {
+  return Input && Input->ButtonDown(1);
+}
+
+void TTitle::ConfirmSound() {
+  if (!Sound) return;
+  Sound->Channels[ConfirmChannel].Stop();
+  Sound->Channels[ConfirmChannel].Play();
+}
+
+void TTitle::CancelSound() {
+  if (!Sound) return;
+  Sound->Channels[CancelChannel].Stop();
+  Sound->Channels[CancelChannel].Play();
+}
+
+// ---- Pictures
+
+TKitTexture* TTitle::Else(int n) const {
+  return Textures ? Textures->Get(TextureKind::Else, n) : nullptr;
+}
+
+void TTitle::DrawBackground(int number, int alpha) {
+  if (!Textures) return;
+  DrawPicture(Textures->Get(TextureKind::Back, number), 0, 0, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+}
+
+void TTitle::DrawItem(int number, int x, int y, bool selected) {
+  DrawPicture(Else(number), x, y, selected ? SelectedColour : UnselectedColour, BlendAdd);
+}
+
+void TTitle::DrawPicture(TKitTexture* texture, int x, int y, uint32_t colour, int blend) {
+  if (!texture || texture->Empty() || !Background || !Background->Scene) return;
+  const float w = float(texture->Width), h = float(texture->Height);
+  const float u = texture->MaxU, v = texture->MaxV;
+  Background->Scene->PushQuad(float(x), float(y),
+                              {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{w, 0, colour, u, 0},
+                               QuadVertex{0, h, colour, 0, v}, QuadVertex{w, h, colour, u, v}},
+                              0, /*screenSpace=*/true, /*bilinear=*/false, blend, texture);
+}

@@ -1,0 +1,129 @@
+// The title screen: the main menu and the five screens reached from it — the confirmations of the
+// main game, the extra stage and the special script, the sub-menu, and the music room that plays
+// each piece with its credit text. Runs while AppMode is Title: Update once per frame queues the
+// pictures and reads the keys (only while the title's own cooldown is 0, in each screen's order).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/GameValues.h"
+
+class TBackGround;
+class TGraphicsDevice;
+class TInputKit;
+class TKitTexture;
+class TSoundKit;
+class TState;
+class TSXTextWriter;
+class TTextureList;
+
+// What the title starts outside the screens; the main window sets them. A missing hook is
+// reported on standard error when the title needs it, once.
+struct TitleHooks {
+  std::function<void()> CloseWindow;                // the quit item
+  std::function<void(int32_t gameType)> GameStart;  // AppMode is Playing already
+  std::function<void()> RespawnPlayer;              // the player control's Respawn and Lives := 3
+  // The music player: start piece n; stop channel 0 and release the open piece.
+  std::function<void(int n)> PlayMusic;
+  std::function<void()> ReleaseMusic;
+};
+
+// The credit text of the music room, split into at most three lines: before "[r]" when it starts
+// within the first 55 bytes, else the first 56 bytes.
+[[nodiscard]] std::vector<std::string> SplitCreditText(const std::string& shiftJis);
+
+class TTitle {
+ public:
+  // Screen numbers.
+  static constexpr uint8_t MainMenu = 0;
+  static constexpr uint8_t MainGameConfirm = 4;
+  static constexpr uint8_t ExtraConfirm = 5;
+  static constexpr uint8_t SubMenu = 6;
+  static constexpr uint8_t SpecialConfirm = 7;
+  static constexpr uint8_t MusicRoom = 8;
+  static constexpr uint8_t QuitItem = 3;  // the main menu's last item closes the window
+
+  static constexpr int32_t IntroFrames = 20;      // the title fades in over the opening's background
+  static constexpr int32_t CrossFadeFrames = 30;  // the screen being left fades out
+  static constexpr uint8_t KeyCooldown = 15;      // frames between two key actions
+  static constexpr uint8_t CreditCooldown = 30;   // after a credit text is set up
+  static constexpr uint32_t SelectedColour = 0xFFFFFFFF;
+  static constexpr uint32_t UnselectedColour = 0xFF777777;
+  static constexpr int PanelSlideFrames = 20;  // the music room's text panel slides in once, ever
+
+  // Game types the title starts.
+  static constexpr int32_t MainGameType = 1;
+  static constexpr int32_t ExtraStageType = 5;
+  static constexpr int32_t SpecialScriptType = 10;
+  static constexpr int TitleMusic = 3;  // restarted when the music room is left
+
+  // device: the credit texts' writer draws on it. app: AppMode, written when a game starts.
+  // state: the cleared flag, which chooses the main menu's background.
+  TTitle(TGraphicsDevice& device, TAppState& app, const TState& state);
+  ~TTitle();
+  TTitle(const TTitle&) = delete;
+  TTitle& operator=(const TTitle&) = delete;
+
+  // Wiring, set by the main window. Without textures or a background nothing is drawn; without
+  // input no key is read; without a sound kit the menu is silent.
+  TTextureList* Textures = nullptr;
+  TBackGround* Background = nullptr;
+  TInputKit* Input = nullptr;
+  TSoundKit* Sound = nullptr;
+  TitleHooks Hooks;
+
+  // One title frame: the fades, the cooldown, the current screen with its keys and pictures.
+  void Update();
+  // The main menu, as other screens leave it for the title: the cursor stays where it was; a
+  // cooldown above 0 also becomes the title's own.
+  void ShowMainMenu(int cooldown);
+
+  // ---- Fields, in the game's order.
+  int32_t PanelFrames = 0;  // frames the music room's text panel has been shown, ever
+  std::unique_ptr<TSXTextWriter> Writer;
+  uint8_t Screen = MainMenu;
+  int32_t CrossFade = 0;  // −30 … 0; while negative the previous background fades out
+  int32_t PreviousBackground = 0;
+  int32_t IntroFade = IntroFrames;
+  uint8_t Cursor = 0;
+  uint8_t Cooldown = 0;
+  std::unique_ptr<TKitTexture> CreditLine1, CreditLine2, CreditLine3;
+  std::string PendingCredit;  // Shift-JIS, waiting to be split into the three lines
+
+ private:
+  void UpdateMainMenu(int alpha);
+  void UpdateMainGameConfirm(int alpha);
+  void UpdateExtraConfirm(int alpha);
+  void UpdateSubMenu(int alpha);
+  void UpdateSpecialConfirm(int alpha);
+  void UpdateMusicRoom(int alpha);
+  void SetUpCredit();
+  void DrawTextPanel();
+
+  [[nodiscard]] int BackgroundOf(uint8_t screen) const;
+  void GoTo(uint8_t screen);
+  void StartGame(int32_t gameType, bool withNewShip);
+  void ReleaseMusic();
+  void PlayMusic(int n);
+
+  [[nodiscard]] bool KeysOpen() const { return Cooldown == 0; }
+  [[nodiscard]] bool OkHeld() const;
+  [[nodiscard]] bool CancelHeld() const;
+  void ConfirmSound();
+  void CancelSound();
+
+  void DrawBackground(int number, int alpha);
+  void DrawPicture(TKitTexture* texture, int x, int y, uint32_t colour, int blend);
+  void DrawItem(int number, int x, int y, bool selected);
+  [[nodiscard]] TKitTexture* Else(int n) const;
+
+  void ReportMissing(const char* what);
+
+  TAppState& app_;
+  const TState& state_;
+  bool reportedMissing_ = false;
+};

@@ -1,0 +1,139 @@
+// The title and the opening on a headless scene: generated pictures of distinct sizes (so a
+// queued quad tells which picture it is), injected input, a sound kit without a device whose
+// menu channels hold a long wave (so a restart shows as position 0), and hooks that record what
+// the title starts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StateFixture.h"
+#include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
+#include "objects/GameValues.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Sound.h"
+#include "screens/Opening.h"
+#include "screens/State.h"
+#include "screens/Title.h"
+
+namespace titletest {
+
+using statetest::AlphaOf;
+using statetest::MakePicture;
+
+// Pictures: Else n is (30 + n) × 10, Back n is (200 + n) × 100, the title logo 123 × 45.
+inline int ElseWidth(int n) {
+  return 30 + n;
+}
+inline int BackWidth(int n) {
+  return 200 + n;
+}
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  ScreenTest()
+      : textures("/nonexistent-orbweave-data"), background(device, &textures, field, "/nonexistent") {
+    textures.ElseTextures.resize(81);
+    for (int n = 0; n < 81; ++n) textures.ElseTextures[size_t(n)] = MakePicture(ElseWidth(n), 10);
+    textures.BackTextures.resize(62);
+    for (int n = 0; n < 62; ++n) textures.BackTextures[size_t(n)] = MakePicture(BackWidth(n), 100);
+    textures.TitlePicture = MakePicture(123, 45);
+    // One second of a tone on the menu channels: a restart shows as position 0.
+    menuWave = TSoundWave::FromSamples(std::vector<int16_t>(44100 * 2, 1000));
+    sound.Channels[10].SetWave(menuWave.get());
+    sound.Channels[11].SetWave(menuWave.get());
+
+    title.Textures = &textures;
+    title.Background = &background;
+    title.Input = &input;
+    title.Sound = &sound;
+    title.Hooks.CloseWindow = [this] { closes += 1; };
+    title.Hooks.GameStart = [this](int32_t type) { started.push_back(type); };
+    title.Hooks.RespawnPlayer = [this] { respawns += 1; };
+    title.Hooks.PlayMusic = [this](int n) { music.push_back("play " + std::to_string(n)); };
+    title.Hooks.ReleaseMusic = [this] { music.push_back("release"); };
+    app.AppMode = Title;
+  }
+
+  // One frame with the given input held. The previous frame's quads are dropped and the menu
+  // channels move on a little, so a sound played in this frame is found at position 0.
+  void Frame(const InputState& held = {}) {
+    background.Scene->Render(nullptr);
+    std::vector<int16_t> out(64 * 2);
+    sound.Pull(out.data(), 64);
+    input.Inject(held);
+    input.Poll();
+    title.Update();
+  }
+  void Frames(int n, const InputState& held = {}) {
+    for (int i = 0; i < n; ++i) Frame(held);
+  }
+  // A title already shown past its intro, on the given screen and cursor, keys open.
+  void OnScreen(uint8_t screen, uint8_t cursor) {
+    title.IntroFade = 0;
+    title.CrossFade = 0;
+    title.Screen = screen;
+    title.Cursor = cursor;
+    title.Cooldown = 0;
+  }
+
+  static InputState Ok() {
+    InputState s;
+    s.padButtons.set(0);
+    return s;
+  }
+  static InputState Cancel() {
+    InputState s;
+    s.padButtons.set(1);
+    return s;
+  }
+  static InputState Keys(std::initializer_list<Key> keys) {
+    InputState s;
+    for (Key k : keys) s.Press(k);
+    return s;
+  }
+
+  [[nodiscard]] bool Played(int channel) const {
+    return sound.Channels[size_t(channel)].Playing() && sound.Channels[size_t(channel)].Position() == 0;
+  }
+  [[nodiscard]] bool ConfirmPlayed() const { return Played(11); }
+  [[nodiscard]] bool CancelPlayed() const { return Played(10); }
+
+  const std::vector<QueuedQuad>& Quads() const { return background.Scene->ScreenQueue(); }
+  std::vector<QueuedQuad> QuadsOf(const TKitTexture* texture) const {
+    std::vector<QueuedQuad> found;
+    for (const QueuedQuad& q : Quads())
+      if (q.texture == texture) found.push_back(q);
+    return found;
+  }
+  TKitTexture* Else(int n) { return textures.ElseTextures[size_t(n)].get(); }
+  TKitTexture* Back(int n) { return textures.BackTextures[size_t(n)].get(); }
+  // The one quad of a picture; fails the test when there is not exactly one.
+  QueuedQuad QuadOf(const TKitTexture* texture) {
+    const std::vector<QueuedQuad> found = QuadsOf(texture);
+    EXPECT_EQ(found.size(), 1u);
+    return found.empty() ? QueuedQuad{} : found.front();
+  }
+
+  TAppState app;
+  TPlayField field;
+  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
+  TTextureList textures;
+  TBackGround background;
+  TInputKit input;
+  TSoundKit sound;
+  std::unique_ptr<TSoundWave> menuWave;
+  TState state{app, field};
+  TTitle title{device, app, state};
+  int closes = 0;
+  int respawns = 0;
+  std::vector<int32_t> started;
+  std::vector<std::string> music;
+};
+
+}  // namespace titletest

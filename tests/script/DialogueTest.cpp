@@ -1,0 +1,461 @@
+// The novel and adventure walkers on small stage files, headless: page taking with the button
+// and with Ctrl, the statement tables, line cutting and the overflow rule, music and sound
+// statements, GAMEMODE and GAMETERMINATE, and script errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "backgrounds/SoundList.h"
+#include "backgrounds/TextureList.h"
+#include "common/ScratchFolder.h"
+#include "objects/EnemyControl.h"
+#include "objects/ObjectFakes.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Sound.h"
+#include "screens/Music.h"
+#include "screens/State.h"
+#include "script/Dialogue.h"
+#include "script/ScriptRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<TKitTexture> Picture() {
+  std::vector<uint32_t> pixels(16, 0xFF808080);
+  auto texture = std::make_unique<TKitTexture>();
+  texture->LoadFromPixels(4, 4, pixels.data());
+  return texture;
+}
+
+std::unique_ptr<TSoundWave> Tone() {
+  return TSoundWave::FromSamples(std::vector<int16_t>(44100 * 2, 1000));
+}
+
+// Writes a minimal WAVE file: 0.1 s of 16-bit stereo at 44100 Hz.
+void WriteWave(const fs::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  const uint32_t frames = 4410, dataBytes = frames * 4;
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(44100);
+  u32(44100 * 4);
+  u16(4);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  const std::vector<int16_t> samples(frames * 2, 2000);
+  out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(dataBytes));
+}
+
+class DialogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root_ / "data" / "Script");
+    fs::create_directories(root_ / "data" / "Music" / "BGM");
+    textures_.ElseTextures.resize(81);
+    for (int n : {66, 79}) textures_.ElseTextures[size_t(n)] = Picture();
+    sounds_.Sounds.resize(21);
+    sounds_.Sounds[7] = Tone();
+
+    run_.Links.Root = root_;
+    run_.Links.State = &state_;
+    run_.Links.Enemies = &enemies_;
+    run_.Links.RunNovel = [this] { scenes_.RunNovel(); };
+    run_.Links.RunAdv = [this] { scenes_.RunAdv(); };
+    state_.Hooks.RunnerMode = [this] { return run_.Mode; };
+    state_.Reset();
+    state_.MusicVolume = 80;  // −1000 hundredths of a decibel
+
+    DialogueLinks& l = scenes_.Links;
+    l.State = &state_;
+    l.Input = &input_;
+    l.Sound = &sound_;
+    l.Sounds = &sounds_;
+    l.Enemies = &enemies_;
+    l.Textures = &textures_;
+    l.App = &app_;
+    l.Root = root_;
+    l.ShowTitleMainMenu = [this](int cooldown) { titleCalls_.push_back(cooldown); };
+    l.PlayMusic = [this](int n) { music_.push_back("play " + std::to_string(n)); };
+    l.PlayWaveMusic = [this] { music_.push_back("wave"); };
+    app_.AppMode = Playing;
+
+    ForgetReportedScriptErrors();
+    previousSink_ = SetScriptErrorSink([this](const ScriptErrorReport& r) { reports_.push_back(r); });
+  }
+  void TearDown() override {
+    SetScriptErrorSink(previousSink_);
+    ForgetReportedScriptErrors();
+    run_.Links.State = nullptr;  // nothing to save
+  }
+
+  // A stage whose procedure SCENE holds the given statements (one per line), started as a scene.
+  void StartScene(const std::string& body, uint8_t mode) {
+    std::ofstream(root_ / "data" / "Script" / "Stage1.txt")
+        << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE SCENE;\nEND;\nIMPLEMENTATION\n"
+        << "PROCEDURE OPENING;\nBEGIN\nEND;\nPROCEDURE MAIN;\nBEGIN\nEND;\n"
+        << "PROCEDURE SCENE;\nBEGIN\n"
+        << body << "END;\n";
+    run_.LoadStage(1);
+    ASSERT_TRUE(run_.StartScene("SCENE", mode));
+  }
+
+  // One play frame as the game runs it: the runner (and its walker), then the play state, which
+  // draws the page and counts its window frames.
+  void Frame(const InputState& held = {}) {
+    input_.Inject(held);
+    input_.Poll();
+    run_.RunFrame();
+    state_.Update();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  static InputState Button() {
+    InputState s;
+    s.padButtons.set(0);
+    return s;
+  }
+  static InputState Ctrl() {
+    InputState s;
+    s.Press(Key::Ctrl);
+    return s;
+  }
+  // Frames (1-based) in which a page was taken, over n frames of the given input.
+  std::vector<int> PagesTaken(int n, const InputState& held) {
+    std::vector<int> taken;
+    for (int frame = 1; frame <= n; ++frame) {
+      const int32_t before = run_.DialogueIndex;
+      Frame(held);
+      if (run_.DialogueIndex != before) taken.push_back(frame);
+    }
+    return taken;
+  }
+  bool Line(int i) const { return state_.LinePictures[size_t(i)] != nullptr; }
+  int LinesShown() const {
+    int n = 0;
+    for (const auto& p : state_.LinePictures) n += p != nullptr;
+    return n;
+  }
+
+  testsupport::ScratchFolder folder_{"dialogue"};
+  fs::path root_ = folder_.Path();
+  TAppState app_;
+  TPlayField field_;
+  TState state_{app_, field_};
+  objtest::Log log_;  // outlives the enemy lists, whose fakes write to it when deleted
+  TEnemyControl enemies_;
+  TGraphicsDevice device_{TGraphicsDevice::NullBackEnd()};
+  TScriptRun run_{device_, field_};
+  TDialogueScenes scenes_{run_};
+  TInputKit input_;
+  TSoundKit sound_;
+  TSoundList sounds_;
+  TTextureList textures_{"/nonexistent-orbweave-data"};
+  std::vector<int> titleCalls_;
+  std::vector<std::string> music_;
+  std::vector<ScriptErrorReport> reports_;
+  ScriptErrorSink previousSink_;
+};
+
+const char* const FourPages = "@ONE;\n@TWO;\n@THREE;\n@FOUR;\n";
+
+TEST_F(DialogueTest, FirstPageAtOnceThenEvery21FramesWithTheButton) {
+  StartScene(FourPages, ModeNovel);
+  EXPECT_EQ(PagesTaken(70, Button()), (std::vector<int>{1, 22, 43, 64}));
+  EXPECT_EQ(run_.DialogueIndex, 5) << "past BEGIN and the four pages";
+}
+
+TEST_F(DialogueTest, HoldingCtrlTurnsAPageEveryFourFrames) {
+  StartScene(FourPages, ModeAdv);
+  EXPECT_EQ(PagesTaken(16, Ctrl()), (std::vector<int>{1, 5, 9, 13}));
+  EXPECT_EQ(run_.PageWait, 0);
+}
+
+TEST_F(DialogueTest, WithoutInputOnlyTheFirstPageAndTheWaitRunsOut) {
+  StartScene(FourPages, ModeNovel);
+  EXPECT_EQ(PagesTaken(30, {}), (std::vector<int>{1}));
+  EXPECT_EQ(run_.PageWait, 0);
+  // A press after the wait has run out takes the next page at once.
+  EXPECT_EQ(PagesTaken(1, Button()), (std::vector<int>{1}));
+  EXPECT_EQ(run_.DialogueIndex, 3);
+}
+
+TEST_F(DialogueTest, NoPageWhileTheWindowIsClosed) {
+  StartScene(FourPages, ModeNovel);
+  state_.WindowFrames = -1;
+  field_.ShotMode = SLANT;  // nothing draws the window, so it stays closed
+  run_.RunFrame();
+  EXPECT_EQ(run_.DialogueIndex, 0);
+  EXPECT_FALSE(Line(0));
+}
+
+TEST_F(DialogueTest, NovelStatementsSetThePageFields) {
+  StartScene(
+      "SETPICTURECNTER(12);\nSETPICTURELEFT(10);\nSETPICTURERIGHT(-1);\nSETTEXTCOLOR($80FF0000);\n"
+      "BEGIN\nEND;\n@HELLO;\n",
+      ModeNovel);
+  Frame();
+  EXPECT_EQ(state_.PortraitCentre, 12);
+  EXPECT_EQ(state_.PortraitLeft, 10);
+  EXPECT_EQ(state_.PortraitRight, -1);
+  EXPECT_EQ(state_.TextColour, 0x80FF0000u);
+  EXPECT_TRUE(Line(0));
+  EXPECT_FALSE(Line(1));
+  EXPECT_EQ(run_.DialogueIndex, 8);
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(DialogueTest, NovelPagesAreThreeLinesOf56Bytes) {
+  const std::string long200(200, 'A'), long60(60, 'B');
+  StartScene("@" + long200 + ";\n@" + long60 + ";\n", ModeNovel);
+  Frame();
+  EXPECT_EQ(LinesShown(), 3) << "200 bytes: three lines, the rest lost";
+  const int firstLineWidth = state_.LinePictures[0]->Width;
+  EXPECT_EQ(state_.LinePictures[2]->Width, firstLineWidth) << "the third line is a full 56 bytes too";
+  Frames(20);
+  Frame(Button());
+  EXPECT_TRUE(Line(0));
+  EXPECT_TRUE(Line(1));
+  EXPECT_FALSE(Line(2)) << "the old third line is released";
+  EXPECT_LT(state_.LinePictures[1]->Width, firstLineWidth / 4) << "4 bytes on the second line";
+}
+
+TEST_F(DialogueTest, GameModeReturnsToPlayAndAppliesWhatFollowsInTheSameFrame) {
+  StartScene("@A;\nGAMEMODE;\nSETPICTURELEFT(11);\n", ModeNovel);
+  Frame();
+  Frames(20);
+  Frame(Button());
+  EXPECT_EQ(run_.Mode, ModeGame);
+  EXPECT_EQ(state_.WindowFrames, -1);
+  EXPECT_EQ(state_.PortraitLeft, 11);
+}
+
+TEST_F(DialogueTest, TheEndOfTheListWithoutAPageKeepsTheIndex) {
+  StartScene("@A;\nSETPICTURELEFT(11);\n", ModeNovel);
+  Frame();
+  Frames(20);
+  Frame(Button());
+  EXPECT_EQ(run_.DialogueIndex, 2);
+  EXPECT_EQ(state_.PortraitLeft, 11);
+  state_.PortraitLeft = 5;
+  Frame(Button());
+  EXPECT_EQ(state_.PortraitLeft, 11) << "applied again at every page taken";
+}
+
+TEST_F(DialogueTest, ASceneWithoutPagesAppliesItsStatementsEveryFrame) {
+  StartScene("SETPICTURELEFT(11);\n", ModeNovel);
+  for (int frame = 0; frame < 3; ++frame) {
+    state_.PortraitLeft = 5;
+    Frame();
+    EXPECT_EQ(state_.PortraitLeft, 11);
+    EXPECT_EQ(run_.DialogueIndex, 0);
+  }
+}
+
+TEST_F(DialogueTest, NovelCleaningKillsBossesTooAndStageAdjustmentStartsTheTally) {
+  auto* boss = new objtest::FakeEnemy(log_, "boss", "TBoss");
+  auto* small = new objtest::FakeEnemy(log_, "small");
+  enemies_.Enemies = {boss, small};
+  enemies_.Bullets.push_back(new objtest::FakeBullet(log_, "b", 0, 0, 1));
+  StartScene("CLEANBULLET;\nCLEANENEMYWITHOUTBOSS;\nSTAGEADJUSTMENT;\n@A;\n", ModeNovel);
+  Frame();
+  EXPECT_TRUE(enemies_.Bullets.empty());
+  EXPECT_TRUE(boss->Dead) << "a scene's CLEANENEMYWITHOUTBOSS is a CLEANENEMY";
+  EXPECT_TRUE(small->Dead);
+  EXPECT_TRUE(state_.ClearActive);
+}
+
+TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
+  struct Case {
+    bool musicOn;
+    const char* statement;
+    std::vector<std::string> music;
+    int bannerTimer;
+  };
+  const Case cases[] = {
+      {false, "SETMUSIC(1,66);", {}, -1},
+      {true, "SETMUSIC(1,66);", {"play 1"}, 1},  // counted once by the frame's banner
+      {true, "SETMUSIC(4);", {"play 4"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    music_.clear();
+    state_.Reset();
+    state_.WhetherMusic = c.musicOn;
+    sound_.Channels[0].SetWave(sounds_.Sounds[7].get());
+    sound_.Channels[0].PlayLooped();
+    StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
+    Frame();
+    EXPECT_EQ(music_, c.music);
+    EXPECT_EQ(sound_.Channels[0].Playing(), !c.musicOn) << "channel 0 is stopped first";
+    EXPECT_EQ(state_.MusicBannerTimer, c.bannerTimer);
+    if (c.bannerTimer >= 0) {
+      EXPECT_EQ(state_.MusicTitleCell, textures_.ElseTextures[66].get());
+    }
+  }
+}
+
+TEST_F(DialogueTest, AdventureMusicIsTheWaveMusicWhateverTheSetting) {
+  state_.WhetherMusic = false;
+  StartScene("SETMUSIC(7,79);\n@A;\n", ModeAdv);
+  Frame();
+  EXPECT_EQ(music_, std::vector<std::string>{"wave"});
+  EXPECT_EQ(state_.MusicTitleCell, textures_.ElseTextures[79].get());
+  EXPECT_GE(state_.MusicBannerTimer, 0);
+}
+
+TEST_F(DialogueTest, AdventureSoundEffectsPlayOnChannelNineAtTheMusicLevel) {
+  StartScene("SETSE(7);\n@A;\n", ModeAdv);
+  Frame();
+  EXPECT_TRUE(sound_.Channels[9].Playing());
+  EXPECT_EQ(sound_.Channels[9].Volume(), -1000);
+  EXPECT_EQ(sound_.Channels[9].Status() & SoundStatusLooping, 0) << "once";
+
+  for (const char* quiet : {"SETSE(8);", "SETSE(X);", "SETSE(99);"}) {
+    SCOPED_TRACE(quiet);
+    sound_.Channels[9].Stop();
+    StartScene(std::string(quiet) + "\n@A;\n", ModeAdv);
+    Frame();
+    EXPECT_FALSE(sound_.Channels[9].Playing());
+    EXPECT_EQ(run_.DialogueIndex, 3) << "the walk goes on";
+  }
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(DialogueTest, NovelSoundEffectsAreFilesOfTheMusicFolder) {
+  WriteWave(root_ / "data" / "Music" / "BGM" / "Chime.wav");
+  struct Case {
+    bool musicOn;
+    const char* statement;
+    bool plays;
+  };
+  const Case cases[] = {
+      {true, "SETSE(chime);", true},  // names are matched without regard to case
+      {false, "SETSE(CHIME);", false},
+      {true, "SETSE(NOSUCH);", false},
+      {true, "SETSE(../BGM/CHIME);", false},  // a plain file name only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    sound_.Channels[1].Stop();
+    state_.WhetherMusic = c.musicOn;
+    StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
+    Frame();
+    EXPECT_EQ(sound_.Channels[1].Playing(), c.plays);
+    if (c.plays) {
+      EXPECT_EQ(sound_.Channels[1].Volume(), -1000);
+    }
+  }
+}
+
+TEST_F(DialogueTest, AdventurePagesAccumulateAndOverflowBackToTheTop) {
+  // Pages of 5, 5, 5 and 2 lines, cut at "[R]" (upper-cased by the preparation).
+  const std::string five = "@A[R]B[R]C[R]D[R]E;\n";
+  StartScene(five + five + five + "@F[R]G;\n@H;\n", ModeAdv);
+  struct Step {
+    int advLineCount;
+    int linesShown;
+  };
+  const Step steps[] = {{4, 5}, {9, 10}, {-1, 12}, {1, 12}};
+  for (const Step& s : steps) {
+    Frame(Ctrl());
+    Frames(3);
+    EXPECT_EQ(state_.AdvLineCount, s.advLineCount) << run_.DialogueIndex;
+    EXPECT_EQ(LinesShown(), s.linesShown) << run_.DialogueIndex;
+  }
+  // A page that finds no slot free shows nothing and also starts the next page at the top.
+  state_.AdvLineCount = 11;
+  Frame(Ctrl());
+  EXPECT_EQ(state_.AdvLineCount, -1);
+}
+
+TEST_F(DialogueTest, ClearingTheTextReleasesEveryLineAndTheWalkGoesOn) {
+  StartScene("@A[R]B[R]C;\n\\;\n@D;\n", ModeAdv);
+  Frame();
+  EXPECT_EQ(LinesShown(), 3);
+  Frames(20);
+  Frame(Button());
+  EXPECT_EQ(LinesShown(), 1);
+  EXPECT_EQ(state_.AdvLineCount, 0);
+  EXPECT_EQ(run_.DialogueIndex, 4);
+}
+
+TEST_F(DialogueTest, AdventureStatementsIncludingTheBackPicture) {
+  StartScene("SETBACKPICTURE(25);\nSETPICTURECNTER(31);\nSETTEXTCOLOR(-1);\n@A;\n", ModeAdv);
+  Frame();
+  EXPECT_EQ(state_.BackPicture, 25);
+  EXPECT_EQ(state_.PortraitCentre, 31);
+  EXPECT_EQ(state_.TextColour, 0xFFFFFFFFu);
+}
+
+TEST_F(DialogueTest, GameTerminateLeavesTheStageForTheTitle) {
+  StartScene("@A;\nGAMETERMINATE;\nSETPICTURELEFT(11);\n", ModeAdv);
+  Frame();
+  Frames(20);
+  Frame(Button());
+  EXPECT_EQ(app_.AppMode, Title);
+  EXPECT_EQ(titleCalls_, std::vector<int>{0});
+  EXPECT_EQ(run_.Procedures.Count(), 0u) << "unloaded";
+  EXPECT_EQ(run_.DialogueLines, nullptr);
+  EXPECT_EQ(run_.Mode, ModeAdv) << "the next stage load sets the mode";
+  EXPECT_NE(state_.PortraitLeft, 11) << "the walk ends there";
+  // Nothing runs from the freed statements afterwards.
+  run_.RunFrame();
+  EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(DialogueTest, UnloadingDuringASceneLeavesNothingToWalk) {
+  StartScene(FourPages, ModeNovel);
+  Frame();
+  run_.Unload();  // the back key during a scene
+  EXPECT_EQ(run_.DialogueLines, nullptr);
+  Frame(Button());
+  EXPECT_EQ(run_.DialogueIndex, 2) << "only the first page was taken";
+}
+
+TEST_F(DialogueTest, AScriptErrorAbandonsThePageWalk) {
+  StartScene("SETPICTURELEFT(X);\n@A;\n", ModeNovel);
+  Frame();
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].Procedure, "SCENE");
+  EXPECT_EQ(reports_[0].Index, 1) << "after the procedure's BEGIN";
+  EXPECT_EQ(reports_[0].Statement, "SETPICTURELEFT(X);");
+  EXPECT_EQ(run_.DialogueIndex, 0);
+  EXPECT_FALSE(Line(0));
+}
+
+TEST_F(DialogueTest, AMissingMusicPlayerIsAScriptErrorNamingTheStatement) {
+  scenes_.Links.PlayWaveMusic = nullptr;
+  StartScene("SETMUSIC(1);\n@A;\n", ModeAdv);
+  Frame();
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].Reason.rfind("SETMUSIC", 0), 0u) << reports_[0].Reason;
+  EXPECT_NE(reports_[0].Reason.find("not linked"), std::string::npos);
+}
+
+TEST_F(DialogueTest, StartSceneNeedsAProcedure) {
+  StartScene(FourPages, ModeNovel);
+  run_.Mode = ModeGame;
+  state_.WindowFrames = -1;
+  EXPECT_FALSE(run_.StartScene("NOSUCH", ModeNovel));
+  EXPECT_EQ(run_.Mode, ModeGame);
+  EXPECT_EQ(state_.WindowFrames, -1);
+  EXPECT_TRUE(run_.StartScene("scene", ModeAdv));
+  EXPECT_EQ(run_.Mode, ModeAdv);
+  EXPECT_EQ(state_.WindowFrames, 0);
+  EXPECT_EQ(run_.DialogueIndex, 0);
+}
+
+}  // namespace
