@@ -3,6 +3,7 @@
 
 #include "backgrounds/Back.h"
 #include "objects/EnemyControl.h"
+#include "player/PlayerControl.h"
 #include "screens/State.h"
 #include "script/ScriptRun.h"
 #include "platform/App.h"
@@ -114,8 +115,10 @@ void TForm1::UpdatePlay() {
   else
     background_->UpdateAndDrawLayers(false);
   scriptRun_->RunFrame();
+  players_->Update();
   enemies_->Process();
   state_->Update();
+  players_->DrawSlowMarker();
 }
 
 void TForm1::UpdateAdventure() {

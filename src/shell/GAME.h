@@ -23,6 +23,8 @@ class TMusicPlayer;
 class TState;
 class TScriptRun;
 class TEnemyControl;
+class TPlayerControl;
+struct ObjectContext;
 
 // The window caption, UTF-8 here; the window receives it as Shift-JIS.
 inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
@@ -89,6 +91,7 @@ class TForm1 {
   [[nodiscard]] TState* State() const { return state_.get(); }
   [[nodiscard]] TScriptRun* ScriptRun() const { return scriptRun_.get(); }
   [[nodiscard]] TEnemyControl* Enemies() const { return enemies_.get(); }
+  [[nodiscard]] TPlayerControl* Players() const { return players_.get(); }
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
@@ -107,6 +110,8 @@ class TForm1 {
   std::unique_ptr<TState> state_;  // owns the music player
   std::unique_ptr<TScriptRun> scriptRun_;
   std::unique_ptr<TEnemyControl> enemies_;
+  std::unique_ptr<ObjectContext> objects_;  // what every game object reaches of the managers
+  std::unique_ptr<TPlayerControl> players_;
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TKitTexture> loadingPicture_;
   int startMilliseconds_ = 0;

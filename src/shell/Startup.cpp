@@ -10,6 +10,8 @@
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
 #include "objects/EnemyControl.h"
+#include "objects/ObjectContext.h"
+#include "player/PlayerControl.h"
 #include "screens/Music.h"
 #include "screens/Settings.h"
 #include "screens/State.h"
@@ -116,8 +118,22 @@ void TForm1::Timer1Timer() {
   Pacer.FrameInterval = FrameInterval;
   SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));
 
-  // 5. The object lists.
+  // 5. The object lists, then the player control.
   enemies_ = std::make_unique<TEnemyControl>();
+  objects_ = std::make_unique<ObjectContext>(ObjectContext{.Field = Field,
+                                                           .App = App,
+                                                           .Textures = *textures_,
+                                                           .Background = *background_,
+                                                           .Sound = *sound_,
+                                                           .Sounds = *sounds_,
+                                                           .Input = *input_,
+                                                           .State = *state_,
+                                                           .Runner = *scriptRun_,
+                                                           .Enemies = *enemies_,
+                                                           .Players = nullptr,
+                                                           .Makers = {}});
+  players_ = std::make_unique<TPlayerControl>(*objects_);
+  objects_->Players = players_.get();
   wireManagers();
 
   AssignGameKeys(*input_);
@@ -153,8 +169,8 @@ void TForm1::wireManagers() {
   links.StartMilliseconds = startMilliseconds_;
   links.NowMilliseconds = [] { return int32_t(GetNowTime()); };
 
-  enemies_->Hooks.RunnerMode = [runner] { return runner->Mode; };
-  enemies_->Hooks.AddScore = [state](int32_t points) { state->AddScore(points); };
+  // The enemy lists, the player, CREATEENEMY, the ship's position and the panel's rows.
+  ConnectObjects(*objects_);
 }
 
 void AssignGameKeys(TInputKit& input) {
@@ -170,7 +186,11 @@ void TForm1::FormDestroy() {
   loaded_ = false;
   // The stage runner goes first: its release writes the settings file from the play state.
   scriptRun_.reset();
+  // The runner's links and the play state's panel row reach the player through the context.
+  state_->Hooks.Player = nullptr;
   enemies_.reset();
+  players_.reset();
+  objects_.reset();
   textures_.reset();
   sounds_.reset();
   background_.reset();
