@@ -144,12 +144,13 @@ struct World {
       const int picture = pictures[i % 4];
       switch (i % 3) {
         case 0:
-          enemies.Bullets.push_back(new TEnemyBullet1(context, picture, x(random), y(random), speed(random),
-                                                      angle(random), 0, 1));
+          enemies.Bullets.push_back(
+              new TEnemyBullet1(context, picture, x(random), y(random), speed(random), angle(random), 0, 1));
           break;
         case 1:
           enemies.Bullets.push_back(new TEnemyTamaGo2(context, int(x(random)), int(y(random)), speed(random),
-                                                      angle(random), 100, angle(random), 0.02f, picture, 0, 1));
+                                                      angle(random), 100, angle(random), 0.02f, picture, 0,
+                                                      1));
           break;
         default:
           enemies.Bullets.push_back(new TEnemyTamaGo3(context, int(x(random)), int(y(random)), speed(random),

@@ -23,7 +23,9 @@ void TEnemyExplosion::Draw() {
   const float cellV = sheet->MaxV / SheetRows;
   const int column = Cell % SheetColumns;
   const int row = Cell / SheetColumns;
-  PushSprite(*scene, *sheet, float(Context.Field.PlayFieldOriginX) + X, float(Context.Field.PlayFieldOriginY) + Y,
-             Size, Size, Angle, SpriteLook{OpaqueWhite, /*Bilinear=*/false, BlendAdd},
-             TextureRect{cellU * float(column), cellV * float(row), cellU * float(column + 1), cellV * float(row + 1)});
+  PushSprite(*scene, *sheet, float(Context.Field.PlayFieldOriginX) + X,
+             float(Context.Field.PlayFieldOriginY) + Y, Size, Size, Angle,
+             SpriteLook{OpaqueWhite, /*Bilinear=*/false, BlendAdd},
+             TextureRect{cellU * float(column), cellV * float(row), cellU * float(column + 1),
+                         cellV * float(row + 1)});
 }

@@ -30,14 +30,14 @@ TEnemyTama::TEnemyTama(ObjectContext& context, int32_t picture, float x, float y
 }
 
 int32_t TEnemyTama::RadiusOfPicture(int32_t n) {
-  if (n >= 10 && n <= 19) return 4;   // small round
-  if (n >= 20 && n <= 39) return 6;   // rice and arrowheads
-  if (n >= 50 && n <= 59) return 5;   // crystals
-  if (n >= 60 && n <= 69) return 2;   // pellets
-  if (n >= 70 && n <= 79) return 4;   // stars
-  if (n >= 80 && n <= 89) return 8;   // orbs
-  if (n >= 100 && n <= 109) return 6; // knives
-  return 0;                           // hits only at the centre
+  if (n >= 10 && n <= 19) return 4;    // small round
+  if (n >= 20 && n <= 39) return 6;    // rice and arrowheads
+  if (n >= 50 && n <= 59) return 5;    // crystals
+  if (n >= 60 && n <= 69) return 2;    // pellets
+  if (n >= 70 && n <= 79) return 4;    // stars
+  if (n >= 80 && n <= 89) return 8;    // orbs
+  if (n >= 100 && n <= 109) return 6;  // knives
+  return 0;                            // hits only at the centre
 }
 
 void TEnemyTama::Move() {

@@ -152,7 +152,8 @@ bool TEnemy::CallFunction(std::string_view name, std::string_view inside, Script
   if (name == "RSIN" || name == "RCOS") {
     // Whole degrees: the argument is rounded (halves to even) before the sine or cosine.
     constexpr long double degreesToRadians = 3.14159265358979323846264338327950288L / 180.0L;
-    const long double radians = static_cast<long double>(RoundToInteger(evaluator.Evaluate(inside))) * degreesToRadians;
+    const long double radians =
+        static_cast<long double>(RoundToInteger(evaluator.Evaluate(inside))) * degreesToRadians;
     value = float(name == "RSIN" ? std::sin(radians) : std::cos(radians));
     return true;
   }
@@ -167,8 +168,9 @@ void TEnemy::DrawHalo(bool advance) {
   if (!scene || !halo) return;
   // Still frames show the angle the last draw used.
   const int32_t angle = advance ? HaloAngle : (HaloAngle == 0 ? 360 : HaloAngle - 1);
-  PushSprite(*scene, *halo, float(Context.Field.PlayFieldOriginX) + X, float(Context.Field.PlayFieldOriginY) + Y,
-             float(angle), SpriteLook{HaloColour, /*Bilinear=*/false, BlendAdd});
+  PushSprite(*scene, *halo, float(Context.Field.PlayFieldOriginX) + X,
+             float(Context.Field.PlayFieldOriginY) + Y, float(angle),
+             SpriteLook{HaloColour, /*Bilinear=*/false, BlendAdd});
   if (advance) HaloAngle = HaloAngle == 360 ? 0 : HaloAngle + 1;
 }
 
@@ -176,8 +178,8 @@ void TEnemy::DrawPicture(TextureKind kind) {
   TSXScene* scene = Context.Scene();
   TKitTexture* picture = Context.Texture(kind, Picture);
   if (!scene || !picture) return;
-  PushSprite(*scene, *picture, float(Context.Field.PlayFieldOriginX) + X, float(Context.Field.PlayFieldOriginY) + Y,
-             0.0f, SpriteLook{});
+  PushSprite(*scene, *picture, float(Context.Field.PlayFieldOriginX) + X,
+             float(Context.Field.PlayFieldOriginY) + Y, 0.0f, SpriteLook{});
 }
 
 void TEnemy::Draw() {

@@ -45,9 +45,9 @@ class TEnemy : public TEnemyBase, public ScriptHost {
                     float& value) override;
 
   uint8_t HaloPicture = HaloPictureNumber;
-  int32_t HaloAngle = 0;    // degrees, 0 to 360
-  int32_t FrameCount = 0;   // COUNT
-  int32_t MoveTimer = 0;    // > 0 frames of movement left, 0 stop after the next move, < 0 for ever
+  int32_t HaloAngle = 0;          // degrees, 0 to 360
+  int32_t FrameCount = 0;         // COUNT
+  int32_t MoveTimer = 0;          // > 0 frames of movement left, 0 stop after the next move, < 0 for ever
   TSecondStringList2& Procedure;  // Statements and Variables (its Locals) are the procedure's own
 
   [[nodiscard]] TVariableList& Variables() const { return *Procedure.Locals; }

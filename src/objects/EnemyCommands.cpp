@@ -58,24 +58,26 @@ const F& Linked(const F& maker, const ScriptLine& line, const char* what) {
 }  // namespace
 
 const std::array<TEnemy::Command, 18>& TEnemy::Commands() {
-  static const std::array<Command, 18> table = JoinRows<TEnemy>(LoopingControlRows<TEnemy>(), std::array<Command, 13>{{
-      {"BU", Match::Prefix, Control::None, &TEnemy::BulletCommand},
-      {"LA", Match::Prefix, Control::None, &TEnemy::LaserCommand},
-      {"CREATEBULLET", Match::Prefix, Control::None, &TEnemy::CreateBullet},
-      // An assignment to a name that is not a variable goes on to the commands below.
-      AssignmentRow<TEnemy>(),
-      // Longer words first: each begins with the ones after it.
-      {"MOVETOWITHTIME", Match::Prefix, Control::None, &TEnemy::MoveToWithTime},
-      {"MOVETO", Match::Prefix, Control::None, &TEnemy::MoveTo},
-      {"MOVEON", Match::Prefix, Control::None, &TEnemy::MoveOn},
-      {"MOVE", Match::Prefix, Control::None, &TEnemy::MoveCommand},
-      {"SETX", Match::Prefix, Control::None, &TEnemy::SetX},
-      {"SETY", Match::Prefix, Control::None, &TEnemy::SetY},
-      {"CREATETUKAIMA", Match::Prefix, Control::None, &TEnemy::CreateTukaima},
-      {"DESTROY", Match::Prefix, Control::None, &TEnemy::Destroy},
-      // Plays its sound and then lets the statement be tried as a procedure call, like any other.
-      {"SETSE", Match::Prefix, Control::None, &TEnemy::SetSe},
-  }});
+  static const std::array<Command, 18> table = JoinRows<TEnemy>(
+      LoopingControlRows<TEnemy>(),
+      std::array<Command, 13>{{
+          {"BU", Match::Prefix, Control::None, &TEnemy::BulletCommand},
+          {"LA", Match::Prefix, Control::None, &TEnemy::LaserCommand},
+          {"CREATEBULLET", Match::Prefix, Control::None, &TEnemy::CreateBullet},
+          // An assignment to a name that is not a variable goes on to the commands below.
+          AssignmentRow<TEnemy>(),
+          // Longer words first: each begins with the ones after it.
+          {"MOVETOWITHTIME", Match::Prefix, Control::None, &TEnemy::MoveToWithTime},
+          {"MOVETO", Match::Prefix, Control::None, &TEnemy::MoveTo},
+          {"MOVEON", Match::Prefix, Control::None, &TEnemy::MoveOn},
+          {"MOVE", Match::Prefix, Control::None, &TEnemy::MoveCommand},
+          {"SETX", Match::Prefix, Control::None, &TEnemy::SetX},
+          {"SETY", Match::Prefix, Control::None, &TEnemy::SetY},
+          {"CREATETUKAIMA", Match::Prefix, Control::None, &TEnemy::CreateTukaima},
+          {"DESTROY", Match::Prefix, Control::None, &TEnemy::Destroy},
+          // Plays its sound and then lets the statement be tried as a procedure call, like any other.
+          {"SETSE", Match::Prefix, Control::None, &TEnemy::SetSe},
+      }});
   return table;
 }
 
@@ -163,8 +165,8 @@ int TEnemy::Bu21(const ScriptLine& line) {
   const int32_t picture = a.Rounded(8);
   // Fields 3 to 8 stay texts: the bullet evaluates them itself, every frame.
   Fire(std::make_unique<TEnemyTamaGo3_2>(Context, RoundToInt32(X), RoundToInt32(Y), speed, angle, a.Text(2),
-                                         a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7), picture, Unused,
-                                         CommandBulletDamage));
+                                         a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7), picture,
+                                         Unused, CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -173,8 +175,9 @@ int TEnemy::Bu22(const ScriptLine& line) {
   const float speed = a.Value(0), angle = a.Value(1), stopFrame = a.Value(2), aimFrame = a.Value(3),
               aimSpeed = a.Value(4);
   const int32_t picture = a.Rounded(5);
-  Fire(std::make_unique<TEnemyTamaGo3_10>(Context, picture, float(RoundToInt32(X)), float(RoundToInt32(Y)), speed,
-                                          angle, stopFrame, aimFrame, aimSpeed, Unused, CommandBulletDamage));
+  Fire(std::make_unique<TEnemyTamaGo3_10>(Context, picture, float(RoundToInt32(X)), float(RoundToInt32(Y)),
+                                          speed, angle, stopFrame, aimFrame, aimSpeed, Unused,
+                                          CommandBulletDamage));
   return kNextStatement;
 }
 

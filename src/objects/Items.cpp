@@ -55,8 +55,8 @@ void TPowerItem::DrawPicture(int picture) const {
   TKitTexture* texture = Context.Texture(TextureKind::Else, picture);
   TSXScene* scene = Context.Scene();
   if (!texture || !scene) return;
-  PushSprite(*scene, *texture, float(Context.Field.PlayFieldOriginX) + X, float(Context.Field.PlayFieldOriginY) + Y,
-             0.0f, SpriteLook{});
+  PushSprite(*scene, *texture, float(Context.Field.PlayFieldOriginX) + X,
+             float(Context.Field.PlayFieldOriginY) + Y, 0.0f, SpriteLook{});
 }
 
 void TPowerItem::Draw() {

@@ -94,7 +94,8 @@ struct ObjectContext {
 // direction from (x, y) to the ship, its two arguments being the comma fields of the group. False
 // for any other name.
 [[nodiscard]] bool CallAngleToPlayerFunction(const ObjectContext& context, std::string_view name,
-                                             std::string_view inside, ScriptEvaluator& evaluator, float& value);
+                                             std::string_view inside, ScriptEvaluator& evaluator,
+                                             float& value);
 
 // Links the managers through the context: the enemy lists get the player, the runner's mode, the
 // score and the makers of explosions and items; the stage runner gets the ship's position, the

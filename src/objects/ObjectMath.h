@@ -9,7 +9,9 @@
 
 inline constexpr double kPi = 3.14159265358979323846;
 
-[[nodiscard]] inline double Radians(double degrees) { return degrees * (kPi / 180.0); }
+[[nodiscard]] inline double Radians(double degrees) {
+  return degrees * (kPi / 180.0);
+}
 
 // The direction from one point to another in degrees, in (−180, 180]. atan2 answers −180 for a
 // target straight left when the height difference is −0; the game's range excludes it.
@@ -37,5 +39,9 @@ inline constexpr double kPi = 3.14159265358979323846;
 }
 
 // 32-bit integer arithmetic that wraps, as the game's integers always did.
-[[nodiscard]] inline int32_t WrappingAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-[[nodiscard]] inline int32_t WrappingSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+[[nodiscard]] inline int32_t WrappingAdd(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
+[[nodiscard]] inline int32_t WrappingSub(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) - uint32_t(b));
+}

@@ -20,8 +20,8 @@ struct TextureRect {
   float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
 };
 
-inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, int width, int height,
-                       float angle, const SpriteLook& look, const TextureRect& rect) {
+inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, int width,
+                       int height, float angle, const SpriteLook& look, const TextureRect& rect) {
   const auto c = QuadCorners(width, height, angle);
   scene.PushQuad(centreX, centreY,
                  {QuadVertex{c[0].x, c[0].y, look.Colour, rect.U0, rect.V0},

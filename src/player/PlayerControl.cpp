@@ -173,7 +173,8 @@ void TPlayerControl::FireAndBomb() {
     p.Bombs -= 1;
     p.BombTimer = TPlayer::BombFrames;
     // A bomb during a spell card halves its bonus (halves to even).
-    if (Context.State.SpellActive) Context.State.SpellBonus = RoundToInt32(double(Context.State.SpellBonus) / 2);
+    if (Context.State.SpellActive)
+      Context.State.SpellBonus = RoundToInt32(double(Context.State.SpellBonus) / 2);
   }
   if (p.ShotCooldown > 0) p.ShotCooldown -= 1;
 }
@@ -235,7 +236,8 @@ void TPlayerControl::DrawSlowMarker() {
   TSXScene* scene = Context.Scene();
   if (!marker || !scene) return;
   PushSprite(*scene, *marker, float(Context.Field.PlayFieldOriginX) + Player.X,
-             float(Context.Field.PlayFieldOriginY) + Player.Y, 0.0f, SpriteLook{OpaqueWhite, true, BlendAlpha});
+             float(Context.Field.PlayFieldOriginY) + Player.Y, 0.0f,
+             SpriteLook{OpaqueWhite, true, BlendAlpha});
 }
 
 // ---- The ship
@@ -246,8 +248,8 @@ void TPlayer::Draw() {
   TSXScene* scene = Context.Scene();
   if (!texture || !scene) return;
   // No blinking while invincible.
-  PushSprite(*scene, *texture, float(Context.Field.PlayFieldOriginX) + X, float(Context.Field.PlayFieldOriginY) + Y,
-             0.0f, SpriteLook{OpaqueWhite, true, BlendAlpha});
+  PushSprite(*scene, *texture, float(Context.Field.PlayFieldOriginX) + X,
+             float(Context.Field.PlayFieldOriginY) + Y, 0.0f, SpriteLook{OpaqueWhite, true, BlendAlpha});
 }
 
 void TPlayer::ExplodeNearby() {

@@ -19,17 +19,17 @@ class TPlayer : public TPlayerBase {
   static constexpr int32_t StartShield = 4, StartBombs = 3, StartLives = 3;
   static constexpr int32_t StartHitRadius = 3, StartGrazeRadius = 15;
   static constexpr float StartPower = 1.0f;
-  static constexpr float Speed = 4;             // pixels per frame per axis
+  static constexpr float Speed = 4;  // pixels per frame per axis
   static constexpr double DiagonalDivisor = 1.414;
   static constexpr float SlowFactor = 0.5f;
   static constexpr int32_t VolleyInterval = 6;  // frames
   static constexpr int32_t BombFrames = 180;
-  static constexpr int32_t BurstBelow = 150;    // a running bomb bursts while its timer is below this
+  static constexpr int32_t BurstBelow = 150;  // a running bomb bursts while its timer is below this
   static constexpr int32_t InvincibleFrames = 180;
   static constexpr int32_t DeathFrames = 180;
-  static constexpr int32_t HiddenBelow = 30;    // the dying ship is not drawn for its last 29 frames
-  static constexpr int32_t BankFullAfter = 9;   // frames of banking before the full-bank picture
-  static constexpr int ExplosionSpread = 100;   // explosions land within ±50 pixels of the ship
+  static constexpr int32_t HiddenBelow = 30;   // the dying ship is not drawn for its last 29 frames
+  static constexpr int32_t BankFullAfter = 9;  // frames of banking before the full-bank picture
+  static constexpr int ExplosionSpread = 100;  // explosions land within ±50 pixels of the ship
   static constexpr int HitExplosions = 3;
   static constexpr int SlowMarkerPicture = 11;  // PlayerTextures
 
@@ -97,7 +97,7 @@ class TPlayerControl : public TPlayerSide {
   [[nodiscard]] int BombShotCount() const override { return BombShotSlots; }
   [[nodiscard]] TPlayerShotBase& BombShotAt(int slot) override { return BombShots[size_t(slot)]; }
 
-  int32_t ShotCursor = 0;      // the slot used last
+  int32_t ShotCursor = 0;  // the slot used last
   int32_t BombShotCursor = 0;
   std::vector<TPlayerTama> Shots;  // contiguous pools, made once
   std::vector<TPlayerBombTama> BombShots;

@@ -40,7 +40,8 @@ void TPlayerTama::DrawWith(uint32_t colour) {
   TSXScene* scene = Context.Scene();
   if (!scene || !ShotTexture || ShotTexture->Empty()) return;
   PushSprite(*scene, *ShotTexture, float(Context.Field.PlayFieldOriginX) + X,
-             float(Context.Field.PlayFieldOriginY) + Y, float(DrawAngle), SpriteLook{colour, false, BlendAlpha});
+             float(Context.Field.PlayFieldOriginY) + Y, float(DrawAngle),
+             SpriteLook{colour, false, BlendAlpha});
 }
 
 void TPlayerTama::Draw() {

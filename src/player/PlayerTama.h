@@ -11,7 +11,7 @@ class TKitTexture;
 class TPlayerTama : public TPlayerShotBase {
  public:
   static constexpr int32_t Radius = 16;
-  static constexpr float ParkedAt = -100;  // where a pool slot waits before its first firing
+  static constexpr float ParkedAt = -100;             // where a pool slot waits before its first firing
   static constexpr uint32_t ShotColour = 0x55FFFFFF;  // white at alpha 85
 
   explicit TPlayerTama(ObjectContext& context);

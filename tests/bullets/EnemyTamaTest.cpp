@@ -28,10 +28,10 @@ TEST_F(BulletTest, RadiusAndTurningFollowThePictureNumber) {
     int32_t radius;
     bool rotates;
   };
-  const Case cases[] = {{0, 0, true},   {9, 0, true},    {10, 4, false}, {15, 4, false}, {19, 4, false},
-                        {20, 6, true},  {39, 6, true},   {45, 0, true},  {50, 5, true},  {65, 2, true},
-                        {70, 4, true},  {89, 8, true},   {95, 0, true},  {100, 6, true}, {109, 6, true},
-                        {110, 0, true}, {130, 0, true},  {-3, 0, true},  {500, 0, true}};
+  const Case cases[] = {{0, 0, true},   {9, 0, true},   {10, 4, false}, {15, 4, false}, {19, 4, false},
+                        {20, 6, true},  {39, 6, true},  {45, 0, true},  {50, 5, true},  {65, 2, true},
+                        {70, 4, true},  {89, 8, true},  {95, 0, true},  {100, 6, true}, {109, 6, true},
+                        {110, 0, true}, {130, 0, true}, {-3, 0, true},  {500, 0, true}};
   for (const Case& k : cases) {
     const TEnemyBullet1 b = Plain(k.picture);
     EXPECT_EQ(b.HitRadius, k.radius) << k.picture;
@@ -79,10 +79,10 @@ TEST_F(BulletTest, RemovalBoxesFollowTheShotMode) {
     bool out;
   };
   const Case cases[] = {
-      {VERTICAL, 530, 100, true},  {VERTICAL, 520, 100, false}, {VERTICAL, -101, 100, true},
-      {VERTICAL, 100, 551, true},  {VERTICAL, 100, -100, false}, {SIDEWAYS, 530, 100, false},
-      {SIDEWAYS, 741, 100, true},  {SIDEWAYS, 100, 580, false},  {SLANT, 100, 581, true},
-      {VERTICAL, NAN, 100, true},  {SIDEWAYS, 100, INFINITY, true},
+      {VERTICAL, 530, 100, true}, {VERTICAL, 520, 100, false},     {VERTICAL, -101, 100, true},
+      {VERTICAL, 100, 551, true}, {VERTICAL, 100, -100, false},    {SIDEWAYS, 530, 100, false},
+      {SIDEWAYS, 741, 100, true}, {SIDEWAYS, 100, 580, false},     {SLANT, 100, 581, true},
+      {VERTICAL, NAN, 100, true}, {SIDEWAYS, 100, INFINITY, true},
   };
   for (const Case& k : cases) {
     field.ShotMode = k.mode;
@@ -102,9 +102,9 @@ TEST_F(BulletTest, NamesABulletOffersToExpressions) {
     const char* name;
     float value;
   };
-  const Case cases[] = {{"COUNT", 2},        {"GETSELFX", 100}, {"GETSELFY", 104}, {"GETPICTUREID", 25},
-                        {"GETANGLE", 90},    {"GETIDOUY", 2},   {"GETANGLETOPLAYER", 90},
-                        {"GETPLAYERX", 100}, {"TRUE", 1}};
+  const Case cases[] = {{"COUNT", 2},     {"GETSELFX", 100}, {"GETSELFY", 104},        {"GETPICTUREID", 25},
+                        {"GETANGLE", 90}, {"GETIDOUY", 2},   {"GETANGLETOPLAYER", 90}, {"GETPLAYERX", 100},
+                        {"TRUE", 1}};
   for (const Case& k : cases) {
     float value = -1;
     ASSERT_TRUE(b.GetValue(k.name, value)) << k.name;

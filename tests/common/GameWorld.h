@@ -89,7 +89,8 @@ class GameWorld : public ::testing::Test {
 
   // Before the player control is made, as at start-up: its shots take bullet picture 0.
   static bool FillPictures(TTextureList& textures) {
-    fillSlots(textures.PlayerTextures, 12, [](int n) { return n == 11 ? MakePicture(64, 64) : MakePicture(32, 48); });
+    fillSlots(textures.PlayerTextures, 12,
+              [](int n) { return n == 11 ? MakePicture(64, 64) : MakePicture(32, 48); });
     fillSlots(textures.BulletTextures, 131, [](int n) { return n == 7 ? nullptr : MakePicture(10 + n, 8); });
     fillSlots(textures.EnemySmallTextures, 5, [](int n) { return MakePicture(32 + n, 32 + n); });
     fillSlots(textures.EnemyBossTextures, 31, [](int) { return MakePicture(64, 80); });
@@ -112,7 +113,8 @@ class GameWorld : public ::testing::Test {
     ASSERT_TRUE(runner.Loaded);
   }
   // A stage of enemy procedures only: MAIN does nothing, OPENING sets the shot mode.
-  void LoadProcedures(const std::string& names, const std::string& bodies, const std::string& shotMode = "VERTICAL") {
+  void LoadProcedures(const std::string& names, const std::string& bodies,
+                      const std::string& shotMode = "VERTICAL") {
     LoadStage("TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\n" + names + "END;\nIMPLEMENTATION\n" +
               "PROCEDURE OPENING;\nBEGIN\nSETSHOTMODE(" + shotMode + ");\nEND;\n" +
               "PROCEDURE MAIN;\nBEGIN\nEND;\n" + bodies);

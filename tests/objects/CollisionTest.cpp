@@ -11,7 +11,8 @@ class CollisionTest : public GameWorld {
  protected:
   void SetUp() override {
     LoadProcedures("PROCEDURE TARGET;\n",
-                   "PROCEDURE TARGET;\nBEGIN\nIF OPENING THEN BEGIN\nX := 200; Y := 300; HP := 100; ATARI := 16;\nEND;\nEND;\n");
+                   "PROCEDURE TARGET;\nBEGIN\nIF OPENING THEN BEGIN\nX := 200; Y := 300; HP := 100; ATARI := "
+                   "16;\nEND;\nEND;\n");
   }
 };
 
@@ -59,7 +60,8 @@ TEST_F(CollisionTest, ABulletGrazesOnceAndHitsOnlyNearTheCentre) {
     bool grazes, hits;
   };
   // Radius 4 against 15 and 3: a graze nearer than 19, a hit nearer than 7.
-  for (Case k : {Case{19, false, false}, Case{18.9f, true, false}, Case{7, true, false}, Case{6.9f, true, true}}) {
+  for (Case k :
+       {Case{19, false, false}, Case{18.9f, true, false}, Case{7, true, false}, Case{6.9f, true, true}}) {
     SCOPED_TRACE(k.distance);
     enemies.ClearBullets();
     players.Player.GrazeCount = 0;

@@ -15,8 +15,8 @@ class EnemyTest : public GameWorld {
   // A stage with one enemy procedure E (and any further ones).
   void LoadEnemy(const std::string& body, const std::string& vars = "", const std::string& more = "",
                  const std::string& moreNames = "") {
-    LoadProcedures("PROCEDURE E;\n" + moreNames,
-                   "PROCEDURE E;\n" + (vars.empty() ? "" : "VAR\n" + vars) + "BEGIN\n" + body + "END;\n" + more);
+    LoadProcedures("PROCEDURE E;\n" + moreNames, "PROCEDURE E;\n" + (vars.empty() ? "" : "VAR\n" + vars) +
+                                                     "BEGIN\n" + body + "END;\n" + more);
   }
   float Var(const std::string& name, const std::string& procedure = "E") {
     TSecondStringList2* p = runner.Procedures.Find(procedure);
@@ -59,9 +59,10 @@ TEST_F(EnemyTest, NoOpeningBlockMeansAnEnemyAtTheCornerThatCannotBeHit) {
 TEST_F(EnemyTest, AHeaderValueThatIsNotAWholeNumberFailsTheCreatingStatement) {
   for (const char* value : {"1.5", "2*3", "$10", "X"}) {
     SCOPED_TRACE(value);
-    LoadStage(std::string("TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE E;\nEND;\nIMPLEMENTATION\n") +
-              "PROCEDURE OPENING;\nBEGIN\nEND;\nPROCEDURE MAIN;\nBEGIN\nCREATEENEMY(E);\nCREATEENEMY(E);\nEND;\n" +
-              "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nHP := " + value + ";\nEND;\nEND;\n");
+    LoadStage(
+        std::string("TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE E;\nEND;\nIMPLEMENTATION\n") +
+        "PROCEDURE OPENING;\nBEGIN\nEND;\nPROCEDURE MAIN;\nBEGIN\nCREATEENEMY(E);\nCREATEENEMY(E);\nEND;\n" +
+        "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nHP := " + value + ";\nEND;\nEND;\n");
     errors.Reports.clear();
     ForgetReportedScriptErrors();
     runner.RunFrame();
@@ -101,7 +102,8 @@ TEST_F(EnemyTest, CountStartsAtOneAndStandsWhileNotLoadedOrPaused) {
 }
 
 TEST_F(EnemyTest, ForRunsItsBodyThreeTimesAFrameAndStartsAfreshEachFrame) {
-  LoadEnemy("FOR I := 0 TO 3 DO BEGIN\n  N := N + 1;\n  S := S * 10 + I;\nEND;\n", "I: SINGLE;\nN: SINGLE;\nS: SINGLE;\n");
+  LoadEnemy("FOR I := 0 TO 3 DO BEGIN\n  N := N + 1;\n  S := S * 10 + I;\nEND;\n",
+            "I: SINGLE;\nN: SINGLE;\nS: SINGLE;\n");
   Spawn("E");
   Step();
   EXPECT_FLOAT_EQ(Var("N"), 3);
@@ -117,10 +119,10 @@ TEST_F(EnemyTest, ExpressionsOfTheEnemyDialect) {
     float value;
   };
   const Case cases[] = {
-      {"7/2", 3.5f},                  // real division, not rounded
-      {"RSIN(29.5)", 0.5f},           // 29.5 rounds to 30 (halves to even)
+      {"7/2", 3.5f},         // real division, not rounded
+      {"RSIN(29.5)", 0.5f},  // 29.5 rounds to 30 (halves to even)
       {"RSIN(30.4)", 0.5f},
-      {"RCOS(60.5)", 0.5f},           // 60.5 rounds to 60
+      {"RCOS(60.5)", 0.5f},  // 60.5 rounds to 60
       {"GETANGLETOPLAYERFROMSELF", 2147483648.0f},
       {"COUNT", 1},
       {"HP", 7},
@@ -128,7 +130,7 @@ TEST_F(EnemyTest, ExpressionsOfTheEnemyDialect) {
       {"GETPLAYERY", 400},
       {"TIME", 0},
       {"TRUE+FALSE", 1},
-      {"GETANGLETOPLAYER", 90},      // the ship straight below
+      {"GETANGLETOPLAYER", 90},  // the ship straight below
       {"GETANGLETOPLAYERFLOMOBJECT(300,400)", 180},
       {"GETANGLETOPLAYERFLOMOBJECT(100,500)", -90},
   };
@@ -192,15 +194,15 @@ TEST_F(EnemyTest, MoveToWithTimeMovesOnThirtyOneFramesAndEndsOneStepBeyond) {
 TEST_F(EnemyTest, MoveCommands) {
   struct Case {
     const char* command;
-    float x1, y1;   // after the frame of the command
-    float x10, y10; // after ten frames
+    float x1, y1;    // after the frame of the command
+    float x10, y10;  // after ten frames
   };
   const Case cases[] = {
-      {"MOVE(2, 90)", 0, 2, 0, 20},                // down for ever
+      {"MOVE(2, 90)", 0, 2, 0, 20},                 // down for ever
       {"MOVETO(2, 6, 8)", 1.2f, 1.6f, 7.2f, 9.6f},  // timer 5: six moves, one beyond the point
-      {"MOVEON(1, 3, 4)", 0.6f, 0.8f, 6, 8},     // on past the point
-      {"MOVETO(0, 50, 50)", 0, 0, 0, 0},         // no speed: stays
-      {"MOVETOWITHTIME(0, 50, 50)", 0, 0, 0, 0}, // no time: stays
+      {"MOVEON(1, 3, 4)", 0.6f, 0.8f, 6, 8},        // on past the point
+      {"MOVETO(0, 50, 50)", 0, 0, 0, 0},            // no speed: stays
+      {"MOVETOWITHTIME(0, 50, 50)", 0, 0, 0, 0},    // no time: stays
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.command);
@@ -221,8 +223,9 @@ TEST_F(EnemyTest, MoveCommands) {
 }
 
 TEST_F(EnemyTest, SetXSetYDestroyAndExitActOnTheEnemy) {
-  LoadEnemy("SETX(10*3);\nSETY(GETSELFX+1);\nIF COUNT = 2 THEN EXIT;\nA := A + 1;\nIF COUNT = 3 THEN DESTROY;\n",
-            "A: SINGLE;\n");
+  LoadEnemy(
+      "SETX(10*3);\nSETY(GETSELFX+1);\nIF COUNT = 2 THEN EXIT;\nA := A + 1;\nIF COUNT = 3 THEN DESTROY;\n",
+      "A: SINGLE;\n");
   TEnemyBase* e = Spawn("E");
   e->HP = 5;
   Step();
@@ -241,7 +244,8 @@ TEST_F(EnemyTest, SetXSetYDestroyAndExitActOnTheEnemy) {
 
 TEST_F(EnemyTest, ACalledProcedureActsOnTheCallerAndSeesOnlyItsOwnLocals) {
   LoadEnemy("A := 7;\nSHIFT(5);\n", "A: SINGLE;\n",
-            "PROCEDURE SHIFT(D: SINGLE);\nVAR\nSEEN: SINGLE;\nBEGIN\nSETX(GETSELFX + D);\nSEEN := A + 1;\nA := 99;\nEND;\n",
+            "PROCEDURE SHIFT(D: SINGLE);\nVAR\nSEEN: SINGLE;\nBEGIN\nSETX(GETSELFX + D);\nSEEN := A + 1;\nA "
+            ":= 99;\nEND;\n",
             "PROCEDURE SHIFT(D: SINGLE);\n");
   TEnemyBase* first = Spawn("E");
   TEnemyBase* second = Spawn("E");
@@ -264,12 +268,14 @@ TEST_F(EnemyTest, BulletCommandsMakeTheirKindsWithTheirArguments) {
   e->Y = 200.4f;
   Step();
   ASSERT_EQ(enemies.Bullets.size(), 7u);
-  const char* kinds[] = {"TEnemyBullet1", "TEnemyBullet1", "TEnemyBullet1", "TEnemyTamaGo2",
+  const char* kinds[] = {"TEnemyBullet1", "TEnemyBullet1",   "TEnemyBullet1",   "TEnemyTamaGo2",
                          "TEnemyTamaGo3", "TEnemyTamaGo3_2", "TEnemyTamaGo3_10"};
   for (size_t i = 0; i < 7; ++i) EXPECT_STREQ(enemies.Bullets[i]->ClassName(), kinds[i]);
   auto tama = [&](size_t i) { return static_cast<TEnemyTama*>(enemies.Bullets[i]); };
   // One move has been made already; undo it to see the construction.
-  auto start = [&](size_t i) { return std::pair{tama(i)->PosX - tama(i)->VelX, tama(i)->PosY - tama(i)->VelY}; };
+  auto start = [&](size_t i) {
+    return std::pair{tama(i)->PosX - tama(i)->VelX, tama(i)->PosY - tama(i)->VelY};
+  };
   EXPECT_NEAR(start(0).first, 100.5f, 1e-4);
   EXPECT_FLOAT_EQ(tama(0)->Angle, 45);
   EXPECT_EQ(tama(0)->HitRadius, 4);
@@ -297,7 +303,9 @@ TEST_F(EnemyTest, BulletCommandsMakeTheirKindsWithTheirArguments) {
 }
 
 TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnceLasersAndOthersAreNotLinkedYet) {
-  LoadEnemy("IF COUNT = 1 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, 10);\n");
+  LoadEnemy(
+      "IF COUNT = 1 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, "
+      "10);\n");
   ParkShip(300, 400);
   Spawn("E");
   TSoundChannel& shot = kit.Channels[ObjectContext::EnemyShotChannel];
@@ -311,8 +319,9 @@ TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnceLasersAndOthersAreNotLink
   EXPECT_EQ(shot.Position(), position) << "a shot sound still playing is not restarted";
   EXPECT_EQ(enemies.Bullets.size(), 3u);
 
-  for (const char* command : {"LA01(0, 0, 90, 10, 8, 60, 60, 110)", "LA02(0, 0, 90, 10, 8, 60, 60, 110, 1, 0)",
-                              "CREATETUKAIMA(E)", "CREATEBULLET(E, 1, 2, 3)"}) {
+  for (const char* command :
+       {"LA01(0, 0, 90, 10, 8, 60, 60, 110)", "LA02(0, 0, 90, 10, 8, 60, 60, 110, 1, 0)", "CREATETUKAIMA(E)",
+        "CREATEBULLET(E, 1, 2, 3)"}) {
     SCOPED_TRACE(command);
     errors.Reports.clear();
     ForgetReportedScriptErrors();

@@ -42,12 +42,12 @@ TEST_F(ItemsTest, APowerItemRisesStandsThenFallsEverFaster) {
   }
   // Age 1 on the first move (Tick runs first).
   EXPECT_FLOAT_EQ(speeds[0], -1);
-  EXPECT_FLOAT_EQ(speeds[18], -1);   // age 19
+  EXPECT_FLOAT_EQ(speeds[18], -1);     // age 19
   EXPECT_FLOAT_EQ(speeds[19], -0.5f);  // age 20
-  EXPECT_FLOAT_EQ(speeds[29], 0);    // age 30 to 39 it stands
+  EXPECT_FLOAT_EQ(speeds[29], 0);      // age 30 to 39 it stands
   EXPECT_FLOAT_EQ(speeds[38], 0);
   EXPECT_FLOAT_EQ(speeds[39], 0.5f);
-  EXPECT_FLOAT_EQ(speeds[98], 3);    // age 99
+  EXPECT_FLOAT_EQ(speeds[98], 3);  // age 99
   EXPECT_FLOAT_EQ(speeds[119], 3) << "beyond the table the speed stays";
   EXPECT_FLOAT_EQ(item.SpeedX, 0);
 }
@@ -77,9 +77,9 @@ TEST_F(ItemsTest, LeavingBoxesFollowTheShotMode) {
     bool left;
   };
   const Case cases[] = {
-      {VERTICAL, -1, 100, true},   {VERTICAL, 0, 100, false},  {VERTICAL, 446, 100, true},
-      {VERTICAL, 100, -16, true},  {VERTICAL, 100, 490, false}, {SIDEWAYS, -1, 100, false},
-      {SIDEWAYS, -31, 100, true},  {SIDEWAYS, 660, 100, false}, {SLANT, 100, 511, true},
+      {VERTICAL, -1, 100, true},  {VERTICAL, 0, 100, false},   {VERTICAL, 446, 100, true},
+      {VERTICAL, 100, -16, true}, {VERTICAL, 100, 490, false}, {SIDEWAYS, -1, 100, false},
+      {SIDEWAYS, -31, 100, true}, {SIDEWAYS, 660, 100, false}, {SLANT, 100, 511, true},
       {SLANT, 671, 100, true},
   };
   for (const Case& k : cases) {
@@ -124,7 +124,8 @@ TEST_F(ItemsTest, AKilledEnemyLeavesAnExplosionAndItsItems) {
 
 TEST_F(ItemsTest, AHeaderAskingForMillionsOfItemsLeavesAFieldFull) {
   LoadProcedures("PROCEDURE E;\n",
-                 "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nX := 200; Y := 200; POWERITEM := 2000000000;\nSCOREITEM := 2000000000;\nEND;\nEND;\n");
+                 "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nX := 200; Y := 200; POWERITEM := "
+                 "2000000000;\nSCOREITEM := 2000000000;\nEND;\nEND;\n");
   ParkShip(100, 400);
   Spawn("E")->Dead = true;
   enemies.Process();

@@ -90,8 +90,8 @@ TEST_F(PlayerTest, BoundsFollowTheShotMode) {
     float ex, ey;
   };
   const Case cases[] = {
-      {VERTICAL, 200, 445, Key::Down, 200, 440}, {VERTICAL, 398, 100, Key::Right, 400, 100},
-      {VERTICAL, 1, 100, Key::Left, 0, 100},     {SIDEWAYS, 598, 638, Key::Down, 598, 640},
+      {VERTICAL, 200, 445, Key::Down, 200, 440},  {VERTICAL, 398, 100, Key::Right, 400, 100},
+      {VERTICAL, 1, 100, Key::Left, 0, 100},      {SIDEWAYS, 598, 638, Key::Down, 598, 640},
       {SIDEWAYS, 638, 100, Key::Right, 640, 100}, {SLANT, 200, 478, Key::Down, 200, 482},
       {SLANT, -5, 100, Key::Left, -9, 100},
   };

@@ -3,16 +3,16 @@
 // the same frames; sideways stages can be cleared and lost.
 #include <gtest/gtest.h>
 
-#include "SimSupport.h"
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "SimSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -35,9 +35,10 @@ class PlayRun : public ::testing::Test {
              const std::string& extra = "") {
     std::ofstream(game_ / "input.txt") << input;
     const fs::path dump = game_ / dumpName;
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " --seed 7 --start stage:" +
-                            std::to_string(stage) + " --frames " + std::to_string(frames) + " --input " +
-                            (game_ / "input.txt").string() + " --dump " + dump.string() + " --dump-objects " + extra;
+    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() +
+                            " --seed 7 --start stage:" + std::to_string(stage) + " --frames " +
+                            std::to_string(frames) + " --input " + (game_ / "input.txt").string() +
+                            " --dump " + dump.string() + " --dump-objects " + extra;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Frames lines;
     std::istringstream text(ReadAll(dump));
@@ -77,7 +78,8 @@ TEST_F(PlayRun, AVerticalStageFromTheFirstEnemyToTheGameOver) {
   EXPECT_EQ(at(60)["counts"]["enemies"], 3);
 
   // A fixed ring of 24 in one frame; aimed shots that fly at the ship.
-  const int ring = FirstFrame(frames, [](const auto& f) { return f["counts"]["bullets"].template get<int>() >= 24; });
+  const int ring =
+      FirstFrame(frames, [](const auto& f) { return f["counts"]["bullets"].template get<int>() >= 24; });
   ASSERT_GT(ring, 0);
   int ringBullets = 0;
   for (const auto& b : at(ring)["objects"]["bullets"]) ringBullets += b["picture"] == 22;
@@ -86,7 +88,8 @@ TEST_F(PlayRun, AVerticalStageFromTheFirstEnemyToTheGameOver) {
   for (int f = 60; f < 180 && !aimed; ++f) {
     for (const auto& b : at(f)["objects"]["bullets"]) {
       if (b["picture"] != 13) continue;
-      const double toShip = std::atan2(400.0 - b["y"].get<double>(), 200.0 - b["x"].get<double>()) * 180 / M_PI;
+      const double toShip =
+          std::atan2(400.0 - b["y"].get<double>(), 200.0 - b["x"].get<double>()) * 180 / M_PI;
       aimed = std::fabs(toShip - b["angle"].get<double>()) < 1.0;
     }
   }
@@ -109,9 +112,12 @@ TEST_F(PlayRun, AVerticalStageFromTheFirstEnemyToTheGameOver) {
   EXPECT_TRUE(power && score);
 
   // Grazes and hits, a death, a respawn, and the game over after the third ship.
-  const int grazed = FirstFrame(frames, [](const auto& f) { return f["player"]["graze"].template get<int>() > 0; });
-  const int hit = FirstFrame(frames, [](const auto& f) { return f["player"]["shield"].template get<int>() < 4; });
-  const int died = FirstFrame(frames, [](const auto& f) { return !f["player"]["alive"].template get<bool>(); });
+  const int grazed =
+      FirstFrame(frames, [](const auto& f) { return f["player"]["graze"].template get<int>() > 0; });
+  const int hit =
+      FirstFrame(frames, [](const auto& f) { return f["player"]["shield"].template get<int>() < 4; });
+  const int died =
+      FirstFrame(frames, [](const auto& f) { return !f["player"]["alive"].template get<bool>(); });
   ASSERT_GT(grazed, 0);
   ASSERT_GE(hit, 180) << "invincible until the timer set at the start has run out";
   ASSERT_GT(died, hit);
@@ -156,7 +162,8 @@ TEST_F(PlayRun, ASidewaysStageIsClearedAndConfirmed) {
     return f["clear"]["active"].template get<bool>() && f["clear"]["countdown"] == -1;
   });
   ASSERT_EQ(shown, 30 + 300) << "the tally runs in a sideways stage too";
-  EXPECT_EQ(frames[size_t(shown)]["app_mode"], 3) << "confirmed at once: the last main stage returns to the title";
+  EXPECT_EQ(frames[size_t(shown)]["app_mode"], 3)
+      << "confirmed at once: the last main stage returns to the title";
   const std::string ini = ReadAll(game_ / "data" / "information.ini");
   EXPECT_NE(ini.find("WhetherExtraOpen=1"), std::string::npos) << ini;
   const auto key = ini.find("Score1_4_1=");
