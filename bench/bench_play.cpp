@@ -135,6 +135,13 @@ struct World {
     AddBullets(bulletCount);
   }
 
+  ~World() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
   // Slow bullets spread over the upper field, away from the ship, so the count holds.
   void AddBullets(int count) {
     std::mt19937 random(1);

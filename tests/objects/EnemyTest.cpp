@@ -235,9 +235,7 @@ TEST_F(EnemyTest, SetXSetYDestroyAndExitActOnTheEnemy) {
   EXPECT_FLOAT_EQ(Var("A"), 1) << "EXIT ends this frame's walk only";
   Step();
   EXPECT_FLOAT_EQ(Var("A"), 2);
-  EXPECT_TRUE(e->Dead);
-  Step();
-  EXPECT_TRUE(enemies.Enemies.empty());
+  EXPECT_TRUE(enemies.Enemies.empty()) << "gone in the pass whose script destroyed it";
   EXPECT_TRUE(enemies.Effects.empty()) << "DESTROY with HP left: no explosion";
   EXPECT_TRUE(enemies.Items.empty());
 }
