@@ -31,6 +31,11 @@ int32_t RoundToInt(float value) {
   return int32_t(r);
 }
 
+// A position both of whose coordinates are finite numbers.
+bool HasPlace(const TCharacter& object) {
+  return std::isfinite(object.X) && std::isfinite(object.Y);
+}
+
 }  // namespace
 
 TEnemyControl::~TEnemyControl() {
@@ -83,6 +88,9 @@ void TEnemyControl::UpdateEnemies() {
     TEnemyBase* enemy = Enemies[i];
     if (!enemy) continue;
     enemy->Update();
+    // A script can send an enemy to an infinite or undefined place (a speed of 1E38, say): it has
+    // left the field for good and goes like a removed enemy.
+    if (!HasPlace(*enemy)) enemy->Dead = true;
     if (enemy->Dead) {
       ReleaseDeadEnemy(*enemy);
       delete enemy;
@@ -96,8 +104,9 @@ void TEnemyControl::UpdateEnemies() {
 }
 
 void TEnemyControl::ReleaseDeadEnemy(TEnemyBase& enemy) {
-  // Removed with HP left (DESTROY, the end of a boss blast): no explosion, no items.
-  if (enemy.HP > 0) return;
+  // Removed with HP left (DESTROY, the end of a boss blast), or lost beyond any place: no
+  // explosion, no items.
+  if (enemy.HP > 0 || !HasPlace(enemy)) return;
   if (Hooks.MakeExplosion) {
     if (auto explosion = Hooks.MakeExplosion(DeathExplosionAngle, enemy.X, enemy.Y))
       Effects.push_back(explosion.release());
@@ -106,7 +115,7 @@ void TEnemyControl::ReleaseDeadEnemy(TEnemyBase& enemy) {
   const int32_t py = RoundToInt(enemy.Y);
   auto drop = [&](int32_t countField, const auto& make) {
     if (countField < 0 || !make) return;
-    for (int64_t n = 0; n < int64_t(countField) + 1; ++n) {
+    for (int64_t n = 0; n < int64_t(countField) + 1 && Items.size() < MaxItems; ++n) {
       if (auto item = make(px, py)) Items.push_back(item.release());
     }
   };

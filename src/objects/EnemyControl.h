@@ -5,6 +5,7 @@
 // empties the slot; the list is compacted when the pass ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ class TEnemyControl {
   static constexpr double PowerPerItem = 0.02;  // added in double, stored single
   // Items home in on the ship while it is in the top strip of this many pixels.
   static constexpr float AttractionStripHeight = 100;
+  // Items on the field at most: an enemy whose header asks for millions of drops leaves this many
+  // and the game goes on.
+  static constexpr size_t MaxItems = 4096;
 
   TEnemyControl() = default;
   ~TEnemyControl();  // deletes every object of the four lists

@@ -76,15 +76,17 @@ uint32_t WhiteAtAlpha(int alpha) {
 void TState::Update() {
   PlayFrames = int32_t(uint32_t(PlayFrames) + 1u);
   const bool frozen = RunnerMode() == ModePause;
+  const bool vertical = field_.ShotMode == VERTICAL;
 
-  if (field_.ShotMode == SIDEWAYS) {
-    if (RunnerMode() == ModeNovel) DrawNovelPageSideways();
-    return;
-  }
-  if (field_.ShotMode != VERTICAL) return;  // SLANT: nothing at all
-
+  // Only the side panel with its rows, and the dialogue pages of each layout, depend on how the
+  // ship faces. Every other overlay runs and shows in all shot modes, so a sideways or slanted
+  // stage can be cleared or lost, and its spell cards count down and pay out.
   const PlayerView player = ReadPlayer();
-  DrawPanel(player);
+  if (vertical) {
+    DrawPanel(player);
+  } else if (field_.ShotMode == SIDEWAYS && RunnerMode() == ModeNovel) {
+    DrawNovelPageSideways();
+  }
   const Fade fade = StepHudFade(player, frozen);
   if (SpellActive) UpdateSpellCard(fade, frozen);
   UpdateSpellResult(frozen);
@@ -94,6 +96,7 @@ void TState::Update() {
   if (GameOver) UpdateGameOver(frozen);
   if (RunnerMode() == ModePause)
     DrawPicture(30, 15, -1, -1, Label(Pictures::Pause), false, 0, OverlayColour, true);
+  if (!vertical) return;
   const uint8_t mode = RunnerMode();
   if (mode == ModeNovel) DrawNovelPageVertical();
   if (mode == ModeAdv) DrawAdventurePage();

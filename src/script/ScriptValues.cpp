@@ -36,11 +36,13 @@ TSecondStringList2* TProcedureTable::Find(std::string_view name) const {
 bool TProcedureTable::Attach(std::string_view name, std::unique_ptr<TSecondStringList2> procedure) {
   const auto found = Index.find(name);
   if (found == Index.end()) return false;
+  if (Entries[found->second].Procedure) ++Generation_;
   Entries[found->second].Procedure = std::move(procedure);
   return true;
 }
 
 void TProcedureTable::Clear() {
+  ++Generation_;
   Index.clear();
   Entries.clear();
 }

@@ -62,6 +62,9 @@ class TProcedureTable {
   bool Attach(std::string_view name, std::unique_ptr<TSecondStringList2> procedure);
   // Releases every procedure object with its statements and variables.
   void Clear();
+  // Grows whenever a procedure object is released (Clear, or Attach replacing a body), so an
+  // object that keeps a procedure can tell that it is gone.
+  [[nodiscard]] std::size_t Generation() const { return Generation_; }
 
   [[nodiscard]] std::size_t Count() const { return Entries.size(); }
   [[nodiscard]] const std::string& NameAt(std::size_t index) const { return Entries[index].Name; }
@@ -86,4 +89,5 @@ class TProcedureTable {
 
   std::vector<Entry> Entries;
   std::unordered_map<std::string, std::size_t, Hash, Equal> Index;
+  std::size_t Generation_ = 0;
 };

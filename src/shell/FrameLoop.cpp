@@ -4,6 +4,7 @@
 #include "backgrounds/Back.h"
 #include "objects/EnemyControl.h"
 #include "screens/Opening.h"
+#include "player/PlayerControl.h"
 #include "screens/State.h"
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
@@ -125,8 +126,10 @@ void TForm1::UpdatePlay() {
   else
     background_->UpdateAndDrawLayers(false);
   scriptRun_->RunFrame();
+  players_->Update();
   enemies_->Process();
   state_->Update();
+  players_->DrawSlowMarker();
 }
 
 void TForm1::UpdateAdventure() {

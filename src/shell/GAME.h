@@ -26,6 +26,8 @@ class TEnemyControl;
 class TTitle;
 class TOpening;
 class TDialogueScenes;
+class TPlayerControl;
+struct ObjectContext;
 
 // The window caption, UTF-8 here; the window receives it as Shift-JIS.
 inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
@@ -94,6 +96,7 @@ class TForm1 {
   [[nodiscard]] TEnemyControl* Enemies() const { return enemies_.get(); }
   [[nodiscard]] TTitle* TitleScreen() const { return title_.get(); }
   [[nodiscard]] TOpening* OpeningScreen() const { return opening_.get(); }
+  [[nodiscard]] TPlayerControl* Players() const { return players_.get(); }
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
@@ -115,6 +118,8 @@ class TForm1 {
   std::unique_ptr<TTitle> title_;
   std::unique_ptr<TOpening> opening_;
   std::unique_ptr<TDialogueScenes> dialogue_;  // the stage runner's novel and adventure walkers
+  std::unique_ptr<ObjectContext> objects_;  // what every game object reaches of the managers
+  std::unique_ptr<TPlayerControl> players_;
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TKitTexture> loadingPicture_;
   int startMilliseconds_ = 0;

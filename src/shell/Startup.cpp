@@ -10,6 +10,8 @@
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
 #include "objects/EnemyControl.h"
+#include "objects/ObjectContext.h"
+#include "player/PlayerControl.h"
 #include "screens/Music.h"
 #include "screens/Opening.h"
 #include "screens/Settings.h"
@@ -119,8 +121,22 @@ void TForm1::Timer1Timer() {
   Pacer.FrameInterval = FrameInterval;
   SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));
 
-  // 5. The object lists, then the screens.
+  // 5. The object lists, the player control, then the screens.
   enemies_ = std::make_unique<TEnemyControl>();
+  objects_ = std::make_unique<ObjectContext>(ObjectContext{.Field = Field,
+                                                           .App = App,
+                                                           .Textures = *textures_,
+                                                           .Background = *background_,
+                                                           .Sound = *sound_,
+                                                           .Sounds = *sounds_,
+                                                           .Input = *input_,
+                                                           .State = *state_,
+                                                           .Runner = *scriptRun_,
+                                                           .Enemies = *enemies_,
+                                                           .Players = nullptr,
+                                                           .Makers = {}});
+  players_ = std::make_unique<TPlayerControl>(*objects_);
+  objects_->Players = players_.get();
   title_ = std::make_unique<TTitle>(*device_, App, *state_);
   opening_ = std::make_unique<TOpening>(App, *title_);
   dialogue_ = std::make_unique<TDialogueScenes>(*scriptRun_);
@@ -159,8 +175,8 @@ void TForm1::wireManagers() {
   links.StartMilliseconds = startMilliseconds_;
   links.NowMilliseconds = [] { return int32_t(GetNowTime()); };
 
-  enemies_->Hooks.RunnerMode = [runner] { return runner->Mode; };
-  enemies_->Hooks.AddScore = [state](int32_t points) { state->AddScore(points); };
+  // The enemy lists, the player, CREATEENEMY, the ship's position and the panel's rows.
+  ConnectObjects(*objects_);
 
   TTitle* title = title_.get();
   title->Textures = textures_.get();
@@ -169,6 +185,11 @@ void TForm1::wireManagers() {
   title->Sound = sound_.get();
   title->Hooks.CloseWindow = [this] { Close(); };
   title->Hooks.GameStart = [this](int32_t type) { GameStart(type); };
+  TPlayerControl* players = players_.get();
+  title->Hooks.RespawnPlayer = [players] {
+    players->Respawn();
+    players->Player.Lives = TPlayer::StartLives;
+  };
   title->Hooks.PlayMusic = [state](int n) { state->PlayMusic(n); };
   title->Hooks.ReleaseMusic = [state] {
     if (state->Music) state->Music->ReleaseStream();
@@ -212,7 +233,11 @@ void TForm1::FormDestroy() {
   // Its dialogue walkers go with it.
   dialogue_.reset();
   scriptRun_.reset();
+  // The runner's links and the play state's panel row reach the player through the context.
+  state_->Hooks.Player = nullptr;
   enemies_.reset();
+  players_.reset();
+  objects_.reset();
   textures_.reset();
   sounds_.reset();
   title_.reset();

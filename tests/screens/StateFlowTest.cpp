@@ -320,33 +320,65 @@ TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
   EXPECT_FALSE(state.GameOver);
 }
 
-TEST_F(StateTest, SidewaysAndSlantStagesDrawNoPanelAndNoOverlays) {
+// Only the side panel and its rows depend on the shot mode: in sideways and slanted stages the
+// spell card, the banners, the stage clear and the game over run and are drawn as in vertical ones.
+TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
   for (uint8_t shotMode : {uint8_t(SIDEWAYS), uint8_t(SLANT)}) {
+    SCOPED_TRACE(int(shotMode));
     field.ShotMode = shotMode;
+    state.Reset();
+    state.BeginGame(1);
     DeclareSpell(100, 100, 30, 500);
-    state.GameOver = true;
     state.StageBannerPicture1 = 60;
     state.StageBannerTimer = 0;
-    HoldShot(true);
-    const int32_t frames = state.PlayFrames;
-    for (uint8_t m : {uint8_t(ModeGame), uint8_t(ModePause), uint8_t(ModeNovel), uint8_t(ModeAdv)}) {
-      mode = m;
-      Frame();
-      if (shotMode == SIDEWAYS && m == ModeNovel) {
-        // Only the sideways novel page: its window.
-        ASSERT_FALSE(Quads().empty());
-        for (const QueuedQuad& q : Quads()) EXPECT_EQ(q.texture, Else(20));
-      } else {
-        EXPECT_TRUE(Quads().empty()) << int(shotMode) << " mode " << int(m);
-      }
-    }
-    EXPECT_EQ(state.PlayFrames, frames + 4);
-    EXPECT_EQ(state.SpellIntroTimer, 0);  // the overlays do not run either
-    EXPECT_EQ(state.SpellBonus, 500);
-    EXPECT_EQ(state.StageBannerTimer, 0);
-    EXPECT_EQ(unloads, 0);
-    state.GameOver = false;
+    Frame();
+    EXPECT_TRUE(QuadsOf(25).empty()) << "no side panel";
+    for (int row : {43, 42, 44, 40, 41, 39}) EXPECT_TRUE(QuadsOf(row).empty()) << "no panel row " << row;
+    EXPECT_EQ(state.SpellIntroTimer, 1);
+    EXPECT_EQ(state.SpellBonus, 493);
+    EXPECT_EQ(state.SpellTimeLeft, 30 * 60 - 1);
+    EXPECT_EQ(state.StageBannerTimer, 1);
+    EXPECT_EQ(QuadsOf(60).size(), 1u) << "the stage banner shows";
+
+    // The card times out and pays its bonus; the result shows.
+    state.SpellTimeLeft = -1;
+    Frame();
+    EXPECT_FALSE(state.SpellActive);
+    EXPECT_EQ(state.SpellResultTimer, 179) << "the result runs from the frame the card ended";
+    const int32_t bonus = state.SpellBonus;
+    const int32_t score = state.Score;
+    Frame();
+    EXPECT_EQ(state.Score, score + bonus);
+
+    // Pause picture.
+    mode = ModePause;
+    Frame();
+    EXPECT_EQ(QuadsOf(16).size(), 1u);
     mode = ModeGame;
+
+    // The stage clear: tally, result screen, confirmation.
+    state.StartStageClear();
+    HoldShot(false);
+    Frames(301);
+    EXPECT_EQ(state.ClearCountdown, -1);
+    Frame();
+    EXPECT_EQ(QuadsOf(17).size(), 1u) << "the result screen shows";
+    HoldShot(true);
+    const size_t startsBefore = started.size();
+    Frame();
+    EXPECT_EQ(started.size(), startsBefore + 1) << "confirmed: the next stage starts";
+    HoldShot(false);
+
+    // The game over and its confirmation.
+    app.AppMode = Playing;
+    state.GameOver = true;
+    Frame();
+    EXPECT_EQ(QuadsOf(18).size(), 1u);
+    HoldShot(true);
+    Frame();
+    EXPECT_EQ(app.AppMode, Title);
+    HoldShot(false);
+    app.AppMode = Playing;
   }
 }
 

@@ -14,7 +14,10 @@
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
+#include "bullets/EnemyExplosion.h"
+#include "bullets/EnemyTama.h"
 #include "objects/EnemyControl.h"
+#include "player/PlayerControl.h"
 #include "screens/State.h"
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
@@ -54,6 +57,51 @@ bool parseLayer(const std::string& text, LayerRequest& out) {
          out.slot >= 1 && out.slot <= 3;
 }
 
+// The ship's figures and timers.
+nlohmann::json playerJson(const TPlayer& p) {
+  return {{"x", p.X},
+          {"y", p.Y},
+          {"lives", p.Lives},
+          {"bombs", p.Bombs},
+          {"shield", p.Shield},
+          {"power", p.Power},
+          {"graze", p.GrazeCount},
+          {"alive", p.Alive},
+          {"active", p.Active},
+          {"picture", p.Picture},
+          {"bomb_timer", p.BombTimer},
+          {"invincible_timer", p.InvincibleTimer},
+          {"death_timer", p.DeathTimer},
+          {"shot_cooldown", p.ShotCooldown}};
+}
+
+// Every object of the enemy side, in list order: kind (class name), position, and the values the
+// kind has.
+nlohmann::json objectsJson(const TEnemyControl& lists) {
+  nlohmann::json enemies = nlohmann::json::array(), bullets = nlohmann::json::array(),
+                 items = nlohmann::json::array(), effects = nlohmann::json::array();
+  for (const TEnemyBase* e : lists.Enemies)
+    enemies.push_back({{"kind", e->ClassName()}, {"x", e->X}, {"y", e->Y}, {"hp", e->HP},
+                       {"radius", e->HitRadius}, {"picture", e->Picture}, {"dead", e->Dead}});
+  for (const TBulletBase* b : lists.Bullets) {
+    nlohmann::json bullet = {{"kind", b->ClassName()}, {"x", b->PosX},           {"y", b->PosY},
+                             {"radius", b->HitRadius}, {"picture", b->Picture}, {"grazed", b->Grazed}};
+    if (const auto* tama = dynamic_cast<const TEnemyTama*>(b)) bullet["angle"] = tama->Angle;
+    bullets.push_back(bullet);
+  }
+  for (const TItemBase* i : lists.Items)
+    items.push_back({{"kind", i->ClassName()}, {"x", i->X}, {"y", i->Y}, {"attracted", i->Attracted}});
+  for (const TEffectBase* x : lists.Effects) {
+    nlohmann::json effect = {{"kind", x->ClassName()}, {"x", x->X}, {"y", x->Y}};
+    if (const auto* explosion = dynamic_cast<const TEnemyExplosion*>(x)) {
+      effect["angle"] = explosion->Angle;
+      effect["cell"] = explosion->Cell;
+    }
+    effects.push_back(effect);
+  }
+  return {{"enemies", enemies}, {"bullets", bullets}, {"items", items}, {"effects", effects}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,16 +115,20 @@ int main(int argc, char** argv) {
   std::string dumpFile;
   std::vector<std::string> layers;
   std::string audioOut;
+  bool dumpObjects = false;
   app.add_option("--data", dataDir, "game folder holding data/ (default: the working directory)");
   app.add_option("--seed", seed, "seed of the game's random generator");
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
-  app.add_option("--start", start, "opening | title | stage:N (N is a game type, started with GameStart)");
+  app.add_option("--start", start,
+                 "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
+                 "then GameStart(N))");
   app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
   app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
   app.add_option("--dump", dumpFile,
                  "one JSON object per frame: frame, app_mode, time, mode, score, counts, clear, banners, "
-                 "background, title {screen, cursor, cooldown}, dialogue {index, window_frames, page_wait, "
-                 "adv_line_count}, reference_score, game_type");
+                 "background, player, spell, game_over, title {screen, cursor, cooldown}, dialogue {index, "
+                 "window_frames, page_wait, adv_line_count}, reference_score, game_type");
+  app.add_flag("--dump-objects", dumpObjects, "the dump lists every enemy, bullet, item and effect");
   app.add_option("--layer", layers,
                  "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
   app.add_option("--audio-out", audioOut, "the mixer's output as a WAVE file, 735 sample frames per game frame");
@@ -159,6 +211,8 @@ int main(int argc, char** argv) {
       form.App.AppMode = Title;
     } else if (start.rfind("stage:", 0) == 0) {
       form.App.AppMode = Playing;
+      form.Players()->Respawn();
+      form.Players()->Player.Lives = TPlayer::StartLives;
       form.GameStart(std::atoi(start.c_str() + 6));
     } else if (start != "opening") {
       std::fprintf(stderr, "--start wants opening, title or stage:N\n");
@@ -196,6 +250,12 @@ int main(int argc, char** argv) {
                                {"time", form.ScriptRun()->MainCount},
                                {"mode", int(form.ScriptRun()->Mode)},
                                {"score", form.State()->Score},
+                               {"player", playerJson(form.Players()->Player)},
+                               {"game_over", form.State()->GameOver},
+                               {"spell", {{"active", form.State()->SpellActive},
+                                          {"time_left", form.State()->SpellTimeLeft},
+                                          {"bonus", form.State()->SpellBonus},
+                                          {"captured", form.State()->SpellCaptured}}},
                                {"counts", {{"enemies", form.Enemies()->Enemies.size()},
                                            {"bullets", form.Enemies()->Bullets.size()},
                                            {"items", form.Enemies()->Items.size()},
@@ -215,6 +275,7 @@ int main(int argc, char** argv) {
                                              {"adv_line_count", form.State()->AdvLineCount}}},
                                {"reference_score", form.State()->ReferenceScore},
                                {"game_type", form.State()->GameType}};
+        if (dumpObjects) line["objects"] = objectsJson(*form.Enemies());
         dump << line.dump() << '\n';
       }
     }

@@ -1,0 +1,39 @@
+// The one sprite draw of the game objects: a texture on a quad centred on a screen point, turned
+// by an angle with QuadCorners, queued screen-space into the scene.
+#pragma once
+
+#include <cstdint>
+
+#include "objects/Other.h"
+#include "platform/Graphics.h"
+
+inline constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
+
+struct SpriteLook {
+  uint32_t Colour = OpaqueWhite;
+  bool Bilinear = false;
+  int Blend = BlendAlpha;
+};
+
+// A part of the texture in texture coordinates (0 to MaxU, 0 to MaxV for the whole picture).
+struct TextureRect {
+  float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
+};
+
+inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, int width,
+                       int height, float angle, const SpriteLook& look, const TextureRect& rect) {
+  const auto c = QuadCorners(width, height, angle);
+  scene.PushQuad(centreX, centreY,
+                 {QuadVertex{c[0].x, c[0].y, look.Colour, rect.U0, rect.V0},
+                  QuadVertex{c[1].x, c[1].y, look.Colour, rect.U1, rect.V0},
+                  QuadVertex{c[2].x, c[2].y, look.Colour, rect.U0, rect.V1},
+                  QuadVertex{c[3].x, c[3].y, look.Colour, rect.U1, rect.V1}},
+                 0, /*screenSpace=*/true, look.Bilinear, look.Blend, &texture);
+}
+
+// The whole picture at its own size.
+inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, float angle,
+                       const SpriteLook& look) {
+  PushSprite(scene, texture, centreX, centreY, texture.Width, texture.Height, angle, look,
+             TextureRect{0, 0, texture.MaxU, texture.MaxV});
+}
