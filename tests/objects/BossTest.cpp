@@ -20,6 +20,7 @@ class BossTest : public GameWorld {
   // Spell backgrounds exist in the back-picture list (256 × 256 like the real ones).
   void SetUp() override {
     fillSlots(textures.BackTextures, 62, [](int) { return worldtest::MakePicture(256, 256); });
+    runner.Links.State = &state;  // NOVELMODE opens the dialogue window
   }
   // A stage with a boss procedure B (its header first, then its body) and an enemy procedure E.
   void LoadBoss(const std::string& header, const std::string& body, const std::string& vars = "",
@@ -246,6 +247,7 @@ TEST_F(BossTest, ABlastAfterTheLastHitLeavesTheDeathExplosionAndOneItemOfEach) {
 TEST_F(BossTest, CleanEnemyWithoutBossSparesTheBossAndCleanEnemyKillsItToo) {
   LoadBoss("X := 200; Y := 100; HP := 100;\n",
            "IF COUNT = 1 THEN CLEANENEMYWITHOUTBOSS;\nIF COUNT = 3 THEN CLEANENEMY;\n");
+  ParkShip(200, 400);  // away from the drops, which would otherwise be collected at once
   Spawn("E");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);

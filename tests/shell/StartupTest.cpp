@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLink{"Objects.Makers.ScriptBullet", [](TForm1& f) { f.Objects()->Makers.ScriptBullet = nullptr; }},
         BrokenLink{"Enemies.Hooks.MakeExplosion", [](TForm1& f) { f.Enemies()->Hooks.MakeExplosion = nullptr; }},
         BrokenLink{"State.Hooks.Unload", [](TForm1& f) { f.State()->Hooks.Unload = nullptr; }}),
-    [](const ::testing::TestParamInfo<BrokenLink>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<BrokenLink>& link) {
+      std::string name = link.param.name;
       for (char& c : name)
         if (c == '.') c = '_';
       return name;
