@@ -198,6 +198,7 @@ TEST_F(BossFight, TwoCardsFamiliarsScriptedBulletsLasersTheBlastAndTheTally) {
   ASSERT_EQ(blast, card2 + 560);
   EXPECT_EQ(at(blast)["counts"]["bullets"], 0);
   EXPECT_EQ(at(blast)["clear"]["active"], true);
+  EXPECT_EQ(at(blast)["background"]["layers"][0]["picture"], -1);
   std::set<std::pair<int, int>> origins;
   int explosionsMade = 0;
   for (int f = blast + 1; f <= blast + 181; ++f) {
