@@ -130,6 +130,16 @@ TEST_F(BossTest, AnOpeningValueThatIsNotAWholeNumberMakesNoBoss) {
   EXPECT_TRUE(enemies.Enemies.empty());
   EXPECT_TRUE(errors.Mentions("HP:="));
   EXPECT_EQ(state.BossHp, nullptr) << "a boss never made leaves no references behind";
+
+  // With a boss already fighting, the failed one hands the references back to it.
+  LoadBoss("X := 200; HP := 10;\n", "");
+  TBoss* fighting = SpawnBoss();
+  ASSERT_NE(fighting, nullptr);
+  TSecondStringList2 broken;
+  *broken.Statements = {"IF OPENING(1)(1)", "HP:=X;"};
+  EXPECT_THROW({ TBoss made(context, broken); }, ScriptError);
+  EXPECT_EQ(state.BossHp, &fighting->HP);
+  EXPECT_EQ(state.BossHold, &fighting->Immune);
 }
 
 TEST_F(BossTest, StageCommandsMakeBossesAndFamiliars) {
