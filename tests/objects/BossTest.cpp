@@ -25,11 +25,12 @@ class BossTest : public GameWorld {
   // A stage with a boss procedure B (its header first, then its body) and an enemy procedure E.
   void LoadBoss(const std::string& header, const std::string& body, const std::string& vars = "",
                 const std::string& more = "", const std::string& moreNames = "") {
-    LoadProcedures("PROCEDURE B;\nPROCEDURE E;\nPROCEDURE SCENE;\n" + moreNames,
-                   "PROCEDURE B;\n" + (vars.empty() ? "" : "VAR\n" + vars) + "BEGIN\nIF OPENING THEN BEGIN\n" +
-                       header + "END;\n" + body + "END;\n" +
-                       "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nX := 10; Y := 10; HP := 5;\nEND;\nEND;\n" +
-                       "PROCEDURE SCENE;\nBEGIN\nEND;\n" + more);
+    LoadProcedures(
+        "PROCEDURE B;\nPROCEDURE E;\nPROCEDURE SCENE;\n" + moreNames,
+        "PROCEDURE B;\n" + (vars.empty() ? "" : "VAR\n" + vars) + "BEGIN\nIF OPENING THEN BEGIN\n" + header +
+            "END;\n" + body + "END;\n" +
+            "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nX := 10; Y := 10; HP := 5;\nEND;\nEND;\n" +
+            "PROCEDURE SCENE;\nBEGIN\nEND;\n" + more);
   }
   TBoss* SpawnBoss(const std::string& procedure = "B") {
     TSecondStringList2* p = runner.Procedures.Find(procedure);
@@ -54,9 +55,10 @@ class BossTest : public GameWorld {
 };
 
 TEST_F(BossTest, TheOpeningBlockSetsTheHeaderRunsItsCommandsAndBecomesAJump) {
-  LoadBoss("X := 200; Y := 100; HP := 50; ATARI := 20; PICTURE := 3;\nPOWERITEM := 4; SCOREITEM := 4;\n"
-           "SETHP(900);\nSETSPELLMAXSCORE(5000);\nRAN := RAN + 1;\n",
-           "AFTER := AFTER + 1;\nRUNS := RUNS + 1;\n", "RAN: SINGLE;\nAFTER: SINGLE;\nRUNS: SINGLE;\n");
+  LoadBoss(
+      "X := 200; Y := 100; HP := 50; ATARI := 20; PICTURE := 3;\nPOWERITEM := 4; SCOREITEM := 4;\n"
+      "SETHP(900);\nSETSPELLMAXSCORE(5000);\nRAN := RAN + 1;\n",
+      "AFTER := AFTER + 1;\nRUNS := RUNS + 1;\n", "RAN: SINGLE;\nAFTER: SINGLE;\nRUNS: SINGLE;\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   EXPECT_FLOAT_EQ(boss->X, 200);
@@ -123,8 +125,10 @@ TEST_F(BossTest, ADestroyedBossIsForgottenByThePlayState) {
 
 TEST_F(BossTest, AnOpeningValueThatIsNotAWholeNumberMakesNoBoss) {
   LoadStage(
-      "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE B;\nEND;\nIMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\n"
-      "END;\nPROCEDURE MAIN;\nBEGIN\nIF TIME = 1 THEN CREATEBOSS(B);\nEND;\nPROCEDURE B;\nBEGIN\nIF OPENING THEN "
+      "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE B;\nEND;\nIMPLEMENTATION\nPROCEDURE "
+      "OPENING;\nBEGIN\n"
+      "END;\nPROCEDURE MAIN;\nBEGIN\nIF TIME = 1 THEN CREATEBOSS(B);\nEND;\nPROCEDURE B;\nBEGIN\nIF OPENING "
+      "THEN "
       "BEGIN\nHP := 1.5;\nEND;\nEND;\n");
   runner.RunFrame();
   EXPECT_TRUE(enemies.Enemies.empty());
@@ -202,7 +206,8 @@ TEST_F(BossTest, SpellEndIsOneOnlyWhenHpIsGoneOrTheClockIsBelowMinusOne) {
 }
 
 TEST_F(BossTest, TheBlastLasts181FramesWith36ExplosionsAndShakesTheField) {
-  LoadBoss("X := 200; Y := 100; HP := 100;\n", "IF COUNT = 1 THEN BLAST;\nRUNS := RUNS + 1;\n", "RUNS: SINGLE;\n");
+  LoadBoss("X := 200; Y := 100; HP := 100;\n", "IF COUNT = 1 THEN BLAST;\nRUNS := RUNS + 1;\n",
+           "RUNS: SINGLE;\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   enemies.Process();  // BLAST
@@ -234,8 +239,7 @@ TEST_F(BossTest, TheBlastLasts181FramesWith36ExplosionsAndShakesTheField) {
 }
 
 TEST_F(BossTest, ABlastAfterTheLastHitLeavesTheDeathExplosionAndOneItemOfEach) {
-  LoadBoss("X := 200; Y := 100; HP := 100; POWERITEM := 5; SCOREITEM := 5;\n",
-           "IF COUNT = 1 THEN BLAST;\n");
+  LoadBoss("X := 200; Y := 100; HP := 100; POWERITEM := 5; SCOREITEM := 5;\n", "IF COUNT = 1 THEN BLAST;\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   boss->HP = 0;
@@ -331,7 +335,8 @@ TEST_F(BossTest, BossCommandsSetTheSpellFieldsTheLayersAndTheStage) {
 TEST_F(BossTest, SetSpellNameRendersTheNameAndPlaysTheDeclarationSound) {
   // シャドウ in Shift-JIS inside the quotes.
   LoadBoss("X := 200; Y := 100;\n",
-           "IF COUNT = 1 THEN SETSPELLNAME('\x83V\x83\x83\x83h\x83" "E');\nIF COUNT = 2 THEN SETSPELLNAME('');\n");
+           "IF COUNT = 1 THEN SETSPELLNAME('\x83V\x83\x83\x83h\x83"
+           "E');\nIF COUNT = 2 THEN SETSPELLNAME('');\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   state.SpellCaptured = false;

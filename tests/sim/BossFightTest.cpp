@@ -31,13 +31,14 @@ class BossFight : public ::testing::Test {
  protected:
   Frames Run() {
     simtest::MakeGameFolder(game_);
-    fs::copy_file(fs::path(OW_TEST_DIR) / "fixtures" / "BossFight.txt", game_ / "data" / "Script" / "Stage1.txt");
+    fs::copy_file(fs::path(OW_TEST_DIR) / "fixtures" / "BossFight.txt",
+                  game_ / "data" / "Script" / "Stage1.txt");
     std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
     std::ofstream(game_ / "input.txt") << Input;
     const fs::path dump = game_ / "dump.jsonl";
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " --seed 7 --start stage:1 --frames " +
-                            std::to_string(RunFrames) + " --input " + (game_ / "input.txt").string() + " --dump " +
-                            dump.string() + " --dump-objects";
+    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() +
+                            " --seed 7 --start stage:1 --frames " + std::to_string(RunFrames) + " --input " +
+                            (game_ / "input.txt").string() + " --dump " + dump.string() + " --dump-objects";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Frames lines;
     std::istringstream text(ReadAll(dump));
@@ -96,11 +97,13 @@ TEST_F(BossFight, TwoCardsFamiliarsScriptedBulletsLasersTheBlastAndTheTally) {
   }
 
   // The introduction: 180 frames in which hits score but take no HP.
-  const int vulnerable = FirstFrame(frames, card1, [](const auto& f) { return f["spell"]["intro_timer"] == -1; });
+  const int vulnerable =
+      FirstFrame(frames, card1, [](const auto& f) { return f["spell"]["intro_timer"] == -1; });
   EXPECT_EQ(vulnerable, card1 + 179);
   EXPECT_EQ(spell(vulnerable - 1)["boss"]["hp"], 40);
   EXPECT_EQ(spell(vulnerable - 1)["boss"]["immune"], true);
-  EXPECT_GT(at(vulnerable - 1)["score"].get<int>(), at(card1)["score"].get<int>() + 20) << "the volley scores";
+  EXPECT_GT(at(vulnerable - 1)["score"].get<int>(), at(card1)["score"].get<int>() + 20)
+      << "the volley scores";
   EXPECT_EQ(spell(vulnerable)["boss"]["immune"], false);
 
   // The familiars fire beside the ship; the petals are scripted: they change picture at COUNT 40
@@ -127,7 +130,8 @@ TEST_F(BossFight, TwoCardsFamiliarsScriptedBulletsLasersTheBlastAndTheTally) {
 
   // Captured: SPELLEND ends the card; the field is cleared, the familiars leave their drops, the
   // result pays the remaining bonus on its second frame.
-  const int end1 = FirstFrame(frames, vulnerable, [](const auto& f) { return f["spell"]["active"] == false; });
+  const int end1 =
+      FirstFrame(frames, vulnerable, [](const auto& f) { return f["spell"]["active"] == false; });
   ASSERT_GT(end1, 0);
   EXPECT_LE(spell(end1)["boss"]["hp"].get<int>(), 0);
   EXPECT_EQ(spell(end1)["result_timer"], 179);
@@ -143,13 +147,16 @@ TEST_F(BossFight, TwoCardsFamiliarsScriptedBulletsLasersTheBlastAndTheTally) {
   EXPECT_EQ(spell(end1 + 179)["bonus"], 0);
 
   // Card two: 6 seconds, a fresh bonus, another background; lasers at once.
-  const int card2 = FirstFrame(frames, end1 + 179, [](const auto& f) { return f["spell"]["active"] == true; });
+  const int card2 =
+      FirstFrame(frames, end1 + 179, [](const auto& f) { return f["spell"]["active"] == true; });
   ASSERT_EQ(card2, 673) << "the ship's move below is timed for this frame";
   EXPECT_EQ(spell(card2)["time_left"], 6 * 60 - 1);
   EXPECT_EQ(spell(card2)["captured"], true);
   EXPECT_EQ(at(card2)["background"]["layers"][0]["picture"], 42);
 
-  const auto& lasersAt = [&](int frame, const std::string& kind) { return OfKind(at(frame)["objects"]["bullets"], kind); };
+  const auto& lasersAt = [&](int frame, const std::string& kind) {
+    return OfKind(at(frame)["objects"]["bullets"], kind);
+  };
   // Warning line, widening, dangerous and fading of the fixed lasers (charge 60, active 120).
   const int made = card2 + 1;
   ASSERT_EQ(lasersAt(made, "TEnemyTamaLaser1").size(), 2u);
