@@ -92,6 +92,7 @@ TEST_F(ScriptBulletTest, SetIdouXAfterSetAngleMovesRightWhileItPointsDown) {
 }
 
 TEST_F(ScriptBulletTest, TheFirstPictureFixesTheRadiusAndEachPictureTurnsAgain) {
+  ParkShip(200, 400);  // away from the corner, where the bullets sit and would hit the ship
   struct Case {
     const char* script;
     int32_t picture, radius;
