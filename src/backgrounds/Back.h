@@ -75,6 +75,8 @@ class TBackGround {
   int Variant = 0;         // 1, 2, 3 animate; 0 = none (set on stage unload)
 
   [[nodiscard]] TKitTexture* CopyTexture(int i) const { return copyTextures_[size_t(i)].get(); }
+  // The device the scene is drawn on; text writers made for the scene's pictures use it.
+  [[nodiscard]] TGraphicsDevice& Device() const { return device_; }
 
  private:
   void freeCopies();

@@ -42,6 +42,35 @@ TEnemy::TEnemy(ObjectContext& context, TSecondStringList2& procedure, float x, f
   if (opening == Opening::Read) ReadOpeningBlock();
 }
 
+std::size_t TEnemy::OpeningStatement() const {
+  const TStatementList& statements = Statements();
+  for (std::size_t i = 0; i < statements.size(); ++i)
+    if (statements[i].find("OPENING") != std::string::npos) return i;
+  return statements.size();
+}
+
+std::optional<TEnemy::IndexRange> TEnemy::OpeningRange(std::size_t opening) const {
+  const TStatementList& statements = Statements();
+  // IF OPENING(a)(b) after preparation: the block from a up to and including b, the statement
+  // after it.
+  const std::string& statement = statements[opening];
+  const auto first = ReadDecimalInteger(FieldBetweenView(statement, "(", ")", 1));
+  const auto last = ReadDecimalInteger(FieldBetweenView(statement, "(", ")", 2));
+  if (!first || !last) throw ScriptError("the opening block's statement numbers are not integers");
+  if (*last < *first || *first < 0) return std::nullopt;
+  const auto end = std::min<int64_t>(int64_t(*last), int64_t(statements.size()) - 1);
+  if (end < int64_t(*first)) return std::nullopt;
+  return IndexRange{std::size_t(*first), std::size_t(end)};
+}
+
+int32_t TEnemy::HeaderValue(std::string_view statement, std::string_view key) {
+  std::string_view text = statement.substr(key.size());
+  text = TrimScript(text.substr(0, text.find(';')));
+  const auto value = ReadDecimalInteger(text);
+  if (!value) throw ScriptError(std::string(key) + " wants a whole number");
+  return *value;
+}
+
 void TEnemy::ReadOpeningBlock() {
   // The header keys, tested in this order as prefixes of each statement of the block.
   struct HeaderKey {
@@ -57,29 +86,18 @@ void TEnemy::ReadOpeningBlock() {
       {"POWERITEM:=", [](TEnemy& e, int32_t v) { e.PowerItemCount = v; }},
       {"SCOREITEM:=", [](TEnemy& e, int32_t v) { e.ScoreItemCount = v; }},
   };
-  const TStatementList& statements = Statements();
-  for (const std::string& statement : statements) {
-    if (statement.find("OPENING") == std::string::npos) continue;
-    // Only the first statement that mentions OPENING counts: IF OPENING(a)(b) after preparation,
-    // the block from a up to and including b, the statement after it.
-    const auto first = ReadDecimalInteger(FieldBetweenView(statement, "(", ")", 1));
-    const auto last = ReadDecimalInteger(FieldBetweenView(statement, "(", ")", 2));
-    if (!first || !last) throw ScriptError("the opening block's statement numbers are not integers");
-    if (*last < *first || *first < 0) return;
-    const auto end = std::min<int64_t>(int64_t(*last), int64_t(statements.size()) - 1);
-    for (int64_t i = *first; i <= end; ++i) {
-      const std::string& line = statements[size_t(i)];
-      for (const HeaderKey& key : keys) {
-        if (!StartsWithKeyword(key.Key, line)) continue;
-        std::string_view text = std::string_view(line).substr(key.Key.size());
-        text = TrimScript(text.substr(0, text.find(';')));
-        const auto value = ReadDecimalInteger(text);
-        if (!value) throw ScriptError(std::string(key.Key) + " wants a whole number");
-        key.Set(*this, *value);
-        break;
-      }
+  // Only the first statement that mentions OPENING counts.
+  const std::size_t opening = OpeningStatement();
+  if (opening == Statements().size()) return;
+  const auto range = OpeningRange(opening);
+  if (!range) return;
+  for (std::size_t i = range->First; i <= range->Last; ++i) {
+    const std::string& line = Statements()[i];
+    for (const HeaderKey& key : keys) {
+      if (!StartsWithKeyword(key.Key, line)) continue;
+      key.Set(*this, HeaderValue(line, key.Key));
+      break;
     }
-    return;
   }
 }
 

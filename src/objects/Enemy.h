@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "objects/ObjectContext.h"
@@ -61,6 +63,17 @@ class TEnemy : public TEnemyBase, public ScriptHost {
   // The halo, turning one degree per draw when advance is set; then the picture from the table.
   void DrawHalo(bool advance);
   void DrawPicture(TextureKind kind);
+
+  // The opening block: the index of the first statement that mentions OPENING (the statement
+  // count when none does), and the statements it covers, a through b inclusive (b clipped to the
+  // list; nothing when b < a). Statement numbers that are not integers throw ScriptError.
+  [[nodiscard]] std::size_t OpeningStatement() const;
+  struct IndexRange {
+    std::size_t First = 0, Last = 0;
+  };
+  [[nodiscard]] std::optional<IndexRange> OpeningRange(std::size_t opening) const;
+  // The value of a header statement "KEY:=value;": a decimal integer, or ScriptError.
+  [[nodiscard]] static int32_t HeaderValue(std::string_view statement, std::string_view key);
 
   ObjectContext& Context;
   ScriptWalker Walker;

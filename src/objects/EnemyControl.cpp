@@ -243,3 +243,17 @@ void TEnemyControl::KillAllEnemiesExceptBosses() {
   for (TEnemyBase* enemy : Enemies)
     if (enemy && std::strcmp(enemy->ClassName(), "TBoss") != 0) KillEnemy(*enemy);
 }
+
+std::vector<std::string> TEnemyControl::MissingLinks() const {
+  std::vector<std::string> missing;
+  auto check = [&](bool set, const char* name) {
+    if (!set) missing.emplace_back(name);
+  };
+  check(Player != nullptr, "Player");
+  check(bool(Hooks.RunnerMode), "Hooks.RunnerMode");
+  check(bool(Hooks.AddScore), "Hooks.AddScore");
+  check(bool(Hooks.MakeExplosion), "Hooks.MakeExplosion");
+  check(bool(Hooks.MakePowerItem), "Hooks.MakePowerItem");
+  check(bool(Hooks.MakeScoreItem), "Hooks.MakeScoreItem");
+  return missing;
+}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "objects/ObjectKinds.h"
@@ -60,6 +61,10 @@ class TEnemyControl {
   // Deletes every enemy at once, without explosions or items (the stage unload). Never from
   // inside a pass.
   void RemoveAllEnemies();
+
+  // The names of the hooks (and the player) that are not set; the game checks at start-up that
+  // none is missing.
+  [[nodiscard]] std::vector<std::string> MissingLinks() const;
 
   std::vector<TEnemyBase*> Enemies;
   std::vector<TBulletBase*> Bullets;

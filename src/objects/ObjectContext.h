@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "objects/GameValues.h"
 #include "objects/ObjectKinds.h"
@@ -88,6 +90,10 @@ struct ObjectContext {
   void AddBullet(std::unique_ptr<TBulletBase> bullet);
   // An explosion at play-field (x, y) turned by angle degrees.
   void AddExplosion(float angle, float x, float y);
+
+  // The names of the makers (and the player control) that are not set; the game checks at
+  // start-up that none is missing.
+  [[nodiscard]] std::vector<std::string> MissingLinks() const;
 };
 
 // The script function GETANGLETOPLAYERFLOMOBJECT(x, y) of the enemy and bullet dialects: the
@@ -97,7 +103,8 @@ struct ObjectContext {
                                              std::string_view inside, ScriptEvaluator& evaluator,
                                              float& value);
 
-// Links the managers through the context: the enemy lists get the player, the runner's mode, the
-// score and the makers of explosions and items; the stage runner gets the ship's position, the
-// shot deactivation and CREATEENEMY; the play state gets the ship's figures for its panel.
+// Links the managers through the context: the makers of lasers, scripted bullets and familiars;
+// the enemy lists get the player, the runner's mode, the score and the makers of explosions and
+// items; the stage runner gets the ship's position, the shot deactivation, CREATEENEMY,
+// CREATEBOSS and CREATETUKAIMA; the play state gets the ship's figures for its panel.
 void ConnectObjects(ObjectContext& context);

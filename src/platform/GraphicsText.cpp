@@ -31,7 +31,9 @@ struct TSXTextWriter::Impl {
     if (font && openedHeight == height) return font;
     if (font) TTF_CloseFont(font);
     font = nullptr;
-    if (!TTF_WasInit()) {
+    // Every writer holds its own reference to the library (TTF_Init counts them), so a writer
+    // that goes away (a boss's) never closes the library under another writer's open font.
+    if (!ownsTtf) {
       if (TTF_Init() != 0) {
         std::fprintf(stderr, "TSXTextWriter: %s\n", TTF_GetError());
         return nullptr;

@@ -93,6 +93,22 @@ void TState::StartStageClear() {
   ClearCountdown = ClearCountdownFrames;
 }
 
+std::vector<std::string> TState::MissingLinks() const {
+  std::vector<std::string> missing;
+  auto check = [&](bool set, const char* name) {
+    if (!set) missing.emplace_back(name);
+  };
+  check(Textures != nullptr, "Textures");
+  check(Background != nullptr, "Background");
+  check(Input != nullptr, "Input");
+  check(bool(Hooks.Player), "Hooks.Player");
+  check(bool(Hooks.RunnerMode), "Hooks.RunnerMode");
+  check(bool(Hooks.Unload), "Hooks.Unload");
+  check(bool(Hooks.GameStart), "Hooks.GameStart");
+  check(bool(Hooks.ShowTitleMainMenu), "Hooks.ShowTitleMainMenu");
+  return missing;
+}
+
 void TState::RegisterBoss(int32_t* hp, int32_t* maxHp, bool* immune) {
   BossHp = hp;
   BossMaxHp = maxHp;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "objects/GameValues.h"
 #include "screens/Settings.h"
@@ -98,6 +100,10 @@ class TState {
   // replaces an earlier one); its destruction calls ForgetBoss so they are never touched again.
   void RegisterBoss(int32_t* hp, int32_t* maxHp, bool* immune);
   void ForgetBoss(const bool* immune);
+
+  // The names of the hooks and managers that are not set; the game checks at start-up that none
+  // is missing.
+  [[nodiscard]] std::vector<std::string> MissingLinks() const;
 
   // The settings and records of data/information.ini. FullScreen is carried through unchanged
   // (the stage runner holds the live value). FromSettings also hands the music switch and

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "objects/GameValues.h"
 #include "platform/Input.h"
@@ -38,6 +39,9 @@ class TForm1 {
     bool headless = false;  // hidden window, no message boxes, no sound card (orbweave_sim, tests)
     bool fixedSeed = false;  // seed the game's generator with `seed` instead of the clock
     uint32_t seed = 1;
+    // Runs between the wiring and the link check of the loading sequence (tests break a link here
+    // to see the game refuse to start).
+    std::function<void(TForm1&)> beforeLinkCheck;
   };
 
   explicit TForm1(const Options& options);
@@ -47,8 +51,13 @@ class TForm1 {
 
   // Window creation: the device in window mode, 640 × 480, and the start time.
   [[nodiscard]] bool FormCreate();
-  // The one-shot loading sequence; AppMode stays Loading until it ends.
+  // The one-shot loading sequence; AppMode stays Loading until it ends. When a link between the
+  // managers is missing it names them, asks the window to close and StartupFailed is set.
   void Timer1Timer();
+  [[nodiscard]] bool StartupFailed() const { return startupFailed_; }
+  // The links between the managers that are not set, each named by its owner
+  // ("ScriptRun.CreateBoss"); empty once the loading sequence has wired everything.
+  [[nodiscard]] std::vector<std::string> MissingLinks() const;
   // Release of the managers, in order.
   void FormDestroy();
 
@@ -97,6 +106,7 @@ class TForm1 {
   [[nodiscard]] TTitle* TitleScreen() const { return title_.get(); }
   [[nodiscard]] TOpening* OpeningScreen() const { return opening_.get(); }
   [[nodiscard]] TPlayerControl* Players() const { return players_.get(); }
+  [[nodiscard]] ObjectContext* Objects() const { return objects_.get(); }
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
@@ -125,6 +135,7 @@ class TForm1 {
   int startMilliseconds_ = 0;
   bool loaded_ = false;
   bool closeRequested_ = false;
+  bool startupFailed_ = false;
   bool renderedLastFrame_ = false;
 };
 

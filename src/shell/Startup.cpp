@@ -141,6 +141,20 @@ void TForm1::Timer1Timer() {
   opening_ = std::make_unique<TOpening>(App, *title_);
   dialogue_ = std::make_unique<TDialogueScenes>(*scriptRun_);
   wireManagers();
+  loaded_ = true;  // from here on FormDestroy releases what was made
+  if (options_.beforeLinkCheck) options_.beforeLinkCheck(*this);
+  // A part of the game left unlinked would fail at the first command that needs it, perhaps deep
+  // in a stage: the game refuses to start instead.
+  if (const std::vector<std::string> missing = MissingLinks(); !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    const std::string message = "The game cannot start: not linked: " + names;
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (!options_.headless) platform::ShowMessage("orbweave", message.c_str());
+    startupFailed_ = true;
+    Close();
+    return;
+  }
 
   AssignGameKeys(*input_);
   App.ShotButton = 0;
@@ -151,8 +165,19 @@ void TForm1::Timer1Timer() {
   BindFixedChannels(*sound_, *sounds_);
   state_->PlayMusic(3);
 
-  loaded_ = true;
   App.AppMode = Opening;
+}
+
+std::vector<std::string> TForm1::MissingLinks() const {
+  std::vector<std::string> missing;
+  auto add = [&](const char* owner, const std::vector<std::string>& names) {
+    for (const std::string& name : names) missing.push_back(std::string(owner) + "." + name);
+  };
+  if (scriptRun_) add("ScriptRun", scriptRun_->MissingLinks());
+  if (objects_) add("Objects", objects_->MissingLinks());
+  if (enemies_) add("Enemies", enemies_->MissingLinks());
+  if (state_) add("State", state_->MissingLinks());
+  return missing;
 }
 
 void TForm1::wireManagers() {

@@ -300,7 +300,7 @@ TEST_F(EnemyTest, BulletCommandsMakeTheirKindsWithTheirArguments) {
   EXPECT_TRUE(errors.Reports.empty());
 }
 
-TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnceLasersAndOthersAreNotLinkedYet) {
+TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnceAndUnlinkedMakersAreScriptErrors) {
   LoadEnemy(
       "IF COUNT = 1 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, "
       "10);\n");
@@ -317,6 +317,8 @@ TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnceLasersAndOthersAreNotLink
   EXPECT_EQ(shot.Position(), position) << "a shot sound still playing is not restarted";
   EXPECT_EQ(enemies.Bullets.size(), 3u);
 
+  // A game that left the makers out: each command names what is missing.
+  context.Makers = {};
   for (const char* command :
        {"LA01(0, 0, 90, 10, 8, 60, 60, 110)", "LA02(0, 0, 90, 10, 8, 60, 60, 110, 1, 0)", "CREATETUKAIMA(E)",
         "CREATEBULLET(E, 1, 2, 3)"}) {

@@ -16,6 +16,9 @@
 #include "platform/Sound.h"
 #include "bullets/EnemyExplosion.h"
 #include "bullets/EnemyTama.h"
+#include "bullets/EnemyTamaLaser.h"
+#include "bullets/EnemyTamaScript.h"
+#include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
 #include "player/PlayerControl.h"
 #include "screens/State.h"
@@ -80,13 +83,42 @@ nlohmann::json playerJson(const TPlayer& p) {
 nlohmann::json objectsJson(const TEnemyControl& lists) {
   nlohmann::json enemies = nlohmann::json::array(), bullets = nlohmann::json::array(),
                  items = nlohmann::json::array(), effects = nlohmann::json::array();
-  for (const TEnemyBase* e : lists.Enemies)
-    enemies.push_back({{"kind", e->ClassName()}, {"x", e->X}, {"y", e->Y}, {"hp", e->HP},
-                       {"radius", e->HitRadius}, {"picture", e->Picture}, {"dead", e->Dead}});
+  for (const TEnemyBase* e : lists.Enemies) {
+    nlohmann::json enemy = {{"kind", e->ClassName()}, {"x", e->X},           {"y", e->Y},      {"hp", e->HP},
+                            {"radius", e->HitRadius}, {"picture", e->Picture}, {"dead", e->Dead}};
+    if (const auto* boss = dynamic_cast<const TBoss*>(e)) {
+      enemy["max_hp"] = boss->MaxHP;
+      enemy["immune"] = boss->Immune;
+      enemy["blasting"] = boss->Blasting;
+      enemy["blast_timer"] = boss->BlastTimer;
+    }
+    enemies.push_back(enemy);
+  }
   for (const TBulletBase* b : lists.Bullets) {
     nlohmann::json bullet = {{"kind", b->ClassName()}, {"x", b->PosX},           {"y", b->PosY},
                              {"radius", b->HitRadius}, {"picture", b->Picture}, {"grazed", b->Grazed}};
     if (const auto* tama = dynamic_cast<const TEnemyTama*>(b)) bullet["angle"] = tama->Angle;
+    if (const auto* scripted = dynamic_cast<const TEnemyTamaScript*>(b)) {
+      bullet["count"] = scripted->Age;
+      bullet["finished"] = scripted->Finished;
+    }
+    if (const auto* laser = dynamic_cast<const TEnemyTamaLaser1*>(b)) {
+      // The beam through its first and last segments, and the timeline they share.
+      bullet["segments"] = laser->Segments.size();
+      bullet["hit_cooldown"] = laser->HitCooldown;
+      if (!laser->Segments.empty()) {
+        const TEnemyTamaLaserBullet& first = *laser->Segments.front();
+        const TEnemyTamaLaserBullet& last = *laser->Segments.back();
+        bullet["from"] = {first.PosX, first.PosY};
+        bullet["to"] = {last.PosX, last.PosY};
+        bullet["beam_angle"] = first.Angle;
+        bullet["segment_age"] = first.SegmentAge;
+        bullet["alpha"] = first.Alpha;
+        bullet["width"] = first.BeamWidth * first.WidthScale;
+        bullet["dangerous"] = first.Dangerous();
+        bullet["picture"] = first.Picture;
+      }
+    }
     bullets.push_back(bullet);
   }
   for (const TItemBase* i : lists.Items)
@@ -96,10 +128,31 @@ nlohmann::json objectsJson(const TEnemyControl& lists) {
     if (const auto* explosion = dynamic_cast<const TEnemyExplosion*>(x)) {
       effect["angle"] = explosion->Angle;
       effect["cell"] = explosion->Cell;
+      effect["age"] = explosion->Age;
     }
     effects.push_back(effect);
   }
   return {{"enemies", enemies}, {"bullets", bullets}, {"items", items}, {"effects", effects}};
+}
+
+// The three picture layers (spell backgrounds among them): picture (−1 none), scroll type, alpha.
+nlohmann::json layersJson(const TMostBackGroundPicture& layers) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto* layer : {&layers.Layer1, &layers.Layer2, &layers.Layer3})
+    list.push_back({{"picture", layer->LayerPicture}, {"type", layer->ScrollType}, {"alpha", layer->LayerAlpha}});
+  return list;
+}
+
+// The spell card as the play state runs it, and the boss it holds (null when none is registered).
+nlohmann::json spellJson(const TState& s) {
+  nlohmann::json boss = nullptr;
+  if (s.BossHp && s.BossMaxHp && s.BossHold)
+    boss = {{"hp", *s.BossHp}, {"max_hp", *s.BossMaxHp}, {"immune", *s.BossHold}};
+  return {{"active", s.SpellActive},          {"time_left", s.SpellTimeLeft},
+          {"bonus", s.SpellBonus},            {"captured", s.SpellCaptured},
+          {"intro_timer", s.SpellIntroTimer}, {"result_timer", s.SpellResultTimer},
+          {"picture", s.SpellPicture},        {"name_shown", s.SpellNameTexture != nullptr},
+          {"boss", boss}};
 }
 
 }  // namespace
@@ -126,9 +179,13 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
   app.add_option("--dump", dumpFile,
                  "one JSON object per frame: frame, app_mode, time, mode, score, counts, clear, banners, "
-                 "background, player, spell, game_over, title {screen, cursor, cooldown}, dialogue {index, "
+                 "background {variant, animation_frame, layers [{picture, type, alpha}], origin [x, y]}, player, spell {active, time_left, bonus, captured, intro_timer, result_timer, picture, "
+                 "name_shown, boss {hp, max_hp, immune}}, game_over, title {screen, cursor, cooldown}, dialogue {index, "
                  "window_frames, page_wait, adv_line_count}, reference_score, game_type");
-  app.add_flag("--dump-objects", dumpObjects, "the dump lists every enemy, bullet, item and effect");
+  app.add_flag("--dump-objects", dumpObjects,
+               "the dump lists every enemy, bullet, item and effect by class name (kind); explosions add angle, cell, age; bosses add max_hp, "
+               "immune, blasting, blast_timer; scripted bullets count, finished; lasers segments, from, to, "
+               "beam_angle, segment_age, alpha, width, dangerous, hit_cooldown");
   app.add_option("--layer", layers,
                  "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
   app.add_option("--audio-out", audioOut, "the mixer's output as a WAVE file, 735 sample frames per game frame");
@@ -185,7 +242,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed});
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed, .beforeLinkCheck = {}});
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       platform::Shutdown();
@@ -196,6 +253,11 @@ int main(int argc, char** argv) {
     form.Clock = [&] { return double(frame) * double(TForm1::FrameInterval); };
     form.ProcessMessages = [] {};
     form.Timer1Timer();
+    if (form.StartupFailed()) {
+      // A missing link between the managers, already named: the game refuses to start.
+      form.FormDestroy();
+      return 1;
+    }
     // Frame 0 is the picture start-up presented last: the loading picture.
     if (auto it = shots.find(0); it != shots.end()) {
       for (const std::string& path : it->second) {
@@ -252,10 +314,7 @@ int main(int argc, char** argv) {
                                {"score", form.State()->Score},
                                {"player", playerJson(form.Players()->Player)},
                                {"game_over", form.State()->GameOver},
-                               {"spell", {{"active", form.State()->SpellActive},
-                                          {"time_left", form.State()->SpellTimeLeft},
-                                          {"bonus", form.State()->SpellBonus},
-                                          {"captured", form.State()->SpellCaptured}}},
+                               {"spell", spellJson(*form.State())},
                                {"counts", {{"enemies", form.Enemies()->Enemies.size()},
                                            {"bullets", form.Enemies()->Bullets.size()},
                                            {"items", form.Enemies()->Items.size()},
@@ -265,7 +324,9 @@ int main(int argc, char** argv) {
                                {"banners", {{"stage", form.State()->StageBannerTimer},
                                             {"music", form.State()->MusicBannerTimer}}},
                                {"background", {{"variant", form.Background()->Variant},
-                                               {"animation_frame", form.Background()->AnimationFrame}}},
+                                               {"animation_frame", form.Background()->AnimationFrame},
+                                               {"layers", layersJson(form.Background()->Layers)},
+                                               {"origin", {form.Field.PlayFieldOriginX, form.Field.PlayFieldOriginY}}}},
                                {"title", {{"screen", form.TitleScreen()->Screen},
                                           {"cursor", form.TitleScreen()->Cursor},
                                           {"cooldown", form.TitleScreen()->Cooldown}}},

@@ -1,0 +1,135 @@
+// The scripted bullet's frame, names and commands.
+#include "bullets/EnemyTamaScript.h"
+
+#include "objects/ObjectMath.h"
+#include "script/ScriptNumbers.h"
+#include "script/ScriptRun.h"
+
+namespace {
+
+// Everything but the script's own numbers starts at zero, and the bullet deals no damage.
+constexpr int32_t NoPicture = 0;
+constexpr int32_t NoDamage = 0;
+
+}  // namespace
+
+TEnemyTamaScript::TEnemyTamaScript(ObjectContext& context, TSecondStringList2& procedure, float b1, float b2,
+                                   float b3)
+    : TEnemyTama(context, NoPicture, 0, 0, 0, 0, 0, NoDamage),
+      B1(b1),
+      B2(b2),
+      B3(b3),
+      Procedure(procedure),
+      Walker(*this, kBulletRules, context.Runner.Procedures, procedure.Locals.get()),
+      Generation(context.Runner.Procedures.Generation()) {
+  // Drawn unturned until the script gives it a picture.
+  Rotates = false;
+}
+
+// Jumps and loops, then the assignment (a name that is not a variable goes on to the commands),
+// then the commands; anything else is a procedure call.
+const std::array<TEnemyTamaScript::Command, 14>& TEnemyTamaScript::Commands() {
+  using T = TEnemyTamaScript;
+  static const std::array<Command, 14> table = JoinRows<T>(
+      LoopingControlRows<T>(), std::array<Command, 9>{{
+                                   AssignmentRow<T>(),
+                                   {"SETX", Match::Prefix, Control::None, &T::SetX},
+                                   {"SETY", Match::Prefix, Control::None, &T::SetY},
+                                   {"SETANGLE", Match::Prefix, Control::None, &T::SetAngle},
+                                   {"SETSPEED", Match::Prefix, Control::None, &T::SetSpeed},
+                                   {"SETIDOUX", Match::Prefix, Control::None, &T::SetIdouX},
+                                   {"SETIDOUY", Match::Prefix, Control::None, &T::SetIdouY},
+                                   {"SETPICTUREID", Match::Prefix, Control::None, &T::SetPictureId},
+                                   {"NOMORESCRIPT", Match::Prefix, Control::None, &T::NoMoreScript},
+                               }});
+  return table;
+}
+
+void TEnemyTamaScript::Update() {
+  if (Finished) return;
+  // The stage that owned the procedure has been unloaded: nothing of it may be read any more.
+  if (Generation != Context.Runner.Procedures.Generation()) return;
+  Age = WrappingAdd(Age, 1);  // the first run sees COUNT 1
+  (void)Walker.Run(Procedure);
+}
+
+int TEnemyTamaScript::ExecuteLine(std::string_view statement) {
+  return RunCommandTable(*this, Commands(), Walker, statement);
+}
+
+bool TEnemyTamaScript::GetValue(std::string_view name, float& value) {
+  // The bullet's names and then the stage's (TIME, GETPLAYERX, …) come before the variables, so
+  // a variable named TIME is never seen.
+  if (TEnemyTama::GetValue(name, value)) return true;
+  if (Walker.LocalValue(name, value)) return true;
+  if (name == "B1") {
+    value = B1;
+  } else if (name == "B2") {
+    value = B2;
+  } else if (name == "B3") {
+    value = B3;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TEnemyTamaScript::CallFunction(std::string_view name, std::string_view inside,
+                                    ScriptEvaluator& evaluator, float& value) {
+  return CallAngleToPlayerFunction(Context, name, inside, evaluator, value);
+}
+
+// ---- Commands
+
+int TEnemyTamaScript::SetX(const ScriptLine& line) {
+  PosX = Argument(line);
+  return kNextStatement;
+}
+
+int TEnemyTamaScript::SetY(const ScriptLine& line) {
+  PosY = Argument(line);
+  return kNextStatement;
+}
+
+int TEnemyTamaScript::SetAngle(const ScriptLine& line) {
+  Angle = Argument(line);
+  VelX = VelocityX(Angle, Speed);
+  VelY = VelocityY(Angle, Speed);
+  return kNextStatement;
+}
+
+int TEnemyTamaScript::SetSpeed(const ScriptLine& line) {
+  Speed = Argument(line);
+  VelX = VelocityX(Angle, Speed);
+  VelY = VelocityY(Angle, Speed);
+  return kNextStatement;
+}
+
+int TEnemyTamaScript::SetIdouX(const ScriptLine& line) {
+  // The velocity alone: the sprite keeps pointing along Angle.
+  VelX = Argument(line);
+  return kNextStatement;
+}
+
+int TEnemyTamaScript::SetIdouY(const ScriptLine& line) {
+  VelY = Argument(line);
+  return kNextStatement;
+}
+
+int TEnemyTamaScript::SetPictureId(const ScriptLine& line) {
+  // Set even when the slot is empty (the bullet is then not drawn). The radius is fixed by the
+  // first picture that gives one; turning starts afresh with every picture.
+  Picture = RoundToInteger(Argument(line));
+  Rotates = true;
+  if (HitRadius == 0) {
+    HitRadius = RadiusOfPicture(Picture);
+    if (!PictureTurns(Picture)) Rotates = false;
+  }
+  return kNextStatement;
+}
+
+int TEnemyTamaScript::NoMoreScript(const ScriptLine&) {
+  // The rest of this walk still runs; from the next frame the script is silent and COUNT stands.
+  Finished = true;
+  return kNextStatement;
+}
