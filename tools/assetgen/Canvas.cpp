@@ -90,6 +90,12 @@ void Canvas::Paint(const Canvas& other, double x, double y, double alpha, cairo_
   cairo_restore(cr_);
 }
 
+void Canvas::PaintRepeated(const Canvas& tile) {
+  // On a fresh (transparent) canvas OVER copies every pixel as it is, transparent ones included.
+  for (int y = 0; y < height_; y += tile.height())
+    for (int x = 0; x < width_; x += tile.width()) Paint(tile, x, y);
+}
+
 namespace {
 
 // Transparent specks enclosed by the drawing (a gap of a pixel or two between two shapes, where

@@ -66,6 +66,9 @@ class Canvas {
   void Paint(const Canvas& other, double x = 0, double y = 0, double alpha = 1,
              cairo_operator_t op = CAIRO_OPERATOR_OVER);
 
+  // Fills this canvas with copies of a tile laid edge to edge from the top-left corner.
+  void PaintRepeated(const Canvas& tile);
+
   // Sets pixel (x, y) to a premultiplied ARGB value.
   void SetPixel(int x, int y, uint32_t argbPremultiplied);
 

@@ -1,5 +1,5 @@
-// Back 2–19: seamless 256 × 256 tiles for the scrolling stage layers. Every pattern repeats
-// exactly once per tile (noise lattices, waves and lines with whole periods; shapes drawn
+// Back 2–19: seamless tiles for the scrolling stage layers, painted at 256 × 256 and stored
+// as 512 × 512 (see Emit). Every pattern repeats exactly once per painted tile (noise lattices, waves and lines with whole periods; shapes drawn
 // wrapped around the edges). Magenta key; only 19 has transparent parts.
 //   2 sparse stars   3 dense stars   4 night clouds   5 moonlit clouds   6 violet nebula
 //   7 night water    8 mist          9 thread lattice 10 glass tiles     11 iron plates
@@ -17,8 +17,15 @@ namespace {
 
 constexpr int T = 256;
 
-void Emit(PictureSet& out, const Canvas& cv, int number) {
-  out.push_back(ToPicture(cv, "Graphic/Back", std::to_string(number), keys::Solid(keys::Magenta)));
+// A layer draws at most three tiles across and down around its wandering centre, so a picture
+// narrower than the play field leaves uncovered strips in some scroll positions; four copies of
+// the 256 tile make a 512 picture that covers the field (sideways too) wherever the centre is.
+constexpr int Stored = 2 * T;
+
+void Emit(PictureSet& out, const Canvas& cv, int number, const KeySpec& key = keys::Solid(keys::Magenta)) {
+  Canvas stored(Stored, Stored);
+  stored.PaintRepeated(cv);
+  out.push_back(ToPicture(stored, "Graphic/Back", std::to_string(number), key));
 }
 
 // Cloud tile: two colours mixed by tileable fractal noise.
@@ -232,7 +239,7 @@ void Honeycomb(PictureSet& out) {
 void StardustOverlay(PictureSet& out) {
   Canvas cv(T, T);
   Stars(cv, 901, 36, 0.8, 2.2, true, 0.25);
-  out.push_back(ToPicture(cv, "Graphic/Back", "19", keys::CutOnto(keys::Magenta, 0x0E1230, 70)));
+  Emit(out, cv, 19, keys::CutOnto(keys::Magenta, 0x0E1230, 70));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Back 40–59: seamless 256 × 256 spell-card backgrounds, four per boss in the boss's colours:
+// Back 40–59: seamless spell-card backgrounds (256 tiles stored as 512 × 512, as the stage layers), four per boss in the boss's colours:
 //   40–43 Rumi (gold)      web rings, fireflies, star kaleidoscope, plaid
 //   44–47 Shizuku (cyan)   ripples, glass rain, web rings, snow kaleidoscope
 //   48–51 Kurogane (rust)  gears, honeycomb, plaid, ripples
@@ -205,7 +205,10 @@ void AddSpellBacks(PictureSet& out) {
   auto emit = [&](int number, const std::function<void(Canvas&)>& paint) {
     Canvas cv(T, T);
     paint(cv);
-    out.push_back(ToPicture(cv, "Graphic/Back", std::to_string(number), keys::Solid(keys::Magenta)));
+    // Four copies: a layer of a 256 picture leaves strips of the field uncovered.
+    Canvas stored(2 * T, 2 * T);
+    stored.PaintRepeated(cv);
+    out.push_back(ToPicture(stored, "Graphic/Back", std::to_string(number), keys::Solid(keys::Magenta)));
   };
   emit(40, [](Canvas& c) { WebRings(c, Gold, 4001); });
   emit(41, [](Canvas& c) { Fireflies(c, Gold, 4101, false); });
