@@ -33,7 +33,14 @@ ScriptWalker::ScriptWalker(ScriptHost& host, const DialectRules& rules, const TP
       Host(host),
       Rules(rules),
       Procedures(procedures),
-      Evaluator(host, rules.Expressions) {}
+      Evaluator(host, rules.Expressions) {
+  Evaluator.SetShortcut(&Shortcut_);
+}
+
+void ScriptWalker::UsePreparedStatements(bool use) {
+  Prepared = use;
+  Evaluator.SetShortcut(use ? &Shortcut_ : nullptr);
+}
 
 bool ScriptWalker::Run(const TSecondStringList2& procedure) {
   return Run(procedure, Rules.FirstIndex);
@@ -70,9 +77,15 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
   if (ActiveWalks == 0) StatementsRun = 0;
   Restore<int> walks(ActiveWalks);
   Restore<int> current(CurrentIndex);
+  Restore<PreparedStatement*> prepared(Current);
+  Restore<const char*> preparedText(CurrentText);
   ++ActiveWalks;
   CurrentIndex = static_cast<int>(index);
   try {
+    if (Prepared) {
+      Current = &PrepareStatement(procedure, index);
+      CurrentText = statements[index].data();
+    }
     return Host.ExecuteLine(statements[index]);
   } catch (ScriptError& error) {
     LocateError(error, procedure, index);
@@ -85,10 +98,14 @@ void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
   const TStatementList& statements = *procedure.Statements;
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (!StartsWithKeyword("FOR(", statements[i])) continue;
-    const std::string_view group = FieldBetweenView(statements[i], "(", ")", 1);
-    TSecondSingle* variable = FindVariable(CommaField(group, 1));
-    if (!variable) continue;  // a FOR that runs reports the missing variable itself
     try {
+      if (Prepared) {
+        PresetLoopPrepared(PrepareStatement(procedure, i));
+        continue;
+      }
+      const std::string_view group = FieldBetweenView(statements[i], "(", ")", 1);
+      TSecondSingle* variable = FindVariable(CommaField(group, 1));
+      if (!variable) continue;  // a FOR that runs reports the missing variable itself
       variable->Value = Evaluate(CommaField(group, 2));
     } catch (ScriptError& error) {
       LocateError(error, procedure, i);
@@ -99,6 +116,8 @@ void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
 
 void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset) {
   Restore<int> current(CurrentIndex);
+  Restore<PreparedStatement*> prepared(Current);
+  Restore<const char*> preparedText(CurrentText);
   if (forPreset) ForPreset(procedure);
   const TStatementList& statements = *procedure.Statements;
   const auto count = static_cast<long>(statements.size());
@@ -121,6 +140,10 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
       if (++StatementsRun > StatementLimit) {
         throw ScriptError("more than " + std::to_string(StatementLimit) +
                           " statements in one walk: a loop without end? What ran it stops until the stage loads again");
+      }
+      if (Prepared) {
+        Current = &PrepareStatement(procedure, static_cast<std::size_t>(i));
+        CurrentText = statements[i].data();
       }
       result = Host.ExecuteLine(statements[i]);
     } catch (ScriptError& error) {
@@ -152,6 +175,7 @@ bool ScriptWalker::LocalValue(std::string_view name, float& value) const {
 }
 
 int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
+  if (PreparedStatement* prepared = PreparedFor(statement)) return ExecutePreparedControl(control, *prepared);
   switch (control) {
     case Control::Goto:
       return JumpTarget(FieldBetweenView(statement, "(", ")", 2));
@@ -202,6 +226,7 @@ int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
 }
 
 int ScriptWalker::CallProcedure(std::string_view statement) {
+  if (PreparedStatement* prepared = PreparedFor(statement)) return CallPrepared(*prepared);
   const std::size_t open = statement.find('(');
   const std::string_view name =
       open != std::string_view::npos ? statement.substr(0, open) : statement.substr(0, statement.find(';'));
