@@ -185,7 +185,7 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
   const Level& level = Levels[levelIndex];
   const std::size_t count = level.Terms.size();
   constexpr std::size_t kInline = 8;
-  float inlineValues[kInline];
+  float inlineValues[kInline] = {};
   std::unique_ptr<float[]> heapValues;
   float* values = inlineValues;
   if (count > kInline) {
@@ -207,7 +207,7 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
   // operands are gathered in place.
   std::size_t sums = 0;
   std::string_view additive = level.Operators;
-  char inlineAdditive[kInline];
+  char inlineAdditive[kInline] = {};
   std::unique_ptr<char[]> heapAdditive;
   char* additiveOperators = inlineAdditive;
   if (count > kInline) {
