@@ -304,7 +304,12 @@ Figures Best(F run) {
 
 }  // namespace
 
-int main() {
+// "bench_bullets prepared" runs only the prepared bullets, for a profiler.
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "prepared") {
+    for (int r = 0; r < 10; ++r) std::printf("%.3f ms per frame\n", RunScriptBullets(20000, true).MsPerFrame);
+    return 0;
+  }
   SetScriptErrorSink([](const ScriptErrorReport& report) { std::fprintf(stderr, "%s\n", FormatScriptErrorLine(report).c_str()); });
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);

@@ -184,6 +184,13 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
   if (depth > kMaxExpressionNesting) throw ScriptError("brackets nested too deeply");
   const Level& level = Levels[levelIndex];
   const std::size_t count = level.Terms.size();
+  if (count == 1) {  // a number, a name, a group or a call alone: no operator pass
+    const Term& term = level.Terms[0];
+    const float inner = term.What == Kind::Group  ? EvaluateLevel(run, term.Index, depth + 1)
+                        : term.What == Kind::Call ? EvaluateCall(run, term, depth)
+                                                  : 0.0f;
+    return TermValue(run, term, inner);
+  }
   constexpr std::size_t kInline = 8;
   float inlineValues[kInline] = {};
   std::unique_ptr<float[]> heapValues;
@@ -200,7 +207,6 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
                                           : 0.0f;
   }
   for (std::size_t t = 0; t < count; ++t) values[t] = TermValue(run, level.Terms[t], values[t]);
-  if (count == 1) return values[0];
 
   const DivisionRule division = run.Evaluator.Rules.Division;
   // Multiplicative pass: leftmost first, which is left to right through every chain. The sums'

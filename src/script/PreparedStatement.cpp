@@ -64,16 +64,16 @@ PreparedStatement::Parts& PreparedStatement::Control() {
     const std::size_t at = condition.find(kComparisons[c]);
     if (at == std::string_view::npos) continue;
     parts.Comparison = c;
-    parts.Left = condition.substr(0, at);
-    parts.Right = condition.substr(at + kComparisons[c].size());
+    parts.Left.Text = condition.substr(0, at);
+    parts.Right.Text = condition.substr(at + kComparisons[c].size());
     break;
   }
 
   const std::string_view head = FieldBetweenView(text, "(", ")", 1);
   const std::string_view jumps = FieldBetweenView(text, "(", ")", 2);
   parts.LoopVariable.Name = CommaFieldView(head, 1);
-  parts.Start = CommaFieldView(head, 2);
-  parts.Bound = CommaFieldView(head, 3);
+  parts.Start.Text = CommaFieldView(head, 2);
+  parts.Bound.Text = CommaFieldView(head, 3);
   parts.First = ReadJump(CommaFieldView(jumps, 1));
   parts.After = ReadJump(CommaFieldView(jumps, 2));
 
@@ -81,16 +81,31 @@ PreparedStatement::Parts& PreparedStatement::Control() {
     parts.Assigns = true;
     parts.Target.Name = text.substr(0, at);
     const std::string_view value = text.substr(at + 2);
-    parts.Value = value.substr(0, value.find(';'));
+    parts.Value.Text = value.substr(0, value.find(';'));
   }
 
   const std::size_t open = text.find('(');
   parts.CallName = open != std::string_view::npos ? text.substr(0, open) : text.substr(0, text.find(';'));
   if (open != std::string_view::npos && !head.empty()) {
     parts.HasArguments = true;
-    parts.Arguments = SplitFields(head, ',');
+    for (const std::string_view argument : SplitFields(head, ',')) parts.Arguments.push_back({argument});
   }
   return parts;
+}
+
+std::string_view PreparedStatement::BalancedInner() {
+  if (!BalancedRead) {
+    BalancedRead = true;
+    const std::string_view text = Text_;
+    const std::size_t open = text.find('(');
+    if (open != std::string_view::npos) {
+      if (const auto close = MatchingBracket(text, open)) {
+        BalancedOffset = open + 1;
+        BalancedLength = *close - open - 1;
+      }
+    }
+  }
+  return std::string_view(Text_).substr(BalancedOffset, BalancedLength);
 }
 
 PreparedStatement& PreparedProcedure::At(std::size_t index, const std::string& text) {

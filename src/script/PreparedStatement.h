@@ -59,26 +59,34 @@ class PreparedStatement {
   // being executed, equal to Text()); null when the view lies outside it.
   [[nodiscard]] const PreparedExpression* ExpressionAt(std::string_view part, const char* base);
 
+  // An expression part of a control statement: its text, and its prepared form once asked for.
+  struct ExpressionPart {
+    std::string_view Text;
+    const PreparedExpression* Expression = nullptr;
+  };
   // The parts of the control statements and of a procedure call, read on first use. Views are
   // into Text().
   struct Parts {
     PreparedJump Group1, Group2;  // GOTO, IF and the END marker
     int Comparison = -1;          // IF: index of its operator in "<>", "<=", ">=", "=", "<", ">"
-    std::string_view Left, Right;
+    ExpressionPart Left, Right;
     PreparedVariable LoopVariable;  // FOR
-    std::string_view Start, Bound;
+    ExpressionPart Start, Bound;
     PreparedJump First, After;
     bool Assigns = false;  // assignment
     PreparedVariable Target;
-    std::string_view Value;
+    ExpressionPart Value;
     std::string_view CallName;  // procedure call
     bool HasArguments = false;
-    std::vector<std::string_view> Arguments;
+    std::vector<ExpressionPart> Arguments;
     const void* CallTable = nullptr;  // the table and its revision the callee was looked up in
     std::size_t CallRevision = 0;
     TSecondStringList2* Callee = nullptr;
   };
   [[nodiscard]] Parts& Control();
+
+  // The text inside the first balanced bracket group, as ScriptLine::BalancedInner reads it.
+  [[nodiscard]] std::string_view BalancedInner();
 
  private:
   struct Part {
@@ -91,6 +99,8 @@ class PreparedStatement {
   std::vector<std::pair<const void*, std::uint64_t>> RowSets;
   std::vector<Part> Parts_;
   std::unique_ptr<Parts> Control_;
+  bool BalancedRead = false;
+  std::size_t BalancedOffset = 0, BalancedLength = 0;
 };
 
 // A procedure's prepared statements, by index.

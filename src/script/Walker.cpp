@@ -256,6 +256,11 @@ int ScriptWalker::CallProcedure(std::string_view statement) {
 }
 
 std::string_view ScriptLine::BalancedInner() const {
+  if (PreparedStatement* prepared = Walker.PreparedFor(Text)) {
+    // The same offsets in the text being executed, which equals the prepared text.
+    const std::string_view inner = prepared->BalancedInner();
+    return Text.substr(static_cast<std::size_t>(inner.data() - prepared->Text().data()), inner.size());
+  }
   const std::size_t open = Text.find('(');
   if (open == std::string_view::npos) return {};
   const auto close = MatchingBracket(Text, open);

@@ -150,7 +150,7 @@ class ScriptWalker {
   void PresetLoopPrepared(PreparedStatement& statement);
   int ExecutePreparedControl(Control control, PreparedStatement& statement);
   int CallPrepared(PreparedStatement& statement);
-  [[nodiscard]] float EvaluatePart(PreparedStatement& statement, std::string_view part);
+  [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part);
   [[nodiscard]] int Jump(const PreparedJump& jump) const;
   [[nodiscard]] TVariableList* VisibleVariables() const { return CurrentLocals ? CurrentLocals : OwnVariables; }
 

@@ -46,8 +46,11 @@ float ScriptWalker::Shortcut::Evaluate(ScriptEvaluator& evaluator, std::string_v
   return EvaluatePreparedText(evaluator, expression, variables);
 }
 
-float ScriptWalker::EvaluatePart(PreparedStatement& statement, std::string_view part) {
-  return statement.ExpressionAt(part, statement.Text().data())->Evaluate(Evaluator, VisibleVariables());
+float ScriptWalker::EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part) {
+  if (!part.Expression) part.Expression = statement.ExpressionAt(part.Text, statement.Text().data());
+  // An empty part that is no view into the text ("FOR(I)" has no start) is read as text.
+  if (!part.Expression) return Evaluate(part.Text);
+  return part.Expression->Evaluate(Evaluator, VisibleVariables());
 }
 
 int ScriptWalker::Jump(const PreparedJump& jump) const {
