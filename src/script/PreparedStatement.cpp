@@ -108,10 +108,9 @@ std::string_view PreparedStatement::BalancedInner() {
   return std::string_view(Text_).substr(BalancedOffset, BalancedLength);
 }
 
-PreparedStatement& PreparedProcedure::At(std::size_t index, const std::string& text) {
+PreparedStatement& PreparedProcedure::Renew(std::size_t index, const std::string& text) {
   if (index >= Statements.size()) Statements.resize(index + 1);
   std::unique_ptr<PreparedStatement>& slot = Statements[index];
-  if (slot && slot->Text() == text) return *slot;
   if (slot) Replaced.push_back(std::move(slot));
   slot = std::make_unique<PreparedStatement>(text);
   return *slot;

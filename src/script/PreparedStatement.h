@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,13 +104,37 @@ class PreparedStatement {
   std::size_t BalancedOffset = 0, BalancedLength = 0;
 };
 
+// Whether two statement texts are equal; inline and word by word, because every statement checks
+// its entry this way each time it runs and statements are a few dozen bytes.
+[[nodiscard]] inline bool SameText(const std::string& a, const std::string& b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, q + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < size; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
+
 // A procedure's prepared statements, by index.
 class PreparedProcedure {
  public:
   // The entry for statement `index` as its text stands now.
-  [[nodiscard]] PreparedStatement& At(std::size_t index, const std::string& text);
+  [[nodiscard]] PreparedStatement& At(std::size_t index, const std::string& text) {
+    if (index < Statements.size() && Statements[index] && SameText(Statements[index]->Text(), text)) return *Statements[index];
+    return Renew(index, text);
+  }
 
  private:
+  PreparedStatement& Renew(std::size_t index, const std::string& text);
+
   std::vector<std::unique_ptr<PreparedStatement>> Statements;
   // Entries of texts rewritten since: a walk further up may still be executing one of them.
   std::vector<std::unique_ptr<PreparedStatement>> Replaced;

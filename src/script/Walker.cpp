@@ -97,6 +97,8 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
 void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
   const TStatementList& statements = *procedure.Statements;
   for (std::size_t i = 0; i < statements.size(); ++i) {
+    // Every walk scans the whole list: the first letter turns most statements away cheaply.
+    if (statements[i].empty() || (statements[i][0] | 0x20) != 'f') continue;
     if (!StartsWithKeyword("FOR(", statements[i])) continue;
     try {
       if (Prepared) {
