@@ -38,8 +38,9 @@ class ScriptValueSource {
   virtual ~ScriptValueSource() = default;
   // Resolves a name (upper-case text) met in an expression, in the dialect's own search order.
   // A query: prepared expressions may ask it less often than the rewriting evaluator does. Names
-  // other than the walker's variables are a fixed set per dialect and never contain an operator
-  // character; a variable's value is returned as it is.
+  // other than the walker's variables are a fixed set per dialect class (prepared expressions
+  // remember, per class and variable list, whether a name reads a variable) and never contain an
+  // operator character; a variable's value is returned as it is.
   virtual bool GetValue(std::string_view name, float& value) = 0;
   // A call the evaluator does not know itself (it knows RANDOM, SIN, COS, TAN). `inside` is the
   // raw text between the brackets, commas included; evaluate its parts with `evaluator`.
