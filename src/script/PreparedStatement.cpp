@@ -1,7 +1,5 @@
 #include "script/PreparedStatement.h"
 
-#include <cstring>
-
 #include "script/ScriptNumbers.h"
 #include "script/ScriptText.h"
 
@@ -43,7 +41,7 @@ const PreparedExpression* PreparedStatement::ExpressionAt(std::string_view part,
   if (part.data() < base || part.data() + part.size() > base + Text_.size()) return nullptr;
   const auto offset = static_cast<std::size_t>(part.data() - base);
   // A handler that changed the statement under way gets what the changed text says.
-  if (std::memcmp(Text_.data() + offset, part.data(), part.size()) != 0) return nullptr;
+  if (!SameText(std::string_view(Text_).substr(offset, part.size()), part)) return nullptr;
   for (const Part& known : Parts_)
     if (known.Offset == offset && known.Length == part.size()) return known.Expression.get();
   Parts_.push_back({offset, part.size(), std::make_unique<PreparedExpression>(std::string(part))});

@@ -106,7 +106,7 @@ class PreparedStatement {
 
 // Whether two statement texts are equal; inline and word by word, because every statement checks
 // its entry this way each time it runs and statements are a few dozen bytes.
-[[nodiscard]] inline bool SameText(const std::string& a, const std::string& b) {
+[[nodiscard]] inline bool SameText(std::string_view a, std::string_view b) {
   const std::size_t size = a.size();
   if (size != b.size()) return false;
   const char* p = a.data();

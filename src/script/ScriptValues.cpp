@@ -3,7 +3,6 @@
 namespace {
 
 std::uint64_t NextListSerial = 0;
-std::size_t LiveOperatorNames = 0;
 // Shared by every procedure table, so that no two states of any two tables look alike.
 std::size_t NextTableRevision = 0;
 
@@ -16,8 +15,6 @@ bool HasOperatorCharacter(std::string_view name) {
 TVariableList::TVariableList() : Serial_(++NextListSerial) {}
 
 TVariableList::~TVariableList() { LiveOperatorNames -= OperatorNames; }
-
-bool TVariableList::OperatorNamesExist() { return LiveOperatorNames != 0; }
 
 TProcedureTable::TProcedureTable() : Revision_(++NextTableRevision) {}
 

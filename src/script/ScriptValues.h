@@ -39,7 +39,7 @@ class TVariableList {
 
   // Whether any live list holds a name spelled with an operator character (% * + - / |). Only
   // then can a whole expression such as "A+B" be a variable's name.
-  [[nodiscard]] static bool OperatorNamesExist();
+  [[nodiscard]] static bool OperatorNamesExist() { return LiveOperatorNames != 0; }
 
  private:
   struct Entry {
@@ -49,6 +49,7 @@ class TVariableList {
   std::vector<Entry> Entries;
   std::uint64_t Serial_;
   std::size_t OperatorNames = 0;
+  static inline std::size_t LiveOperatorNames = 0;  // over every live list
 };
 
 using TStatementList = std::vector<std::string>;
