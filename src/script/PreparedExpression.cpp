@@ -293,6 +293,13 @@ float PreparedExpression::TermValue(const Run& run, const Term& term, float grou
     case Kind::Call:
       break;
   }
+  if (!std::isfinite(groupValue)) {
+    // A name's value can be infinite (a bullet flown off at an absurd speed). The text then holds
+    // "inf", "-inf", "nan" or "-nan": no number, so it is read as a name, which is 0 when unknown.
+    float value = 0.0f;
+    if (!run.Evaluator.Names.GetValue(std::isnan(groupValue) ? "nan" : "inf", value)) return 0.0f;
+    return term.Negative != std::signbit(groupValue) ? -value : value;
+  }
   const bool written = groupValue < 0.0f;  // "-0" is written "0"
   float magnitude = written ? -groupValue : groupValue;
   if (magnitude == 0.0f) magnitude = 0.0f;

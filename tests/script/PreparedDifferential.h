@@ -67,9 +67,15 @@ class Host : public ScriptHost {
       ++Count;
       (void)Walker.Run(*Own, kEnemyRules.FirstIndex, false);
     } else {
-      if (Finished) return;
-      ++Count;
-      (void)Walker.Run(*Own);
+      if (!Finished) {
+        ++Count;
+        (void)Walker.Run(*Own);
+      }
+    }
+    // Moved after the script, as objects are: a huge speed can carry a position to infinity.
+    if constexpr (D != Dialect::Stage) {
+      SelfX += VelX;
+      SelfY += VelY;
     }
   }
 

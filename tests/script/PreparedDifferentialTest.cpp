@@ -69,6 +69,32 @@ TEST(PreparedDifferential, ExpressionTableInEveryDialect) {
   EXPECT_EQ(FirstDifference(kScript, expressions), "");
 }
 
+// A position carried to infinity by a huge velocity: a bracket around it writes "inf" into the
+// text, which reads as an unknown name.
+TEST(PreparedDifferential, InfiniteValuesInBrackets) {
+  const std::string script = R"(TYPE
+PROCEDURE MAIN;
+END;
+IMPLEMENTATION
+PROCEDURE MAIN;
+VAR A: SINGLE;
+    B: SINGLE;
+BEGIN
+  IF COUNT = 1 THEN BEGIN
+    SETX(3E38);
+    SETIDOUX(3E38);
+    SETY(-3E38);
+    MOVE(3E38, 180);
+  END;
+  A := (GETSELFX);
+  B := -(GETSELFX)*2+1;
+  SETY((GETSELFX)-5);
+  A := A - (GETSELFY) + -(GETSELFX);
+END;
+)";
+  EXPECT_EQ(FirstDifference(script, {"(GETSELFX)", "-(GETSELFY)"}), "");
+}
+
 // Generated scripts and expressions, valid, odd and malformed: the fuzzer's structured inputs
 // from fixed seeds, so every run of the test checks the same few thousand programs.
 TEST(PreparedDifferential, GeneratedScriptsAgree) {
