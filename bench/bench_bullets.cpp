@@ -4,13 +4,12 @@
 // prepared statements, against the same logic in Lua 5.4 in this process. Also the stage timeline:
 // a Main of 500 TIME-guarded statements. Prints milliseconds per frame and the ratio to Lua.
 // Figures only; nothing here is a pass/fail gate.
-#include <lua.hpp>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <lua.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +86,11 @@ class BenchBullet : public ScriptHost {
  public:
   BenchBullet(const TProcedureTable& procedures, const TSecondStringList2& procedure, float b1, float b2,
               float b3)
-      : Procedure(procedure), B1(b1), B2(b2), B3(b3), Walker(*this, kBulletRules, procedures, procedure.Locals.get()) {}
+      : Procedure(procedure),
+        B1(b1),
+        B2(b2),
+        B3(b3),
+        Walker(*this, kBulletRules, procedures, procedure.Locals.get()) {}
 
   void Update() {
     if (Finished) return;
@@ -175,14 +178,15 @@ class BenchBullet : public ScriptHost {
   }
 };
 
-const std::array<ScriptCommand<BenchBullet>, 10> kBulletCommands = JoinRows<BenchBullet>(
-    LoopingControlRows<BenchBullet>(), std::array<ScriptCommand<BenchBullet>, 5>{{
-                                           AssignmentRow<BenchBullet>(),
-                                           {"SETANGLE", Match::Prefix, Control::None, &BenchBullet::SetAngle},
-                                           {"SETSPEED", Match::Prefix, Control::None, &BenchBullet::SetSpeed},
-                                           {"SETPICTUREID", Match::Prefix, Control::None, &BenchBullet::SetPictureId},
-                                           {"NOMORESCRIPT", Match::Prefix, Control::None, &BenchBullet::NoMoreScript},
-                                       }});
+const std::array<ScriptCommand<BenchBullet>, 10> kBulletCommands =
+    JoinRows<BenchBullet>(LoopingControlRows<BenchBullet>(),
+                          std::array<ScriptCommand<BenchBullet>, 5>{{
+                              AssignmentRow<BenchBullet>(),
+                              {"SETANGLE", Match::Prefix, Control::None, &BenchBullet::SetAngle},
+                              {"SETSPEED", Match::Prefix, Control::None, &BenchBullet::SetSpeed},
+                              {"SETPICTUREID", Match::Prefix, Control::None, &BenchBullet::SetPictureId},
+                              {"NOMORESCRIPT", Match::Prefix, Control::None, &BenchBullet::NoMoreScript},
+                          }});
 
 int BenchBullet::ExecuteLine(std::string_view statement) {
   return RunCommandTable(*this, kBulletCommands, Walker, statement);
@@ -190,7 +194,9 @@ int BenchBullet::ExecuteLine(std::string_view statement) {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Figures {
   double MsPerFrame;
@@ -206,8 +212,8 @@ Figures RunScriptBullets(int count, bool prepared) {
   std::vector<std::unique_ptr<BenchBullet>> bullets;
   bullets.reserve(static_cast<std::size_t>(count));
   for (int i = 1; i <= count; ++i) {
-    bullets.push_back(std::make_unique<BenchBullet>(procedures, shot, float(i % 360), 1.0f + float(i % 5) * 0.25f,
-                                                    float(20 + i % 10)));
+    bullets.push_back(std::make_unique<BenchBullet>(procedures, shot, float(i % 360),
+                                                    1.0f + float(i % 5) * 0.25f, float(20 + i % 10)));
     bullets.back()->Walker.UsePreparedStatements(prepared);
   }
   const auto start = Clock::now();
@@ -276,7 +282,8 @@ double RunTimeline(bool prepared) {
   constexpr int kFrames = 2000;
   std::string source = "TYPE PROCEDURE MAIN; END;\nIMPLEMENTATION\nPROCEDURE MAIN;\nBEGIN\n";
   for (int k = 1; k <= 500; ++k)
-    source += "  IF TIME = " + std::to_string(k * 7) + " THEN CREATEENEMY(ENEMY" + std::to_string(k % 40) + ");\n";
+    source +=
+        "  IF TIME = " + std::to_string(k * 7) + " THEN CREATEENEMY(ENEMY" + std::to_string(k % 40) + ");\n";
   source += "END;\n";
   TimelineStage stage;
   stage.Walker.UsePreparedStatements(prepared);
@@ -310,14 +317,17 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 10; ++r) std::printf("%.3f ms per frame\n", RunScriptBullets(20000, true).MsPerFrame);
     return 0;
   }
-  SetScriptErrorSink([](const ScriptErrorReport& report) { std::fprintf(stderr, "%s\n", FormatScriptErrorLine(report).c_str()); });
+  SetScriptErrorSink([](const ScriptErrorReport& report) {
+    std::fprintf(stderr, "%s\n", FormatScriptErrorLine(report).c_str());
+  });
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);
   if (luaL_dostring(lua, kLuaScript) != LUA_OK) {
     std::fprintf(stderr, "lua: %s\n", lua_tostring(lua, -1));
     return 1;
   }
-  std::printf("Scripted bullets, %d scripted frames each, ms per frame (best of %d)\n", kScriptFrames, kRepeats);
+  std::printf("Scripted bullets, %d scripted frames each, ms per frame (best of %d)\n", kScriptFrames,
+              kRepeats);
   std::printf("%8s %12s %12s %12s %18s %18s\n", "bullets", "text", "prepared", "Lua 5.4", "text / Lua",
               "prepared / Lua");
   for (const int count : {5000, 20000}) {
@@ -327,7 +337,8 @@ int main(int argc, char** argv) {
     std::printf("%8d %12.3f %12.3f %12.3f %18.2f %18.2f\n", count, text.MsPerFrame, prepared.MsPerFrame,
                 lua54.MsPerFrame, text.MsPerFrame / lua54.MsPerFrame, prepared.MsPerFrame / lua54.MsPerFrame);
     if (text.Checksum != prepared.Checksum)
-      std::printf("  the two roads ended in different places: %.9g vs %.9g\n", text.Checksum, prepared.Checksum);
+      std::printf("  the two roads ended in different places: %.9g vs %.9g\n", text.Checksum,
+                  prepared.Checksum);
     std::printf("  checksums: script %.6g, Lua %.6g (Lua computes in double precision)\n", prepared.Checksum,
                 lua54.Checksum);
   }

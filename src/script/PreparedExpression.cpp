@@ -346,7 +346,8 @@ struct TextHash {
 
 float EvaluatePreparedText(ScriptEvaluator& evaluator, std::string_view text, TVariableList* variables) {
   static std::unordered_map<std::string, std::unique_ptr<PreparedExpression>, TextHash, std::equal_to<>> kept;
-  if (const auto found = kept.find(text); found != kept.end()) return found->second->Evaluate(evaluator, variables);
+  if (const auto found = kept.find(text); found != kept.end())
+    return found->second->Evaluate(evaluator, variables);
   auto prepared = std::make_unique<PreparedExpression>(std::string(text));
   if (kept.size() >= kMaxLooseExpressions) return prepared->Evaluate(evaluator, variables);
   // Kept before it runs: a dialect function evaluating inside it may add more texts.

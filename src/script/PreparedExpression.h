@@ -42,10 +42,10 @@ class PreparedExpression {
     Kind What = Kind::Number;
     bool Negative = false;
     Builtin Function = Builtin::None;
-    float Number = 0.0f;         // Number: the value the text (sign included) reads as
-    std::uint32_t Index = 0;     // Name: into Names; Group, Call: the level inside the brackets
-    std::string_view Name;       // Call: the function's name
-    std::string_view Inside;     // Call: the text between the brackets
+    float Number = 0.0f;      // Number: the value the text (sign included) reads as
+    std::uint32_t Index = 0;  // Name: into Names; Group, Call: the level inside the brackets
+    std::string_view Name;    // Call: the function's name
+    std::string_view Inside;  // Call: the text between the brackets
   };
   // One bracket level: terms and the operators between them (Operators[i] follows Terms[i]).
   struct Level {

@@ -14,7 +14,9 @@ PreparedJump ReadJump(std::string_view text) {
 
 }  // namespace
 
-void PreparedProcedureDeleter::operator()(PreparedProcedure* prepared) const { delete prepared; }
+void PreparedProcedureDeleter::operator()(PreparedProcedure* prepared) const {
+  delete prepared;
+}
 
 std::string_view CommaFieldView(std::string_view text, int n) {
   if (n < 1) return {};

@@ -128,7 +128,8 @@ class PreparedProcedure {
  public:
   // The entry for statement `index` as its text stands now.
   [[nodiscard]] PreparedStatement& At(std::size_t index, const std::string& text) {
-    if (index < Statements.size() && Statements[index] && SameText(Statements[index]->Text(), text)) return *Statements[index];
+    if (index < Statements.size() && Statements[index] && SameText(Statements[index]->Text(), text))
+      return *Statements[index];
     return Renew(index, text);
   }
 

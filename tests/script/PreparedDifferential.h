@@ -48,7 +48,10 @@ class Host : public ScriptHost {
   Host(const TProcedureTable& procedures, TSecondStringList2* own, std::vector<std::string>& trace)
       : Own(own),
         Trace(trace),
-        Walker(*this, D == Dialect::Stage ? kStageRules : D == Dialect::Enemy ? kEnemyRules : kBulletRules,
+        Walker(*this,
+               D == Dialect::Stage   ? kStageRules
+               : D == Dialect::Enemy ? kEnemyRules
+                                     : kBulletRules,
                procedures, D == Dialect::Stage || !own ? nullptr : own->Locals.get()) {
     Walker.SetStatementLimit(kStatementLimit);
     Walker.SetCallDepthLimit(kCallDepthLimit);
@@ -107,7 +110,8 @@ class Host : public ScriptHost {
                     float& value) override {
     if (D == Dialect::Enemy && (name == "RSIN" || name == "RCOS")) {
       constexpr long double kRadians = 3.14159265358979323846264338327950288L / 180.0L;
-      const long double radians = static_cast<long double>(RoundToInteger(evaluator.Evaluate(inside))) * kRadians;
+      const long double radians =
+          static_cast<long double>(RoundToInteger(evaluator.Evaluate(inside))) * kRadians;
       value = float(name == "RSIN" ? std::sin(radians) : std::cos(radians));
       return true;
     }
@@ -145,7 +149,8 @@ class Host : public ScriptHost {
     return kNextStatement;
   }
   int Bullet(const ScriptLine& line) {
-    if (!StartsWithKeyword("BU01", line.Text) && !StartsWithKeyword("BU21", line.Text)) return kNotThisCommand;
+    if (!StartsWithKeyword("BU01", line.Text) && !StartsWithKeyword("BU21", line.Text))
+      return kNotThisCommand;
     std::string text = "bullet";
     const auto arguments = line.Arguments();
     if (StartsWithKeyword("BU21", line.Text)) {
@@ -227,7 +232,8 @@ class Host : public ScriptHost {
     TStatementList& statements = *Own->Statements;
     if (!Walker.CurrentLocals && index >= 0 && static_cast<std::size_t>(index) < statements.size() &&
         index != CurrentRewriter(line)) {
-      statements[static_cast<std::size_t>(index)] = "SETX(" + FormatScriptNumber(float(Count * 3 + Time)) + "+A);";
+      statements[static_cast<std::size_t>(index)] =
+          "SETX(" + FormatScriptNumber(float(Count * 3 + Time)) + "+A);";
     }
     return kNextStatement;
   }
@@ -373,7 +379,8 @@ class World {
  public:
   World() {
     ForgetReportedScriptErrors();
-    Previous = SetScriptErrorSink([this](const ScriptErrorReport& r) { Trace.push_back("error " + FormatScriptErrorLine(r)); });
+    Previous = SetScriptErrorSink(
+        [this](const ScriptErrorReport& r) { Trace.push_back("error " + FormatScriptErrorLine(r)); });
   }
   ~World() {
     SetScriptErrorSink(Previous);
@@ -400,7 +407,8 @@ void Attempt(std::vector<std::string>& trace, const char* what, T&& action) {
 // One dialect, one road: every procedure walked as its own script for a few frames, then every
 // expression evaluated and checked as a condition at the top level.
 template <Dialect D>
-std::vector<std::string> Run(std::string_view source, const std::vector<std::string>& expressions, bool prepared) {
+std::vector<std::string> Run(std::string_view source, const std::vector<std::string>& expressions,
+                             bool prepared) {
   World world;
   SeedGameRandom(kRandomSeed);
   const TStatementList store = SplitScriptText(source);
@@ -411,7 +419,8 @@ std::vector<std::string> Run(std::string_view source, const std::vector<std::str
     for (std::size_t p = 0; p < procedures.Count(); ++p) {
       const TSecondStringList2* procedure = procedures.ProcedureAt(p);
       if (!procedure) continue;
-      for (std::size_t k = 0; k < procedure->Locals->Count(); ++k) text += " " + Bits(procedure->Locals->At(k).Value);
+      for (std::size_t k = 0; k < procedure->Locals->Count(); ++k)
+        text += " " + Bits(procedure->Locals->At(k).Value);
     }
     return text;
   };
@@ -444,7 +453,8 @@ std::vector<std::string> Run(std::string_view source, const std::vector<std::str
 }
 
 template <Dialect D>
-std::string Compare(const char* dialect, std::string_view source, const std::vector<std::string>& expressions) {
+std::string Compare(const char* dialect, std::string_view source,
+                    const std::vector<std::string>& expressions) {
   const std::vector<std::string> reference = Run<D>(source, expressions, false);
   const std::vector<std::string> fast = Run<D>(source, expressions, true);
   const std::size_t count = std::min(reference.size(), fast.size());
@@ -489,19 +499,39 @@ class Choices {
   std::size_t At = 0;
 };
 
-inline constexpr std::array<std::string_view, 22> kNames = {
-    "A",     "B",          "I",     "X",         "Y",        "N",          "TIME",     "COUNT",
-    "HP",    "GETSELFX",   "GETSELFY", "GETANGLE", "GETIDOUX", "GETPICTUREID", "GETANGLETOPLAYER",
-    "GETPLAYERX", "GETPLAYERY", "TRUE", "FALSE", "B1", "B3", "ZZ"};
+inline constexpr std::array<std::string_view, 22> kNames = {"A",
+                                                            "B",
+                                                            "I",
+                                                            "X",
+                                                            "Y",
+                                                            "N",
+                                                            "TIME",
+                                                            "COUNT",
+                                                            "HP",
+                                                            "GETSELFX",
+                                                            "GETSELFY",
+                                                            "GETANGLE",
+                                                            "GETIDOUX",
+                                                            "GETPICTUREID",
+                                                            "GETANGLETOPLAYER",
+                                                            "GETPLAYERX",
+                                                            "GETPLAYERY",
+                                                            "TRUE",
+                                                            "FALSE",
+                                                            "B1",
+                                                            "B3",
+                                                            "ZZ"};
 inline constexpr std::array<std::string_view, 16> kNumbers = {
     "0", "1", "2", "3", "7", "10", "0.5", "0.1", "1.5", "2.5", "3.5", "4", "100", "360", "45", "90"};
 // Numbers at the edges of single precision and of the number syntax, met less often.
 inline constexpr std::array<std::string_view, 10> kRareNumbers = {
     "1E3", "1E38", "3E38", "16777217", "0.00001", "1E-45", "1E-40", "007", "0.30000001", "-4"};
-inline constexpr std::array<std::string_view, 10> kOperators = {"+", "-", "*", "+", "-", "*", "/", "/", "|", "%"};
+inline constexpr std::array<std::string_view, 10> kOperators = {"+", "-", "*", "+", "-",
+                                                                "*", "/", "/", "|", "%"};
 inline constexpr std::array<std::string_view, 10> kFunctions = {
     "RANDOM", "SIN", "COS", "TAN", "RSIN", "RCOS", "GETANGLETOPLAYERFLOMOBJECT", "FOO", "RANDOM", "RANDOM"};
-inline constexpr std::array<std::string_view, 12> kOdd = {")", "(", ",", " ", "E", ".", "$", "--", "+-", "()", "*", ""};
+inline constexpr std::array<std::string_view, 12> kOdd = {")", "(",  ",",  " ",  "E", ".",
+                                                          "$", "--", "+-", "()", "*", ""};
 inline constexpr std::array<std::string_view, 7> kComparisons = {"<>", "<=", ">=", "=", "<", ">", ""};
 
 // `flat`: no brackets, for the places where the first ")" ends the text (conditions, arguments).
@@ -520,14 +550,16 @@ inline std::string Expression(Choices& c, int depth, bool flat = false) {
     constexpr std::array<std::string_view, 5> kDivisors = {"3", "7", "2.5", "-4", "360"};
     const std::string_view op = c.Pick(kOperators);
     const bool divides = op == "/" || op == "|" || op == "%";
-    text += operand() + std::string(op) + (divides && c.Below(4) != 0 ? std::string(c.Pick(kDivisors)) : operand());
+    text += operand() + std::string(op) +
+            (divides && c.Below(4) != 0 ? std::string(c.Pick(kDivisors)) : operand());
   } else if (kind < 16) {
     text += "(" + operand() + ")";
   } else if (kind < 20) {
     const std::string_view function = c.Pick(kFunctions);
     // RANDOM of 0 or 1 draws nothing: give it ranges that draw.
     constexpr std::array<std::string_view, 4> kRanges = {"3", "10", "360", "2.5"};
-    text += std::string(function) + "(" + (function == "RANDOM" && c.Below(2) ? std::string(c.Pick(kRanges)) : operand());
+    text += std::string(function) + "(" +
+            (function == "RANDOM" && c.Below(2) ? std::string(c.Pick(kRanges)) : operand());
     if (function == "GETANGLETOPLAYERFLOMOBJECT" || c.Below(8) == 0) text += "," + operand();
     text += ")";
   } else if (kind < 22) {
@@ -585,11 +617,11 @@ inline std::string Statement(Choices& c, int depth, int procedure) {
     case 8:
     case 9: {
       const bool recurse = c.Below(16) == 0;
-      const int callee = recurse                 ? procedure
-                         : procedure == 0        ? 1 + static_cast<int>(c.Below(3))
-                         : procedure == 3        ? 1
-                         : procedure == 1        ? 2
-                                                 : -1;
+      const int callee = recurse          ? procedure
+                         : procedure == 0 ? 1 + static_cast<int>(c.Below(3))
+                         : procedure == 3 ? 1
+                         : procedure == 1 ? 2
+                                          : -1;
       if (callee == 0) return "MAIN;\n";
       if (callee == 1) return "P1(" + argument() + (c.Below(2) ? "," + argument() : "") + ");\n";
       if (callee == 2) return "P2;\n";
@@ -609,7 +641,8 @@ inline std::string Statement(Choices& c, int depth, int procedure) {
     case 15:
       return c.Below(2) ? "EXIT;\n" : "NOMORESCRIPT;\n";
     case 16:
-      return c.Below(3) == 0 ? "GOTO(" + std::to_string(c.Below(12)) + ");\n" : "SETY(" + expression() + ");\n";
+      return c.Below(3) == 0 ? "GOTO(" + std::to_string(c.Below(12)) + ");\n"
+                             : "SETY(" + expression() + ");\n";
     case 17:
       return "SETSE(" + std::to_string(c.Below(4)) + ");\n";
     case 18:
@@ -639,10 +672,12 @@ inline std::string Script(Choices& c) {
     for (const char* name : names) text += std::string(" ") + name + ": SINGLE;\n";
     return text;
   };
-  source += "PROCEDURE MAIN;\n" + locals({"A", "B", "I", "N", "X"}) + body(0, 2 + static_cast<int>(c.Below(10)));
+  source +=
+      "PROCEDURE MAIN;\n" + locals({"A", "B", "I", "N", "X"}) + body(0, 2 + static_cast<int>(c.Below(10)));
   source += "PROCEDURE P1(X, Y: SINGLE);\n" + locals({"A", "I"}) + body(1, 1 + static_cast<int>(c.Below(5)));
   source += "PROCEDURE P2;\n" + locals({"TIME", "B", "I"}) + body(2, 1 + static_cast<int>(c.Below(4)));
-  source += "PROCEDURE P3(N: SINGLE);\n" + locals({"A", "B", "I"}) + body(3, 1 + static_cast<int>(c.Below(3)));
+  source +=
+      "PROCEDURE P3(N: SINGLE);\n" + locals({"A", "B", "I"}) + body(3, 1 + static_cast<int>(c.Below(3)));
   return source;
 }
 
@@ -663,7 +698,8 @@ inline std::string CheckInput(const std::uint8_t* data, std::size_t size) {
   Choices choices(data + 1, size - 1);
   const std::string source = Script(choices);
   std::vector<std::string> expressions;
-  for (std::uint32_t k = 0, n = 4 + choices.Below(12); k < n; ++k) expressions.push_back(Expression(choices, 3));
+  for (std::uint32_t k = 0, n = 4 + choices.Below(12); k < n; ++k)
+    expressions.push_back(Expression(choices, 3));
   return FirstDifference(source, expressions);
 }
 
