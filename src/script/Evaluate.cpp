@@ -17,9 +17,6 @@ constexpr bool IsOperatorChar(char c) {
   return c == '%' || c == '*' || c == '+' || c == '-' || c == '/' || c == '|';
 }
 
-// Thrown when an unknown function makes the whole expression 0 (bullet dialect).
-struct WholeExpressionIsZero {};
-
 class DepthGuard {
  public:
   explicit DepthGuard(int& depth) : Depth(depth) {
@@ -81,6 +78,11 @@ float IntegerOperation(char op, float left, float right) {
 }  // namespace
 
 float ScriptEvaluator::Evaluate(std::string_view expression) {
+  if (Shortcut) return Shortcut->Evaluate(*this, expression);
+  return EvaluateByRewriting(expression);
+}
+
+float ScriptEvaluator::EvaluateByRewriting(std::string_view expression) {
   if (Depth > 0) return EvaluateText(expression);
   try {
     return EvaluateText(expression);

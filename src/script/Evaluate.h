@@ -23,11 +23,24 @@ struct EvaluatorRules {
 
 class ScriptEvaluator;
 
+// A quicker road to the same values (the walker's prepared expressions, PreparedExpression.h).
+// While one is set, Evaluate goes through it; it falls back to the rewriting evaluator for
+// anything it does not model, and must give bit for bit what the rewriting evaluator gives.
+class ExpressionShortcut {
+ public:
+  virtual ~ExpressionShortcut() = default;
+  [[nodiscard]] virtual float Evaluate(ScriptEvaluator& evaluator, std::string_view expression) = 0;
+};
+
 // What a dialect offers to expressions: its named values and any functions of its own.
 class ScriptValueSource {
  public:
   virtual ~ScriptValueSource() = default;
   // Resolves a name (upper-case text) met in an expression, in the dialect's own search order.
+  // A query: prepared expressions may ask it less often than the rewriting evaluator does. Names
+  // other than the walker's variables are a fixed set per dialect class (prepared expressions
+  // remember, per class and variable list, whether a name reads a variable) and never contain an
+  // operator character; a variable's value is returned as it is.
   virtual bool GetValue(std::string_view name, float& value) = 0;
   // A call the evaluator does not know itself (it knows RANDOM, SIN, COS, TAN). `inside` is the
   // raw text between the brackets, commas included; evaluate its parts with `evaluator`.
@@ -50,14 +63,23 @@ class ScriptEvaluator {
   // negative number, unbalanced brackets, a number out of single-precision range, or a limit.
   // A name that is neither a number nor known to the dialect is 0.
   [[nodiscard]] float Evaluate(std::string_view expression);
+  // The rewriting evaluator itself, whatever shortcut is set: the definition of the language.
+  [[nodiscard]] float EvaluateByRewriting(std::string_view expression);
 
   // The first of "<>", "<=", ">=", "=", "<", ">" found anywhere splits the condition; both sides
   // are evaluated and compared. A condition without any of them is false.
   [[nodiscard]] bool CheckCondition(std::string_view condition);
 
   [[nodiscard]] const EvaluatorRules& GetRules() const { return Rules; }
+  [[nodiscard]] ScriptValueSource& GetNames() const { return Names; }
+  void SetShortcut(ExpressionShortcut* shortcut) { Shortcut = shortcut; }
 
  private:
+  friend class PreparedExpression;
+  // Thrown when an unknown function makes the whole expression 0 (bullet dialect); caught by the
+  // outermost Evaluate.
+  struct WholeExpressionIsZero {};
+
   float EvaluateText(std::string_view text);
   float EvaluateFlat(std::string_view text);
   void ReplaceGroups(std::string& text);
@@ -69,4 +91,5 @@ class ScriptEvaluator {
   ScriptValueSource& Names;
   EvaluatorRules Rules;
   int Depth = 0;
+  ExpressionShortcut* Shortcut = nullptr;
 };

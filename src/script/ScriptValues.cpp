@@ -1,5 +1,23 @@
 #include "script/ScriptValues.h"
 
+namespace {
+
+std::uint64_t NextListSerial = 0;
+// Shared by every procedure table, so that no two states of any two tables look alike.
+std::size_t NextTableRevision = 0;
+
+bool HasOperatorCharacter(std::string_view name) {
+  return name.find_first_of("%*+-/|") != std::string_view::npos;
+}
+
+}  // namespace
+
+TVariableList::TVariableList() : Serial_(++NextListSerial) {}
+
+TVariableList::~TVariableList() { LiveOperatorNames -= OperatorNames; }
+
+TProcedureTable::TProcedureTable() : Revision_(++NextTableRevision) {}
+
 TSecondSingle* TVariableList::Find(std::string_view name) {
   for (auto& entry : Entries) {
     if (EqualsIgnoringCase(entry.Name, name)) return entry.Variable.get();
@@ -8,12 +26,17 @@ TSecondSingle* TVariableList::Find(std::string_view name) {
 }
 
 TSecondSingle& TVariableList::Add(std::string name) {
+  if (HasOperatorCharacter(name)) {
+    ++OperatorNames;
+    ++LiveOperatorNames;
+  }
   Entries.push_back({std::move(name), std::make_unique<TSecondSingle>()});
   return *Entries.back().Variable;
 }
 
 bool TProcedureTable::Register(std::string name) {
   if (name.empty() || Contains(name)) return false;
+  Revision_ = ++NextTableRevision;
   Index.emplace(name, Entries.size());
   Entries.push_back({std::move(name), nullptr});
   return true;
@@ -36,6 +59,7 @@ TSecondStringList2* TProcedureTable::Find(std::string_view name) const {
 bool TProcedureTable::Attach(std::string_view name, std::unique_ptr<TSecondStringList2> procedure) {
   const auto found = Index.find(name);
   if (found == Index.end()) return false;
+  Revision_ = ++NextTableRevision;
   if (Entries[found->second].Procedure) ++Generation_;
   Entries[found->second].Procedure = std::move(procedure);
   return true;
@@ -43,6 +67,7 @@ bool TProcedureTable::Attach(std::string_view name, std::unique_ptr<TSecondStrin
 
 void TProcedureTable::Clear() {
   ++Generation_;
+  Revision_ = ++NextTableRevision;
   Index.clear();
   Entries.clear();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,14 +19,27 @@ struct TSecondSingle {
 };
 
 // Ordered names, each holding one variable; lookup is case-insensitive and the first match wins
-// (a name may be declared twice; the positional order still counts both).
+// (a name may be declared twice; the positional order still counts both). Names are only added
+// while a procedure is prepared; prepared statements remember what a name found by the list's
+// serial number and size.
 class TVariableList {
  public:
+  TVariableList();
+  ~TVariableList();
+  TVariableList(const TVariableList&) = delete;
+  TVariableList& operator=(const TVariableList&) = delete;
+
   [[nodiscard]] TSecondSingle* Find(std::string_view name);
   TSecondSingle& Add(std::string name);
   [[nodiscard]] std::size_t Count() const { return Entries.size(); }
   [[nodiscard]] TSecondSingle& At(std::size_t index) { return *Entries[index].Variable; }
   [[nodiscard]] const std::string& NameAt(std::size_t index) const { return Entries[index].Name; }
+  // Unique for the life of the process: a list made later at the same address has another one.
+  [[nodiscard]] std::uint64_t Serial() const { return Serial_; }
+
+  // Whether any live list holds a name spelled with an operator character (% * + - / |). Only
+  // then can a whole expression such as "A+B" be a variable's name.
+  [[nodiscard]] static bool OperatorNamesExist() { return LiveOperatorNames != 0; }
 
  private:
   struct Entry {
@@ -33,9 +47,18 @@ class TVariableList {
     std::unique_ptr<TSecondSingle> Variable;  // own cell: references stay valid as the list grows
   };
   std::vector<Entry> Entries;
+  std::uint64_t Serial_;
+  std::size_t OperatorNames = 0;
+  static inline std::size_t LiveOperatorNames = 0;  // over every live list
 };
 
 using TStatementList = std::vector<std::string>;
+
+// What the walker read once from a procedure's statement texts (PreparedStatement.h).
+class PreparedProcedure;
+struct PreparedProcedureDeleter {
+  void operator()(PreparedProcedure* prepared) const;
+};
 
 // A prepared procedure. Each list sits in its own cell so an interpreter can hold a procedure's
 // locals as one reference and swap them in and out during calls.
@@ -48,11 +71,14 @@ struct TSecondStringList2 {
   // A walk of it once ran past the statement limit (a loop without end): it is reported once and
   // nobody walks it again until the stage is loaded again, so it cannot stall every frame.
   mutable bool RanAway = false;
+  // Filled by the walker as it meets the statements; each entry stays valid for its exact text.
+  mutable std::unique_ptr<PreparedProcedure, PreparedProcedureDeleter> Prepared;
 };
 
 // The procedure table: names in registration order, each optionally holding a procedure object.
 class TProcedureTable {
  public:
+  TProcedureTable();
   // Registers a name; false when it is empty or already present (case-insensitively).
   bool Register(std::string name);
   [[nodiscard]] bool Contains(std::string_view name) const;
@@ -65,6 +91,9 @@ class TProcedureTable {
   // Grows whenever a procedure object is released (Clear, or Attach replacing a body), so an
   // object that keeps a procedure can tell that it is gone.
   [[nodiscard]] std::size_t Generation() const { return Generation_; }
+  // Changes with every change of names or bodies and differs between tables, so a remembered
+  // lookup can tell it is stale.
+  [[nodiscard]] std::size_t Revision() const { return Revision_; }
 
   [[nodiscard]] std::size_t Count() const { return Entries.size(); }
   [[nodiscard]] const std::string& NameAt(std::size_t index) const { return Entries[index].Name; }
@@ -90,4 +119,5 @@ class TProcedureTable {
   std::vector<Entry> Entries;
   std::unordered_map<std::string, std::size_t, Hash, Equal> Index;
   std::size_t Generation_ = 0;
+  std::size_t Revision_;
 };

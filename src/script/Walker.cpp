@@ -33,7 +33,14 @@ ScriptWalker::ScriptWalker(ScriptHost& host, const DialectRules& rules, const TP
       Host(host),
       Rules(rules),
       Procedures(procedures),
-      Evaluator(host, rules.Expressions) {}
+      Evaluator(host, rules.Expressions) {
+  Evaluator.SetShortcut(&Shortcut_);
+}
+
+void ScriptWalker::UsePreparedStatements(bool use) {
+  Prepared = use;
+  Evaluator.SetShortcut(use ? &Shortcut_ : nullptr);
+}
 
 bool ScriptWalker::Run(const TSecondStringList2& procedure) {
   return Run(procedure, Rules.FirstIndex);
@@ -70,9 +77,15 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
   if (ActiveWalks == 0) StatementsRun = 0;
   Restore<int> walks(ActiveWalks);
   Restore<int> current(CurrentIndex);
+  Restore<PreparedStatement*> prepared(Current);
+  Restore<const char*> preparedText(CurrentText);
   ++ActiveWalks;
   CurrentIndex = static_cast<int>(index);
   try {
+    if (Prepared) {
+      Current = &PrepareStatement(procedure, index);
+      CurrentText = statements[index].data();
+    }
     return Host.ExecuteLine(statements[index]);
   } catch (ScriptError& error) {
     LocateError(error, procedure, index);
@@ -84,11 +97,17 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
 void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
   const TStatementList& statements = *procedure.Statements;
   for (std::size_t i = 0; i < statements.size(); ++i) {
+    // Every walk scans the whole list: the first letter turns most statements away cheaply.
+    if (statements[i].empty() || (statements[i][0] | 0x20) != 'f') continue;
     if (!StartsWithKeyword("FOR(", statements[i])) continue;
-    const std::string_view group = FieldBetweenView(statements[i], "(", ")", 1);
-    TSecondSingle* variable = FindVariable(CommaField(group, 1));
-    if (!variable) continue;  // a FOR that runs reports the missing variable itself
     try {
+      if (Prepared) {
+        PresetLoopPrepared(PrepareStatement(procedure, i));
+        continue;
+      }
+      const std::string_view group = FieldBetweenView(statements[i], "(", ")", 1);
+      TSecondSingle* variable = FindVariable(CommaField(group, 1));
+      if (!variable) continue;  // a FOR that runs reports the missing variable itself
       variable->Value = Evaluate(CommaField(group, 2));
     } catch (ScriptError& error) {
       LocateError(error, procedure, i);
@@ -99,6 +118,8 @@ void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
 
 void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset) {
   Restore<int> current(CurrentIndex);
+  Restore<PreparedStatement*> prepared(Current);
+  Restore<const char*> preparedText(CurrentText);
   if (forPreset) ForPreset(procedure);
   const TStatementList& statements = *procedure.Statements;
   const auto count = static_cast<long>(statements.size());
@@ -121,6 +142,10 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
       if (++StatementsRun > StatementLimit) {
         throw ScriptError("more than " + std::to_string(StatementLimit) +
                           " statements in one walk: a loop without end? What ran it stops until the stage loads again");
+      }
+      if (Prepared) {
+        Current = &PrepareStatement(procedure, static_cast<std::size_t>(i));
+        CurrentText = statements[i].data();
       }
       result = Host.ExecuteLine(statements[i]);
     } catch (ScriptError& error) {
@@ -152,6 +177,7 @@ bool ScriptWalker::LocalValue(std::string_view name, float& value) const {
 }
 
 int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
+  if (PreparedStatement* prepared = PreparedFor(statement)) return ExecutePreparedControl(control, *prepared);
   switch (control) {
     case Control::Goto:
       return JumpTarget(FieldBetweenView(statement, "(", ")", 2));
@@ -202,6 +228,7 @@ int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
 }
 
 int ScriptWalker::CallProcedure(std::string_view statement) {
+  if (PreparedStatement* prepared = PreparedFor(statement)) return CallPrepared(*prepared);
   const std::size_t open = statement.find('(');
   const std::string_view name =
       open != std::string_view::npos ? statement.substr(0, open) : statement.substr(0, statement.find(';'));
@@ -231,6 +258,11 @@ int ScriptWalker::CallProcedure(std::string_view statement) {
 }
 
 std::string_view ScriptLine::BalancedInner() const {
+  if (PreparedStatement* prepared = Walker.PreparedFor(Text)) {
+    // The same offsets in the text being executed, which equals the prepared text.
+    const std::string_view inner = prepared->BalancedInner();
+    return Text.substr(static_cast<std::size_t>(inner.data() - prepared->Text().data()), inner.size());
+  }
   const std::size_t open = Text.find('(');
   if (open == std::string_view::npos) return {};
   const auto close = MatchingBracket(Text, open);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "script/Evaluate.h"
+#include "script/PreparedStatement.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptText.h"
 #include "script/ScriptValues.h"
@@ -77,6 +79,20 @@ class ScriptWalker {
   // `ownVariables`: the dialect's own variable table (enemies), used when no call is active.
   ScriptWalker(ScriptHost& host, const DialectRules& rules, const TProcedureTable& procedures,
                TVariableList* ownVariables = nullptr);
+  // The evaluator keeps a pointer back to this walker.
+  ScriptWalker(const ScriptWalker&) = delete;
+  ScriptWalker& operator=(const ScriptWalker&) = delete;
+
+  // On (the default): statements run through their prepared forms (PreparedStatement.h), which
+  // give exactly what the statement texts give. Off: every statement and expression is read from
+  // its text each time, the definition the prepared forms are tested against.
+  void UsePreparedStatements(bool use);
+  // The prepared form of the statement being executed, when `statement` is that statement.
+  [[nodiscard]] PreparedStatement* PreparedFor(std::string_view statement) const {
+    return Current && statement.data() == CurrentText && statement.size() == Current->Text().size()
+               ? Current
+               : nullptr;
+  }
 
   // A top-level walk: FOR preset, then the statements from the dialect's first index. A script
   // error is reported and ends the walk (false). A procedure that ran away is not walked (false).
@@ -116,9 +132,27 @@ class ScriptWalker {
   TVariableList* OwnVariables = nullptr;
 
  private:
+  // Expressions evaluated while a statement runs come to its prepared form (WalkerPrepared.cpp).
+  class Shortcut final : public ExpressionShortcut {
+   public:
+    explicit Shortcut(ScriptWalker& walker) : Walker(walker) {}
+    [[nodiscard]] float Evaluate(ScriptEvaluator& evaluator, std::string_view expression) override;
+
+   private:
+    ScriptWalker& Walker;
+  };
+
   void Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
   void ForPreset(const TSecondStringList2& procedure);
   [[nodiscard]] int JumpTarget(std::string_view text) const;
+  // The FOR preset of one loop, control statements and calls through the prepared forms
+  // (WalkerPrepared.cpp).
+  void PresetLoopPrepared(PreparedStatement& statement);
+  int ExecutePreparedControl(Control control, PreparedStatement& statement);
+  int CallPrepared(PreparedStatement& statement);
+  [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part);
+  [[nodiscard]] int Jump(const PreparedJump& jump) const;
+  [[nodiscard]] TVariableList* VisibleVariables() const { return CurrentLocals ? CurrentLocals : OwnVariables; }
 
   ScriptHost& Host;
   DialectRules Rules;
@@ -130,6 +164,10 @@ class ScriptWalker {
   int ActiveWalks = 0;
   int CallDepth = 0;
   int CurrentIndex = -1;  // statement being executed in the innermost walk
+  bool Prepared = true;
+  PreparedStatement* Current = nullptr;  // prepared form of that statement
+  const char* CurrentText = nullptr;     // and where its text lies
+  Shortcut Shortcut_{*this};
 };
 
 // The statement a command handler is given, with the readers commands use for their arguments.
@@ -209,15 +247,28 @@ template <class Host>
                                        : statement.find(command.Keyword) != std::string_view::npos;
 }
 
-// Tries the rows in order; kNotThisCommand when no row claims the statement.
+// Tries the rows in order; kNotThisCommand when no row claims the statement. A statement being
+// walked remembers which rows claim it: the table must be a static array.
 template <class Host, class Table>
 [[nodiscard]] int TryCommandTable(Host& host, const Table& table, ScriptWalker& walker,
                                   std::string_view statement) {
   const ScriptLine line(walker, statement);
+  auto run = [&](const ScriptCommand<Host>& command) {
+    return command.Builtin != Control::None ? walker.ExecuteControl(command.Builtin, statement)
+                                            : (host.*command.Handler)(line);
+  };
+  constexpr std::size_t kMaxRememberedRows = 64;
+  if (PreparedStatement* prepared = walker.PreparedFor(statement); prepared && table.size() <= kMaxRememberedRows) {
+    const auto claims = [&](std::size_t r) { return RowMatches(table[r], statement); };
+    for (std::uint64_t rows = prepared->Rows(&table, table.size(), claims); rows != 0; rows &= rows - 1) {
+      const int result = run(table[static_cast<std::size_t>(std::countr_zero(rows))]);
+      if (result != kNotThisCommand) return result;
+    }
+    return kNotThisCommand;
+  }
   for (const auto& command : table) {
     if (!RowMatches(command, statement)) continue;
-    const int result = command.Builtin != Control::None ? walker.ExecuteControl(command.Builtin, statement)
-                                                        : (host.*command.Handler)(line);
+    const int result = run(command);
     if (result != kNotThisCommand) return result;
   }
   return kNotThisCommand;
