@@ -43,15 +43,11 @@ class Arguments {
   std::vector<std::string_view> Fields;
 };
 
-std::string_view CommandWord(std::string_view statement) {
-  return statement.substr(0, statement.find_first_of("(;"));
-}
-
 // The maker of a kind another part of the game builds; a script error naming the command when the
 // game has not linked it.
 template <class F>
 const F& Linked(const F& maker, const ScriptLine& line, const char* what) {
-  if (!maker) line.Fail(std::string(CommandWord(line.Text)) + ": " + what + " not linked");
+  if (!maker) line.FailUnlinked(what);
   return maker;
 }
 

@@ -22,17 +22,6 @@ constexpr int kSceneLeft = -11;  // the stage was left: its statements are gone
 
 constexpr const char* NovelSoundFolder = "data/Music/BGM/";
 
-// The command word of a statement, for the error that names it.
-std::string_view CommandWord(std::string_view statement) {
-  return statement.substr(0, statement.find_first_of("(;"));
-}
-
-template <class T>
-T& Linked(T* part, const ScriptLine& line, const char* what) {
-  if (!part) line.Fail(std::string(CommandWord(line.Text)) + ": " + what + " not linked");
-  return *part;
-}
-
 int SlotCount(TextureKind kind) {
   for (const TextureListLayout& layout : TextureLayouts)
     if (layout.kind == kind) return layout.slots;
@@ -171,7 +160,7 @@ int TDialogueScenes::NovelMusic(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
   TState& state = State(line);
   TSoundKit& sound = Sound(line);
-  if (!Links.PlayMusic) line.Fail("SETMUSIC: the music player is not linked");
+  if (!Links.PlayMusic) line.FailUnlinked("the music player is");
   if (!state.WhetherMusic) return kNextStatement;
   sound.Channels[MusicChannel].Stop();
   Links.PlayMusic(n);
@@ -198,12 +187,12 @@ int TDialogueScenes::NovelSoundEffect(const ScriptLine& line) {
 }
 
 int TDialogueScenes::CleanBullet(const ScriptLine& line) {
-  Linked(Links.Enemies, line, "the enemy lists are").ClearBullets();
+  line.Linked(Links.Enemies, "the enemy lists are").ClearBullets();
   return kNextStatement;
 }
 
 int TDialogueScenes::CleanEnemy(const ScriptLine& line) {
-  Linked(Links.Enemies, line, "the enemy lists are").KillAllEnemies();
+  line.Linked(Links.Enemies, "the enemy lists are").KillAllEnemies();
   return kNextStatement;
 }
 
@@ -261,7 +250,7 @@ int TDialogueScenes::ClearText(const ScriptLine& line) {
 // The adventure scenes have their own WAVE music, played whatever the music setting says; the
 // piece number is not used.
 int TDialogueScenes::AdventureMusic(const ScriptLine& line) {
-  if (!Links.PlayWaveMusic) line.Fail("SETMUSIC: the music player is not linked");
+  if (!Links.PlayWaveMusic) line.FailUnlinked("the music player is");
   Links.PlayWaveMusic();
   StartMusicBanner(line);
   return kNextStatement;
@@ -270,7 +259,7 @@ int TDialogueScenes::AdventureMusic(const ScriptLine& line) {
 int TDialogueScenes::AdventureSoundEffect(const ScriptLine& line) {
   TState& state = State(line);
   TSoundKit& sound = Sound(line);
-  TSoundList& sounds = Linked(Links.Sounds, line, "the sound table is");
+  TSoundList& sounds = line.Linked(Links.Sounds, "the sound table is");
   // Only a plain integer plays; anything else plays nothing.
   const auto n = ReadIntegerLiteral(line.Group(1));
   if (!n) return kNextStatement;
@@ -286,8 +275,8 @@ int TDialogueScenes::AdventureSoundEffect(const ScriptLine& line) {
 // The end of the game: the stage is left and the title shows its main menu, its cursor where it
 // was and without a cooldown of its own. Mode stays as it is until the next stage loads.
 int TDialogueScenes::GameTerminate(const ScriptLine& line) {
-  TAppState& app = Linked(Links.App, line, "the screen switch is");
-  if (!Links.ShowTitleMainMenu) line.Fail("GAMETERMINATE: the title is not linked");
+  TAppState& app = line.Linked(Links.App, "the screen switch is");
+  if (!Links.ShowTitleMainMenu) line.FailUnlinked("the title is");
   run_.Unload();
   app.AppMode = Title;
   Links.ShowTitleMainMenu(0);
@@ -297,11 +286,11 @@ int TDialogueScenes::GameTerminate(const ScriptLine& line) {
 // ---- Helpers
 
 TState& TDialogueScenes::State(const ScriptLine& line) const {
-  return Linked(Links.State, line, "the play state is");
+  return line.Linked(Links.State, "the play state is");
 }
 
 TSoundKit& TDialogueScenes::Sound(const ScriptLine& line) const {
-  return Linked(Links.Sound, line, "the sound kit is");
+  return line.Linked(Links.Sound, "the sound kit is");
 }
 
 // The second field of SETMUSIC names the piece's title picture, which slides in as a banner.
@@ -310,7 +299,7 @@ void TDialogueScenes::StartMusicBanner(const ScriptLine& line) {
   const int32_t p = line.IntegerArgument(1);
   if (p < 0 || p >= SlotCount(TextureKind::Else)) line.Fail("picture number out of range");
   TState& state = State(line);
-  state.MusicTitleCell = Linked(Links.Textures, line, "the picture table is").Get(TextureKind::Else, p);
+  state.MusicTitleCell = line.Linked(Links.Textures, "the picture table is").Get(TextureKind::Else, p);
   state.MusicBannerTimer = 0;
 }
 

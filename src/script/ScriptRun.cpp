@@ -17,21 +17,10 @@ namespace {
 constexpr int32_t ElseSlots = 81;
 constexpr int32_t BackSlots = 62;
 
-// The command word of a statement, for the error that names it.
-std::string_view CommandWord(std::string_view statement) {
-  return statement.substr(0, statement.find_first_of("(;"));
-}
-
-// The part of the game a command works on; a script error naming the command when the build
-// left it out.
-template <class T>
-T& Linked(T* part, const ScriptLine& line, const char* what) {
-  if (!part) line.Fail(std::string(CommandWord(line.Text)) + ": " + what + " not linked");
-  return *part;
-}
+// A hook a command calls; a script error naming the command when the build left it out.
 template <class F>
 const F& LinkedHook(const F& hook, const ScriptLine& line, const char* what) {
-  if (!hook) line.Fail(std::string(CommandWord(line.Text)) + ": " + what + " not linked");
+  if (!hook) line.FailUnlinked(what);
   return hook;
 }
 
@@ -307,7 +296,7 @@ bool TScriptRun::StartScene(std::string_view procedureName, uint8_t mode) {
 
 int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
   (void)LinkedHook(mode == ModeNovel ? Links.RunNovel : Links.RunAdv, line, "the dialogue scenes are");
-  (void)Linked(Links.State, line, "the play state is");
+  (void)line.Linked(Links.State, "the play state is");
   (void)StartScene(line.Group(1), mode);
   return kNextStatement;
 }
@@ -317,8 +306,8 @@ int TScriptRun::AdvModeCommand(const ScriptLine& line) { return enterDialogue(li
 int TScriptRun::stageOpeningTexture(const ScriptLine& line, int which) {
   const int32_t n = line.IntegerArgument(0);
   if (n < 0 || n >= ElseSlots) line.Fail("picture number out of range");
-  TState& state = Linked(Links.State, line, "the play state is");
-  if (!Linked(Links.Textures, line, "the picture table is").Get(TextureKind::Else, n)) return kNextStatement;
+  TState& state = line.Linked(Links.State, "the play state is");
+  if (!line.Linked(Links.Textures, "the picture table is").Get(TextureKind::Else, n)) return kNextStatement;
   (which == 1 ? state.StageBannerPicture1 : state.StageBannerPicture2) = n;
   state.StageBannerTimer = 0;
   return kNextStatement;
@@ -328,8 +317,8 @@ int TScriptRun::StageOpeningTexture2(const ScriptLine& line) { return stageOpeni
 
 int TScriptRun::SetMusicCommand(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
-  TState& state = Linked(Links.State, line, "the play state is");
-  TSoundKit& sound = Linked(Links.Sound, line, "the sound kit is");
+  TState& state = line.Linked(Links.State, "the play state is");
+  TSoundKit& sound = line.Linked(Links.Sound, "the sound kit is");
   if (!state.WhetherMusic) return kNextStatement;
   state.PlayMusic(n);
   sound.Channels[0].PlayLooped();
@@ -341,8 +330,8 @@ int TScriptRun::setBackGraphic(const ScriptLine& line, int layer) {
   const int32_t type = line.RoundedArgument(1);
   const int32_t alpha = line.RoundedArgument(2);
   if (n < 0 || n >= BackSlots) line.Fail("picture number out of range");
-  TBackGround& background = Linked(Links.Background, line, "the background is");
-  if (!Linked(Links.Textures, line, "the picture table is").Get(TextureKind::Back, n)) return kNextStatement;
+  TBackGround& background = line.Linked(Links.Background, "the background is");
+  if (!line.Linked(Links.Textures, "the picture table is").Get(TextureKind::Back, n)) return kNextStatement;
   TMostBackGroundPicture& layers = background.Layers;
   (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3)).SetPicture(n, type, alpha);
   return kNextStatement;
@@ -352,19 +341,19 @@ int TScriptRun::SetBackGraphic2(const ScriptLine& line) { return setBackGraphic(
 int TScriptRun::SetBackGraphic3(const ScriptLine& line) { return setBackGraphic(line, 3); }
 
 int TScriptRun::CleanBullet(const ScriptLine& line) {
-  Linked(Links.Enemies, line, "the enemy lists are").ClearBullets();
+  line.Linked(Links.Enemies, "the enemy lists are").ClearBullets();
   return kNextStatement;
 }
 int TScriptRun::CleanEnemyWithoutBoss(const ScriptLine& line) {
-  Linked(Links.Enemies, line, "the enemy lists are").KillAllEnemiesExceptBosses();
+  line.Linked(Links.Enemies, "the enemy lists are").KillAllEnemiesExceptBosses();
   return kNextStatement;
 }
 int TScriptRun::CleanEnemy(const ScriptLine& line) {
-  Linked(Links.Enemies, line, "the enemy lists are").KillAllEnemies();
+  line.Linked(Links.Enemies, "the enemy lists are").KillAllEnemies();
   return kNextStatement;
 }
 int TScriptRun::StageAdjustment(const ScriptLine& line) {
-  Linked(Links.State, line, "the play state is").StartStageClear();
+  line.Linked(Links.State, "the play state is").StartStageClear();
   return kNextStatement;
 }
 int TScriptRun::SetMainCount(const ScriptLine& line) {

@@ -194,6 +194,19 @@ class ScriptLine {
   [[nodiscard]] std::int32_t RoundedArgument(std::size_t k) const;
 
   [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(reason); }
+
+  // The command word (up to "(" or ";"), for the errors that name the command.
+  [[nodiscard]] std::string_view CommandWord() const { return Text.substr(0, Text.find_first_of("(;")); }
+  // A script error naming the command whose part of the game is not linked.
+  [[noreturn]] void FailUnlinked(const char* what) const {
+    Fail(std::string(CommandWord()) + ": " + what + " not linked");
+  }
+  // The part of the game a command works on; FailUnlinked when the build left it out.
+  template <class T>
+  T& Linked(T* part, const char* what) const {
+    if (!part) FailUnlinked(what);
+    return *part;
+  }
 };
 
 // How a statement is matched to a table entry.
