@@ -30,7 +30,9 @@ struct PlannedStage {
   int minCards;
 };
 constexpr PlannedStage kStages[] = {
-    {1, 13500, 19000, 3},
+    {1, 13500, 17000, 3},
+    {2, 16000, 21000, 3},
+    {3, 18000, 23000, 3},
 };
 constexpr unsigned kSeed = 7;
 
