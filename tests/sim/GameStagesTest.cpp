@@ -33,6 +33,7 @@ constexpr PlannedStage kStages[] = {
     {1, 13500, 17000, 3},
     {2, 16000, 21000, 3},
     {3, 18000, 23000, 3},
+    {4, 19500, 25000, 3},
 };
 constexpr unsigned kSeed = 7;
 

@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
                "test only: a dodging bot plays, holding shot and slow and steering away from the nearest "
                "bullets and live laser beams; its keys add to --input");
   app.add_flag("--stop-at-end", stopAtEnd,
-               "end the run at the first frame of a stage-clear tally or of a game over");
+               "end the run at the first frame of a stage-clear tally or of a game over, or when play is left");
   CLI11_PARSE(app, argc, argv);
 
   std::map<int, std::vector<std::string>> shots;
@@ -348,7 +348,8 @@ int main(int argc, char** argv) {
         if (dumpObjects) line["objects"] = objectsJson(*form.Enemies());
         dump << line.dump() << '\n';
       }
-      if (stopAtEnd && (form.State()->ClearActive || form.State()->GameOver)) break;
+      // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
+      if (stopAtEnd && (form.State()->ClearActive || form.State()->GameOver || form.App.AppMode != Playing)) break;
     }
     form.FormDestroy();
     if (!audioPath.empty() && !writeWave(audioPath, audio)) {
