@@ -34,6 +34,7 @@ constexpr PlannedStage kStages[] = {
     {2, 16000, 21000, 3},
     {3, 18000, 23000, 3},
     {4, 19500, 25000, 3},
+    {5, 24000, 31000, 5},
 };
 constexpr unsigned kSeed = 7;
 
