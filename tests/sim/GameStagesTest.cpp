@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -34,6 +35,9 @@ constexpr PlannedStage kStages[] = {
     {4, 20000, 27000, 3}, {5, 24000, 31000, 5},
 };
 constexpr unsigned kSeed = 7;
+
+// Test names and failures show the stage, not the bytes of the plan.
+void PrintTo(const PlannedStage& plan, std::ostream* out) { *out << "stage " << plan.number; }
 
 // Spell cards named in a stage's sources: its stage file and the units of the same number.
 int NamedCards(int stage) {
