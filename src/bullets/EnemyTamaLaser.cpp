@@ -80,9 +80,9 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
     offset += SegmentSpacing;
     x = RoundToInt32(double(order.X) + cosine * offset);
     y = RoundToInt32(double(order.Y) + sine * offset);
-    Segments.push_back(std::make_unique<TEnemyTamaLaserBullet>(Context, order.Picture, float(x), float(y),
-                                                               order.Angle, order.BeamWidth, order.ChargeFrames,
-                                                               order.ActiveFrames, radius));
+    Segments.push_back(std::make_unique<TEnemyTamaLaserBullet>(
+        Context, order.Picture, float(x), float(y), order.Angle, order.BeamWidth, order.ChargeFrames,
+        order.ActiveFrames, radius));
   }
 }
 

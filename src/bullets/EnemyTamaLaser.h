@@ -21,8 +21,8 @@ class TEnemyTamaLaserBullet : public TEnemyBullet1 {
   static constexpr uint8_t WarningAlpha = 175;
   static constexpr uint8_t AlphaStep = 2;
 
-  TEnemyTamaLaserBullet(ObjectContext& context, int32_t picture, float x, float y, float angle, float beamWidth,
-                        int32_t chargeFrames, int32_t activeFrames, int32_t radius);
+  TEnemyTamaLaserBullet(ObjectContext& context, int32_t picture, float x, float y, float angle,
+                        float beamWidth, int32_t chargeFrames, int32_t activeFrames, int32_t radius);
 
   // One frame of the timeline.
   void Step();
@@ -45,7 +45,7 @@ class TEnemyTamaLaserBullet : public TEnemyBullet1 {
 // A fixed beam from (X, Y) along Angle, as LA01 orders it.
 class TEnemyTamaLaser1 : public TEnemyTama {
  public:
-  static constexpr float SegmentSpacing = 4;  // pixels between segments along the beam
+  static constexpr float SegmentSpacing = 4;                   // pixels between segments along the beam
   static constexpr int ScreenWidth = 640, ScreenHeight = 480;  // segments are made up to this edge
   static constexpr int32_t HitCooldownFrames = 10;
 

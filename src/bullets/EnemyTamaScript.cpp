@@ -30,18 +30,18 @@ TEnemyTamaScript::TEnemyTamaScript(ObjectContext& context, TSecondStringList2& p
 // then the commands; anything else is a procedure call.
 const std::array<TEnemyTamaScript::Command, 14>& TEnemyTamaScript::Commands() {
   using T = TEnemyTamaScript;
-  static const std::array<Command, 14> table =
-      JoinRows<T>(LoopingControlRows<T>(), std::array<Command, 9>{{
-                                               AssignmentRow<T>(),
-                                               {"SETX", Match::Prefix, Control::None, &T::SetX},
-                                               {"SETY", Match::Prefix, Control::None, &T::SetY},
-                                               {"SETANGLE", Match::Prefix, Control::None, &T::SetAngle},
-                                               {"SETSPEED", Match::Prefix, Control::None, &T::SetSpeed},
-                                               {"SETIDOUX", Match::Prefix, Control::None, &T::SetIdouX},
-                                               {"SETIDOUY", Match::Prefix, Control::None, &T::SetIdouY},
-                                               {"SETPICTUREID", Match::Prefix, Control::None, &T::SetPictureId},
-                                               {"NOMORESCRIPT", Match::Prefix, Control::None, &T::NoMoreScript},
-                                           }});
+  static const std::array<Command, 14> table = JoinRows<T>(
+      LoopingControlRows<T>(), std::array<Command, 9>{{
+                                   AssignmentRow<T>(),
+                                   {"SETX", Match::Prefix, Control::None, &T::SetX},
+                                   {"SETY", Match::Prefix, Control::None, &T::SetY},
+                                   {"SETANGLE", Match::Prefix, Control::None, &T::SetAngle},
+                                   {"SETSPEED", Match::Prefix, Control::None, &T::SetSpeed},
+                                   {"SETIDOUX", Match::Prefix, Control::None, &T::SetIdouX},
+                                   {"SETIDOUY", Match::Prefix, Control::None, &T::SetIdouY},
+                                   {"SETPICTUREID", Match::Prefix, Control::None, &T::SetPictureId},
+                                   {"NOMORESCRIPT", Match::Prefix, Control::None, &T::NoMoreScript},
+                               }});
   return table;
 }
 
@@ -74,8 +74,8 @@ bool TEnemyTamaScript::GetValue(std::string_view name, float& value) {
   return true;
 }
 
-bool TEnemyTamaScript::CallFunction(std::string_view name, std::string_view inside, ScriptEvaluator& evaluator,
-                                    float& value) {
+bool TEnemyTamaScript::CallFunction(std::string_view name, std::string_view inside,
+                                    ScriptEvaluator& evaluator, float& value) {
   return CallAngleToPlayerFunction(Context, name, inside, evaluator, value);
 }
 

@@ -124,12 +124,19 @@ int TBoss::SetBackGraphic(const ScriptLine& line, int layer) {
   const int32_t alpha = RoundedValue(line.Evaluate(CommaField(group, 3)));
   if (!Context.Texture(TextureKind::Back, picture)) return kNextStatement;
   TMostBackGroundPicture& layers = Context.Background.Layers;
-  (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3)).SetPicture(picture, type, alpha);
+  (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3))
+      .SetPicture(picture, type, alpha);
   return kNextStatement;
 }
-int TBoss::SetBackGraphic1(const ScriptLine& line) { return SetBackGraphic(line, 1); }
-int TBoss::SetBackGraphic2(const ScriptLine& line) { return SetBackGraphic(line, 2); }
-int TBoss::SetBackGraphic3(const ScriptLine& line) { return SetBackGraphic(line, 3); }
+int TBoss::SetBackGraphic1(const ScriptLine& line) {
+  return SetBackGraphic(line, 1);
+}
+int TBoss::SetBackGraphic2(const ScriptLine& line) {
+  return SetBackGraphic(line, 2);
+}
+int TBoss::SetBackGraphic3(const ScriptLine& line) {
+  return SetBackGraphic(line, 3);
+}
 
 int TBoss::FreeBackGraphic(const ScriptLine&) {
   TMostBackGroundPicture& layers = Context.Background.Layers;

@@ -17,14 +17,19 @@ TBoss::TBoss(ObjectContext& context, TSecondStringList2& procedure)
   SpellNameWriter = std::make_unique<TSXTextWriter>(&context.Background.Device(), SpellNameGlyphCache);
   SpellNameWriter->SetFontHeight(SpellNameFontHeight);
   // A later boss takes the play state's references over from an earlier one.
-  Context.State.RegisterBoss(&HP, &MaxHP, &Immune);
+  TState& state = Context.State;
+  int32_t* const earlierHp = state.BossHp;
+  int32_t* const earlierMaxHp = state.BossMaxHp;
+  bool* const earlierHold = state.BossHold;
+  state.RegisterBoss(&HP, &MaxHP, &Immune);
   Immune = true;
   BlastTimer = 0;
   try {
     ReadBossOpening();
   } catch (...) {
-    // Never made: the play state must not keep references into it.
-    Context.State.ForgetBoss(&Immune);
+    // Never made: the play state must not keep references into it, and goes back to the boss
+    // it held before, which is still fighting.
+    state.RegisterBoss(earlierHp, earlierMaxHp, earlierHold);
     throw;
   }
 }

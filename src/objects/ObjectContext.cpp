@@ -9,8 +9,8 @@
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
 #include "objects/Items.h"
-#include "objects/Tukaima.h"
 #include "objects/ObjectMath.h"
+#include "objects/Tukaima.h"
 #include "platform/Sound.h"
 #include "player/PlayerControl.h"
 #include "screens/State.h"
@@ -95,7 +95,8 @@ void ConnectObjects(ObjectContext& context) {
                                     float b3) -> std::unique_ptr<TBulletBase> {
     return std::make_unique<TEnemyTamaScript>(*c, procedure, b1, b2, b3);
   };
-  context.Makers.Tukaima = [c](TSecondStringList2& procedure, float x, float y) -> std::unique_ptr<TEnemyBase> {
+  context.Makers.Tukaima = [c](TSecondStringList2& procedure, float x,
+                               float y) -> std::unique_ptr<TEnemyBase> {
     return std::make_unique<TTukaima>(*c, procedure, x, y);
   };
 

@@ -15,8 +15,8 @@ class ScriptBulletTest : public GameWorld {
   // A stage with the bullet procedure P (and any others).
   void LoadBullet(const std::string& body, const std::string& vars = "", const std::string& more = "",
                   const std::string& moreNames = "") {
-    LoadProcedures("PROCEDURE P;\n" + moreNames,
-                   "PROCEDURE P;\n" + (vars.empty() ? "" : "VAR\n" + vars) + "BEGIN\n" + body + "END;\n" + more);
+    LoadProcedures("PROCEDURE P;\n" + moreNames, "PROCEDURE P;\n" + (vars.empty() ? "" : "VAR\n" + vars) +
+                                                     "BEGIN\n" + body + "END;\n" + more);
   }
   TEnemyTamaScript* Make(float b1 = 0, float b2 = 0, float b3 = 0) {
     TSecondStringList2* p = runner.Procedures.Find("P");
@@ -62,8 +62,9 @@ TEST_F(ScriptBulletTest, SpeedThenAngleSendsItStraightDown) {
   EXPECT_FLOAT_EQ(b->PosY, 6);
 
   // The other order recomputes the velocity from the speed as well.
-  LoadBullet("IF COUNT = 1 THEN SETANGLE(90);\nIF COUNT = 1 THEN SETSPEED(3);\nIF COUNT = 1 THEN SETX(50);\n"
-             "IF COUNT = 1 THEN SETY(60);\n");
+  LoadBullet(
+      "IF COUNT = 1 THEN SETANGLE(90);\nIF COUNT = 1 THEN SETSPEED(3);\nIF COUNT = 1 THEN SETX(50);\n"
+      "IF COUNT = 1 THEN SETY(60);\n");
   enemies.ClearBullets();
   TEnemyTamaScript* c = Make();
   Step();
@@ -72,8 +73,9 @@ TEST_F(ScriptBulletTest, SpeedThenAngleSendsItStraightDown) {
 }
 
 TEST_F(ScriptBulletTest, SetIdouXAfterSetAngleMovesRightWhileItPointsDown) {
-  LoadBullet("IF COUNT = 1 THEN SETANGLE(90);\nIF COUNT = 1 THEN SETIDOUX(2);\nIF COUNT = 1 THEN SETIDOUY(0);\n"
-             "IF COUNT = 1 THEN SETY(100);\nIF COUNT = 1 THEN SETPICTUREID(25);\n");
+  LoadBullet(
+      "IF COUNT = 1 THEN SETANGLE(90);\nIF COUNT = 1 THEN SETIDOUX(2);\nIF COUNT = 1 THEN SETIDOUY(0);\n"
+      "IF COUNT = 1 THEN SETY(100);\nIF COUNT = 1 THEN SETPICTUREID(25);\n");
   TEnemyTamaScript* b = Make();
   Step();
   EXPECT_FLOAT_EQ(b->PosX, 2);
@@ -90,6 +92,7 @@ TEST_F(ScriptBulletTest, SetIdouXAfterSetAngleMovesRightWhileItPointsDown) {
 }
 
 TEST_F(ScriptBulletTest, TheFirstPictureFixesTheRadiusAndEachPictureTurnsAgain) {
+  ParkShip(200, 400);  // away from the corner, where the bullets sit and would hit the ship
   struct Case {
     const char* script;
     int32_t picture, radius;
@@ -191,7 +194,8 @@ TEST_F(ScriptBulletTest, TheStageCallingTheProcedureSharesItsVariablesToo) {
 }
 
 TEST_F(ScriptBulletTest, NoMoreScriptFreezesCountAndKeepsTheLastVelocity) {
-  LoadBullet("SETY(100);\nSETIDOUX(1);\nIF COUNT = 3 THEN NOMORESCRIPT;\nAFTER := COUNT;\n", "AFTER: SINGLE;\n");
+  LoadBullet("SETY(100);\nSETIDOUX(1);\nIF COUNT = 3 THEN NOMORESCRIPT;\nAFTER := COUNT;\n",
+             "AFTER: SINGLE;\n");
   TEnemyTamaScript* b = Make();
   for (int i = 0; i < 3; ++i) Step();
   EXPECT_TRUE(b->Finished);
@@ -204,7 +208,8 @@ TEST_F(ScriptBulletTest, NoMoreScriptFreezesCountAndKeepsTheLastVelocity) {
 
 TEST_F(ScriptBulletTest, LoopsCallsAndExitWork) {
   LoadBullet("FOR I := 0 TO 3 DO BEGIN\nN := N + 1;\nEND;\nHELP(4);\nEXIT;\nN := 1000;\n",
-             "I: SINGLE;\nN: SINGLE;\n", "PROCEDURE HELP(K: SINGLE);\nBEGIN\nSETX(K);\nEXIT;\nSETX(99);\nEND;\n",
+             "I: SINGLE;\nN: SINGLE;\n",
+             "PROCEDURE HELP(K: SINGLE);\nBEGIN\nSETX(K);\nEXIT;\nSETX(99);\nEND;\n",
              "PROCEDURE HELP(K: SINGLE);\n");
   TEnemyTamaScript* b = Make();
   Step();

@@ -74,7 +74,9 @@ TEST_F(LaserTest, TheTimelineOfChargeHundredAndActiveSixty) {
   for (int n = 1; n <= 200; ++n) {
     s.Step();
     frames.push_back({s.BeamWidth * s.WidthScale, s.Alpha, s.Dangerous()});
-    if (n < 200) EXPECT_FALSE(s.SegmentDone) << n;
+    if (n < 200) {
+      EXPECT_FALSE(s.SegmentDone) << n;
+    }
   }
   EXPECT_TRUE(s.SegmentDone);
   EXPECT_FLOAT_EQ(frames[1].width, 1);

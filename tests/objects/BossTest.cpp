@@ -20,15 +20,17 @@ class BossTest : public GameWorld {
   // Spell backgrounds exist in the back-picture list (256 × 256 like the real ones).
   void SetUp() override {
     fillSlots(textures.BackTextures, 62, [](int) { return worldtest::MakePicture(256, 256); });
+    runner.Links.State = &state;  // NOVELMODE opens the dialogue window
   }
   // A stage with a boss procedure B (its header first, then its body) and an enemy procedure E.
   void LoadBoss(const std::string& header, const std::string& body, const std::string& vars = "",
                 const std::string& more = "", const std::string& moreNames = "") {
-    LoadProcedures("PROCEDURE B;\nPROCEDURE E;\nPROCEDURE SCENE;\n" + moreNames,
-                   "PROCEDURE B;\n" + (vars.empty() ? "" : "VAR\n" + vars) + "BEGIN\nIF OPENING THEN BEGIN\n" +
-                       header + "END;\n" + body + "END;\n" +
-                       "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nX := 10; Y := 10; HP := 5;\nEND;\nEND;\n" +
-                       "PROCEDURE SCENE;\nBEGIN\nEND;\n" + more);
+    LoadProcedures(
+        "PROCEDURE B;\nPROCEDURE E;\nPROCEDURE SCENE;\n" + moreNames,
+        "PROCEDURE B;\n" + (vars.empty() ? "" : "VAR\n" + vars) + "BEGIN\nIF OPENING THEN BEGIN\n" + header +
+            "END;\n" + body + "END;\n" +
+            "PROCEDURE E;\nBEGIN\nIF OPENING THEN BEGIN\nX := 10; Y := 10; HP := 5;\nEND;\nEND;\n" +
+            "PROCEDURE SCENE;\nBEGIN\nEND;\n" + more);
   }
   TBoss* SpawnBoss(const std::string& procedure = "B") {
     TSecondStringList2* p = runner.Procedures.Find(procedure);
@@ -53,9 +55,10 @@ class BossTest : public GameWorld {
 };
 
 TEST_F(BossTest, TheOpeningBlockSetsTheHeaderRunsItsCommandsAndBecomesAJump) {
-  LoadBoss("X := 200; Y := 100; HP := 50; ATARI := 20; PICTURE := 3;\nPOWERITEM := 4; SCOREITEM := 4;\n"
-           "SETHP(900);\nSETSPELLMAXSCORE(5000);\nRAN := RAN + 1;\n",
-           "AFTER := AFTER + 1;\nRUNS := RUNS + 1;\n", "RAN: SINGLE;\nAFTER: SINGLE;\nRUNS: SINGLE;\n");
+  LoadBoss(
+      "X := 200; Y := 100; HP := 50; ATARI := 20; PICTURE := 3;\nPOWERITEM := 4; SCOREITEM := 4;\n"
+      "SETHP(900);\nSETSPELLMAXSCORE(5000);\nRAN := RAN + 1;\n",
+      "AFTER := AFTER + 1;\nRUNS := RUNS + 1;\n", "RAN: SINGLE;\nAFTER: SINGLE;\nRUNS: SINGLE;\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   EXPECT_FLOAT_EQ(boss->X, 200);
@@ -122,13 +125,25 @@ TEST_F(BossTest, ADestroyedBossIsForgottenByThePlayState) {
 
 TEST_F(BossTest, AnOpeningValueThatIsNotAWholeNumberMakesNoBoss) {
   LoadStage(
-      "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE B;\nEND;\nIMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\n"
-      "END;\nPROCEDURE MAIN;\nBEGIN\nIF TIME = 1 THEN CREATEBOSS(B);\nEND;\nPROCEDURE B;\nBEGIN\nIF OPENING THEN "
+      "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE B;\nEND;\nIMPLEMENTATION\nPROCEDURE "
+      "OPENING;\nBEGIN\n"
+      "END;\nPROCEDURE MAIN;\nBEGIN\nIF TIME = 1 THEN CREATEBOSS(B);\nEND;\nPROCEDURE B;\nBEGIN\nIF OPENING "
+      "THEN "
       "BEGIN\nHP := 1.5;\nEND;\nEND;\n");
   runner.RunFrame();
   EXPECT_TRUE(enemies.Enemies.empty());
   EXPECT_TRUE(errors.Mentions("HP:="));
   EXPECT_EQ(state.BossHp, nullptr) << "a boss never made leaves no references behind";
+
+  // With a boss already fighting, the failed one hands the references back to it.
+  LoadBoss("X := 200; HP := 10;\n", "");
+  TBoss* fighting = SpawnBoss();
+  ASSERT_NE(fighting, nullptr);
+  TSecondStringList2 broken;
+  *broken.Statements = {"IF OPENING(1)(1)", "HP:=X;"};
+  EXPECT_THROW({ TBoss made(context, broken); }, ScriptError);
+  EXPECT_EQ(state.BossHp, &fighting->HP);
+  EXPECT_EQ(state.BossHold, &fighting->Immune);
 }
 
 TEST_F(BossTest, StageCommandsMakeBossesAndFamiliars) {
@@ -191,7 +206,8 @@ TEST_F(BossTest, SpellEndIsOneOnlyWhenHpIsGoneOrTheClockIsBelowMinusOne) {
 }
 
 TEST_F(BossTest, TheBlastLasts181FramesWith36ExplosionsAndShakesTheField) {
-  LoadBoss("X := 200; Y := 100; HP := 100;\n", "IF COUNT = 1 THEN BLAST;\nRUNS := RUNS + 1;\n", "RUNS: SINGLE;\n");
+  LoadBoss("X := 200; Y := 100; HP := 100;\n", "IF COUNT = 1 THEN BLAST;\nRUNS := RUNS + 1;\n",
+           "RUNS: SINGLE;\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   enemies.Process();  // BLAST
@@ -223,8 +239,7 @@ TEST_F(BossTest, TheBlastLasts181FramesWith36ExplosionsAndShakesTheField) {
 }
 
 TEST_F(BossTest, ABlastAfterTheLastHitLeavesTheDeathExplosionAndOneItemOfEach) {
-  LoadBoss("X := 200; Y := 100; HP := 100; POWERITEM := 5; SCOREITEM := 5;\n",
-           "IF COUNT = 1 THEN BLAST;\n");
+  LoadBoss("X := 200; Y := 100; HP := 100; POWERITEM := 5; SCOREITEM := 5;\n", "IF COUNT = 1 THEN BLAST;\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   boss->HP = 0;
@@ -246,6 +261,7 @@ TEST_F(BossTest, ABlastAfterTheLastHitLeavesTheDeathExplosionAndOneItemOfEach) {
 TEST_F(BossTest, CleanEnemyWithoutBossSparesTheBossAndCleanEnemyKillsItToo) {
   LoadBoss("X := 200; Y := 100; HP := 100;\n",
            "IF COUNT = 1 THEN CLEANENEMYWITHOUTBOSS;\nIF COUNT = 3 THEN CLEANENEMY;\n");
+  ParkShip(200, 400);  // away from the drops, which would otherwise be collected at once
   Spawn("E");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
@@ -319,7 +335,8 @@ TEST_F(BossTest, BossCommandsSetTheSpellFieldsTheLayersAndTheStage) {
 TEST_F(BossTest, SetSpellNameRendersTheNameAndPlaysTheDeclarationSound) {
   // シャドウ in Shift-JIS inside the quotes.
   LoadBoss("X := 200; Y := 100;\n",
-           "IF COUNT = 1 THEN SETSPELLNAME('\x83V\x83\x83\x83h\x83" "E');\nIF COUNT = 2 THEN SETSPELLNAME('');\n");
+           "IF COUNT = 1 THEN SETSPELLNAME('\x83V\x83\x83\x83h\x83"
+           "E');\nIF COUNT = 2 THEN SETSPELLNAME('');\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   state.SpellCaptured = false;

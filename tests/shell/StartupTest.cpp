@@ -33,7 +33,8 @@ Started StartGame(std::function<void(TForm1&)> breakLink) {
     return result;
   }
   {
-    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = 1, .beforeLinkCheck = breakLink});
+    TForm1 form(
+        TForm1::Options{.headless = true, .fixedSeed = true, .seed = 1, .beforeLinkCheck = breakLink});
     EXPECT_TRUE(form.FormCreate());
     ::testing::internal::CaptureStderr();
     form.Timer1Timer();
@@ -75,14 +76,17 @@ TEST_P(StartupWithoutALink, RefusesToStartAndNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Links, StartupWithoutALink,
-    ::testing::Values(
-        BrokenLink{"ScriptRun.CreateBoss", [](TForm1& f) { f.ScriptRun()->Links.CreateBoss = nullptr; }},
-        BrokenLink{"ScriptRun.CreateTukaima", [](TForm1& f) { f.ScriptRun()->Links.CreateTukaima = nullptr; }},
-        BrokenLink{"Objects.Makers.ScriptBullet", [](TForm1& f) { f.Objects()->Makers.ScriptBullet = nullptr; }},
-        BrokenLink{"Enemies.Hooks.MakeExplosion", [](TForm1& f) { f.Enemies()->Hooks.MakeExplosion = nullptr; }},
-        BrokenLink{"State.Hooks.Unload", [](TForm1& f) { f.State()->Hooks.Unload = nullptr; }}),
-    [](const ::testing::TestParamInfo<BrokenLink>& info) {
-      std::string name = info.param.name;
+    ::testing::Values(BrokenLink{"ScriptRun.CreateBoss",
+                                 [](TForm1& f) { f.ScriptRun()->Links.CreateBoss = nullptr; }},
+                      BrokenLink{"ScriptRun.CreateTukaima",
+                                 [](TForm1& f) { f.ScriptRun()->Links.CreateTukaima = nullptr; }},
+                      BrokenLink{"Objects.Makers.ScriptBullet",
+                                 [](TForm1& f) { f.Objects()->Makers.ScriptBullet = nullptr; }},
+                      BrokenLink{"Enemies.Hooks.MakeExplosion",
+                                 [](TForm1& f) { f.Enemies()->Hooks.MakeExplosion = nullptr; }},
+                      BrokenLink{"State.Hooks.Unload", [](TForm1& f) { f.State()->Hooks.Unload = nullptr; }}),
+    [](const ::testing::TestParamInfo<BrokenLink>& link) {
+      std::string name = link.param.name;
       for (char& c : name)
         if (c == '.') c = '_';
       return name;

@@ -130,10 +130,19 @@ nlohmann::json objectsJson(const TEnemyControl& lists) {
     if (const auto* explosion = dynamic_cast<const TEnemyExplosion*>(x)) {
       effect["angle"] = explosion->Angle;
       effect["cell"] = explosion->Cell;
+      effect["age"] = explosion->Age;
     }
     effects.push_back(effect);
   }
   return {{"enemies", enemies}, {"bullets", bullets}, {"items", items}, {"effects", effects}};
+}
+
+// The three picture layers (spell backgrounds among them): picture (−1 none), scroll type, alpha.
+nlohmann::json layersJson(const TMostBackGroundPicture& layers) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto* layer : {&layers.Layer1, &layers.Layer2, &layers.Layer3})
+    list.push_back({{"picture", layer->LayerPicture}, {"type", layer->ScrollType}, {"alpha", layer->LayerAlpha}});
+  return list;
 }
 
 // The spell card as the play state runs it, and the boss it holds (null when none is registered).
@@ -173,11 +182,11 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
   app.add_option("--dump", dumpFile,
                  "one JSON object per frame: frame, app_mode, time, mode, score, counts, clear, banners, "
-                 "background, player, spell {active, time_left, bonus, captured, intro_timer, result_timer, picture, "
+                 "background {variant, animation_frame, layers [{picture, type, alpha}], origin [x, y]}, player, spell {active, time_left, bonus, captured, intro_timer, result_timer, picture, "
                  "name_shown, boss {hp, max_hp, immune}}, game_over, title {screen, cursor, cooldown}, dialogue {index, "
                  "window_frames, page_wait, adv_line_count}, reference_score, game_type");
   app.add_flag("--dump-objects", dumpObjects,
-               "the dump lists every enemy, bullet, item and effect by class name (kind); bosses add max_hp, "
+               "the dump lists every enemy, bullet, item and effect by class name (kind); explosions add angle, cell, age; bosses add max_hp, "
                "immune, blasting, blast_timer; scripted bullets count, finished; lasers segments, from, to, "
                "beam_angle, segment_age, alpha, width, dangerous, hit_cooldown");
   app.add_option("--layer", layers,
@@ -244,7 +253,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed});
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed, .beforeLinkCheck = {}});
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       platform::Shutdown();
@@ -335,7 +344,9 @@ int main(int argc, char** argv) {
                                {"banners", {{"stage", form.State()->StageBannerTimer},
                                             {"music", form.State()->MusicBannerTimer}}},
                                {"background", {{"variant", form.Background()->Variant},
-                                               {"animation_frame", form.Background()->AnimationFrame}}},
+                                               {"animation_frame", form.Background()->AnimationFrame},
+                                               {"layers", layersJson(form.Background()->Layers)},
+                                               {"origin", {form.Field.PlayFieldOriginX, form.Field.PlayFieldOriginY}}}},
                                {"title", {{"screen", form.TitleScreen()->Screen},
                                           {"cursor", form.TitleScreen()->Cursor},
                                           {"cooldown", form.TitleScreen()->Cooldown}}},
