@@ -3,12 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "SimBot.h"
 #include "SimInput.h"
 #include "backgrounds/Back.h"
 #include "platform/App.h"
@@ -169,6 +171,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> layers;
   std::string audioOut;
   bool dumpObjects = false;
+  bool invulnerable = false, bot = false, stopAtEnd = false;
   app.add_option("--data", dataDir, "game folder holding data/ (default: the working directory)");
   app.add_option("--seed", seed, "seed of the game's random generator");
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
@@ -189,6 +192,14 @@ int main(int argc, char** argv) {
   app.add_option("--layer", layers,
                  "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
   app.add_option("--audio-out", audioOut, "the mixer's output as a WAVE file, 735 sample frames per game frame");
+  // Test-only switches: the game itself has neither.
+  app.add_flag("--invulnerable", invulnerable,
+               "test only: the ship is never hit (it still grazes), so a whole stage plays through");
+  app.add_flag("--bot", bot,
+               "test only: a dodging bot plays, holding shot and slow and steering away from the nearest "
+               "bullets and live laser beams; its keys add to --input");
+  app.add_flag("--stop-at-end", stopAtEnd,
+               "end the run at the first frame of a stage-clear tally or of a game over, or when play is left");
   CLI11_PARSE(app, argc, argv);
 
   std::map<int, std::vector<std::string>> shots;
@@ -287,7 +298,16 @@ int main(int argc, char** argv) {
     }
 
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
-      form.Input().Inject(input.At(frame));
+      InputState keys = input.At(frame);
+      TPlayer& ship = form.Players()->Player;
+      // The bot also holds shot through dialogue scenes, which turns their pages.
+      if (bot && form.App.AppMode == Playing) {
+        const InputState botKeys = SimDodgeBot{}.Decide(ship, *form.Enemies(), form.Field.ShotMode == SIDEWAYS);
+        keys.keys |= botKeys.keys;
+      }
+      // Held above zero through the frame's own countdown, so no hit lands.
+      if (invulnerable) ship.InvincibleTimer = std::max(ship.InvincibleTimer, 2);
+      form.Input().Inject(keys);
       form.RunFrame(form.Clock());
       if (!audioPath.empty()) {
         // 44100 / 60 sample frames per game frame; refills raised so far run before the next pull.
@@ -339,6 +359,8 @@ int main(int argc, char** argv) {
         if (dumpObjects) line["objects"] = objectsJson(*form.Enemies());
         dump << line.dump() << '\n';
       }
+      // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
+      if (stopAtEnd && (form.State()->ClearActive || form.State()->GameOver || form.App.AppMode != Playing)) break;
     }
     form.FormDestroy();
     if (!audioPath.empty() && !writeWave(audioPath, audio)) {

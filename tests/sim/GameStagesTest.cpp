@@ -1,0 +1,173 @@
+// The game's own stages, played whole through orbweave_sim: with shot held and the ship made
+// invulnerable, each stage reaches its stage-clear tally inside its planned length, declares
+// every spell card its scripts name and reports no script error; the special script pages through
+// its adventure to the title. The fairness check lets the dodging bot play each stage for real.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SimSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using simtest::ReadAll;
+
+// A stage's planned length: the frame of its stage-clear tally when played with shot held by an
+// invulnerable ship standing at its start, with the fixed seed below.
+struct PlannedStage {
+  int number;
+  int minFrames, maxFrames;
+  int minCards;
+};
+constexpr PlannedStage kStages[] = {
+    {1, 13500, 17000, 3}, {2, 16000, 21000, 3}, {3, 18000, 23000, 3},
+    {4, 20000, 27000, 3}, {5, 24000, 31000, 5},
+};
+constexpr unsigned kSeed = 7;
+
+// Test names and failures show the stage, not the bytes of the plan.
+void PrintTo(const PlannedStage& plan, std::ostream* out) { *out << "stage " << plan.number; }
+
+// Spell cards named in a stage's sources: its stage file and the units of the same number.
+int NamedCards(int stage) {
+  int count = 0;
+  const std::regex mine("Stage" + std::to_string(stage) + "(Talk)?\\.txt");
+  for (const auto& entry : fs::directory_iterator(fs::path(OW_TESTS_ROOT).parent_path() / "content")) {
+    if (!std::regex_match(entry.path().filename().string(), mine)) continue;
+    const std::string text = ReadAll(entry.path());
+    for (std::size_t at = text.find("SETSPELLNAME("); at != std::string::npos;
+         at = text.find("SETSPELLNAME(", at + 1))
+      ++count;
+  }
+  return count;
+}
+
+class GameStage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    simtest::MakeGameFolder(game_);
+    fs::remove(game_ / "data" / "Script");
+    fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / "Script", game_ / "data" / "Script");
+    std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n[Sound]\nWhetherMusic=1\n";
+  }
+
+  // Runs the sim and returns its dump, one JSON object per frame.
+  std::vector<nlohmann::json> run(int stage, const std::string& switches, unsigned seed, int frames,
+                                  const std::string& input) {
+    std::ofstream(game_ / "input.txt") << input;
+    const fs::path dump = game_ / "dump.jsonl";
+    // Whole stages are far too slow to draw in software on every frame: Mesa's no-op driver
+    // takes the drawing calls and draws nothing. The game's frames are computed all the same.
+    const std::string cmd = "GALLIUM_NOOP=1 " + std::string(SIM_PATH) + " --data " + game_.string() +
+                            " --start stage:" + std::to_string(stage) + " --seed " + std::to_string(seed) +
+                            " --frames " + std::to_string(frames) + " --input " +
+                            (game_ / "input.txt").string() + " --dump " + dump.string() + " " + switches +
+                            " 2>" + (game_ / "stderr.txt").string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadAll(game_ / "stderr.txt");
+    std::vector<nlohmann::json> lines;
+    std::istringstream text(ReadAll(dump));
+    std::string line;
+    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+
+  [[nodiscard]] std::string scriptErrors() const {
+    return fs::exists(game_ / "script_errors.log") ? ReadAll(game_ / "script_errors.log") : std::string();
+  }
+
+  testsupport::ScratchFolder folder_{"gamestage"};
+  fs::path game_ = folder_.Path();
+};
+
+class StagePlaythrough : public GameStage, public ::testing::WithParamInterface<PlannedStage> {};
+
+TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
+  const PlannedStage plan = GetParam();
+  const auto frames = run(plan.number, "--invulnerable --stop-at-end", kSeed, plan.maxFrames,
+                          "1-" + std::to_string(plan.maxFrames) + " shot\n");
+  ASSERT_FALSE(frames.empty());
+  const nlohmann::json& last = frames.back();
+  EXPECT_EQ(scriptErrors(), "");
+  ASSERT_TRUE(last["clear"]["active"].get<bool>()) << "no tally within " << plan.maxFrames << " frames";
+  EXPECT_FALSE(last["game_over"].get<bool>());
+  const int length = last["frame"].get<int>();
+  EXPECT_GE(length, plan.minFrames) << "stage " << plan.number << " is shorter than planned";
+  EXPECT_LE(length, plan.maxFrames);
+
+  // A card's introduction timer reads 1 in the frame it was declared.
+  std::vector<int> cardTimes;  // TIME of each declaration
+  for (const auto& f : frames)
+    if (f["spell"]["intro_timer"] == 1) cardTimes.push_back(f["time"].get<int>());
+  const int declared = int(cardTimes.size());
+  const int named = NamedCards(plan.number);
+  EXPECT_GE(named, plan.minCards);
+  EXPECT_EQ(declared, named) << "stage " << plan.number;
+  // The boss's cards come last; two and a half minutes of waves (and the mid-boss) come first.
+  if (declared >= plan.minCards) {
+    EXPECT_GE(cardTimes[size_t(declared - plan.minCards)], 150 * 60);
+  }
+  std::printf("stage %d: tally at frame %d (%.1f s), %d cards\n", plan.number, length, length / 60.0,
+              declared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StagePlaythrough, ::testing::ValuesIn(kStages),
+                         [](const auto& stage) { return "Stage" + std::to_string(stage.param.number); });
+
+// The dodging bot plays each stage with three ships over up to 20 seeds (ORBWEAVE_BOT_SEEDS sets
+// how many; the default stops at the first clear). Only "never cleared" fails: the figures are
+// for people to read.
+class StageFairness : public GameStage, public ::testing::WithParamInterface<PlannedStage> {};
+
+TEST_P(StageFairness, TheBotClearsTheStageInSomeSeed) {
+  const PlannedStage plan = GetParam();
+  const char* wanted = std::getenv("ORBWEAVE_BOT_SEEDS");
+  const int seeds = wanted ? std::clamp(std::atoi(wanted), 1, 20) : 20;
+  int played = 0, cleared = 0;
+  for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
+    const auto frames = run(plan.number, "--bot --stop-at-end", seed, plan.maxFrames + 3000, "");
+    ASSERT_FALSE(frames.empty());
+    ++played;
+    const bool clear = frames.back()["clear"]["active"].get<bool>();
+    cleared += clear ? 1 : 0;
+    std::printf("stage %d seed %u: %s at frame %d (TIME %d)\n", plan.number, seed, clear ? "cleared" : "lost",
+                frames.back()["frame"].get<int>(), frames.back()["time"].get<int>());
+    if (clear && !wanted) break;
+  }
+  std::printf("stage %d: the bot cleared %d of %d seeds\n", plan.number, cleared, played);
+  EXPECT_GE(cleared, 1) << "stage " << plan.number << " was never cleared by the bot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageFairness, ::testing::ValuesIn(kStages),
+                         [](const auto& stage) { return "Stage" + std::to_string(stage.param.number); });
+
+TEST_F(GameStage, TheSpecialScriptPagesThroughItsStoryToTheTitle) {
+  // Ctrl turns a page every 4 frames.
+  const auto frames = run(10, "", kSeed, 600, "1-600 ctrl\n");
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(scriptErrors(), "");
+  int pages = 0, lastIndex = 0;
+  bool adventure = false;
+  for (const auto& f : frames) {
+    if (f["app_mode"] != 0) break;
+    adventure = adventure || f["mode"] == 3;
+    const int index = f["dialogue"]["index"].get<int>();
+    if (index != lastIndex) ++pages;
+    lastIndex = index;
+  }
+  EXPECT_TRUE(adventure);
+  EXPECT_GE(pages, 15);
+  EXPECT_EQ(frames.back()["app_mode"], 3) << "GAMETERMINATE returns to the title";
+}
+
+}  // namespace
