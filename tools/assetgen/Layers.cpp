@@ -1,6 +1,7 @@
 // Back 2–19: seamless tiles for the scrolling stage layers, painted at 256 × 256 and stored
-// as 512 × 512 (see Emit). Every pattern repeats exactly once per painted tile (noise lattices, waves and lines with whole periods; shapes drawn
-// wrapped around the edges). Magenta key; only 19 has transparent parts.
+// as 512 × 512 (see Emit). Every pattern repeats exactly once per painted tile (noise lattices,
+// waves and lines with whole periods; shapes drawn wrapped around the edges). Magenta key; only 19 has
+// transparent parts.
 //   2 sparse stars   3 dense stars   4 night clouds   5 moonlit clouds   6 violet nebula
 //   7 night water    8 mist          9 thread lattice 10 glass tiles     11 iron plates
 //  12 falling petals 13 aurora      14 star streaks  15 void weave      16 dawn clouds

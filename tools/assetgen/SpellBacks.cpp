@@ -1,4 +1,5 @@
-// Back 40–59: seamless spell-card backgrounds (256 tiles stored as 512 × 512, as the stage layers), four per boss in the boss's colours:
+// Back 40–59: seamless spell-card backgrounds (256 tiles stored as 512 × 512, as the stage
+// layers), four per boss in the boss's colours:
 //   40–43 Rumi (gold)      web rings, fireflies, star kaleidoscope, plaid
 //   44–47 Shizuku (cyan)   ripples, glass rain, web rings, snow kaleidoscope
 //   48–51 Kurogane (rust)  gears, honeycomb, plaid, ripples
