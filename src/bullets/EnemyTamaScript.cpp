@@ -59,7 +59,8 @@ int TEnemyTamaScript::ExecuteLine(std::string_view statement) {
 
 bool TEnemyTamaScript::GetValue(std::string_view name, float& value) {
   // The bullet's names and then the stage's (TIME, GETPLAYERX, …) come before the variables, so
-  // a variable named TIME is never seen.
+  // a variable named TIME is never seen. RANK alone comes after them, as in every dialect.
+  if (name == "RANK") return Walker.LocalValue(name, value) || Context.Runner.RankValue(name, value);
   if (TEnemyTama::GetValue(name, value)) return true;
   if (Walker.LocalValue(name, value)) return true;
   if (name == "B1") {

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "screens/DifficultyRecords.h"
 #include "screens/IniFile.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,9 @@ void TForm1::Button3Click() {
   }
   const WriteOutcome outcome = EditSettings(settingsFile_, [](TIniFile& ini) {
     for (const std::string_view key : RankingKeys) ini.WriteInteger("Score", key, 0);
+    for (const std::string_view difficulty : RecordedDifficultyNames)
+      for (int i = 0; i < DifficultyRecordCount; ++i)
+        ini.WriteInteger(DifficultyRecordsSection, DifficultyRecordKey(difficulty, i), 0);
   });
   if (outcome == WriteOutcome::Failed) {
     messages_.Show(ClearFailedText, FailureCaption, TMessageButtons::Ok);

@@ -59,8 +59,8 @@ class TForm1 {
   void Button1Click();
   // キャンセル: closes without writing.
   void Button2Click();
-  // 記録クリア: after confirmation writes 0 to the 36 ranking keys if the file exists; the dialog
-  // stays open.
+  // 記録クリア: after confirmation writes 0 to the 36 ranking keys and to the other
+  // difficulties' rankings (section Records) if the file exists; the dialog stays open.
   void Button3Click();
   // 設定初期化: no reset values are defined, so it does nothing.
   void Button4Click();

@@ -12,6 +12,9 @@ enum : uint8_t { Playing = 0, Loading = 1, Opening = 2, Title = 3 };
 enum : uint8_t { ModeGame = 0, ModePause = 1, ModeNovel = 2, ModeAdv = 3 };
 // How the ship faces (ShotMode): its volley, bounds, and the removal boxes of everything.
 enum : uint8_t { VERTICAL = 0, SIDEWAYS = 1, SLANT = 2 };
+// The difficulty a game is played at, chosen on the title; every script reads it as RANK.
+enum : int32_t { RankEasy = 0, RankNormal = 1, RankHard = 2, RankLunatic = 3 };
+inline constexpr int32_t RankCount = 4;
 
 // The play field as the game objects see it. SETSHOTMODE in a stage's OPENING sets the mode
 // (VERTICAL also puts the origin back); a boss's death blast shakes the origin.

@@ -1,7 +1,45 @@
 // Reading and writing data/information.ini in the game's fixed orders.
 #include "screens/Settings.h"
 
+#include <algorithm>
+#include <span>
+#include <type_traits>
+
+#include "objects/GameValues.h"
 #include "screens/IniFile.h"
+
+namespace {
+
+// Where a difficulty's rankings live in TDifficultyRankings; −1 for Normal, whose rows are the
+// Score keys, and for values outside the four difficulties.
+int DifficultySlot(int difficulty) {
+  switch (difficulty) {
+    case RankEasy:
+      return 0;
+    case RankHard:
+      return 1;
+    case RankLunatic:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+// The four stored places of a game type's ranking at a difficulty; empty for a type without one.
+// A difficulty outside the four ranks as Normal.
+template <class Rankings, class Others>
+auto RowAt(Rankings& rankings, Others& others, int difficulty, int gameType) {
+  using Value = std::remove_reference_t<decltype(rankings[0])>;
+  const int first = RankingRowIndex(gameType);
+  if (first < 0) return std::span<Value>();
+  const int slot = DifficultySlot(difficulty);
+  if (slot < 0) return std::span<Value>(rankings).subspan(size_t(first), RankingRowSize);
+  // The main stages' rows come first, then the extra stage's (Normal's Score3_1_x).
+  const int row = first < 16 ? first / RankingRowSize : RankedStageRows - 1;
+  return std::span<Value>(others[size_t(slot)]).subspan(size_t(row * RankingRowSize), RankingRowSize);
+}
+
+}  // namespace
 
 std::string RankingKey(int index) {
   // Groups 1 and 2 have four stages, group 3 one.
@@ -23,6 +61,10 @@ TSettings ReadSettings(const std::string& path) {
   s.WhetherMusic = ini.ReadBool("Sound", "WhetherMusic", false);
   s.MusicVolume = ini.ReadInteger("Sound", "MusicVolume", 0);
   s.SEVolume = ini.ReadInteger("Sound", "SEVolume", 0);
+  for (size_t d = 0; d < RecordedDifficultyNames.size(); ++d)
+    for (int i = 0; i < DifficultyRecordCount; ++i)
+      s.DifficultyRankings[d][size_t(i)] =
+          ini.ReadInteger(DifficultyRecordsSection, DifficultyRecordKey(RecordedDifficultyNames[d], i), 0);
   return s;
 }
 
@@ -43,6 +85,10 @@ bool WriteSettings(const std::string& path, const TSettings& values, int32_t sta
   ini.WriteInteger("SystemResult", "AllTime",
                    AllTimeAtShutdown(values.AllTime, startMilliseconds, nowMilliseconds));
   ini.WriteInteger("SystemResult", "PlayTime", values.PlayTime);
+  for (size_t d = 0; d < RecordedDifficultyNames.size(); ++d)
+    for (int i = 0; i < DifficultyRecordCount; ++i)
+      ini.WriteInteger(DifficultyRecordsSection, DifficultyRecordKey(RecordedDifficultyNames[d], i),
+                       values.DifficultyRankings[d][size_t(i)]);
   return ini.UpdateFile();
 }
 
@@ -78,11 +124,25 @@ TRankingRow InsertRankedScore(const TRankingRow& row, int32_t score) {
 }
 
 bool RecordRankedScore(std::array<int32_t, RankingCount>& rankings, int gameType, int32_t score) {
-  const int first = RankingRowIndex(gameType);
-  if (first < 0) return false;
+  TDifficultyRankings unused{};
+  return RecordRankedScore(rankings, unused, RankNormal, gameType, score);
+}
+
+bool RecordRankedScore(std::array<int32_t, RankingCount>& rankings, TDifficultyRankings& others,
+                       int difficulty, int gameType, int32_t score) {
+  const std::span<int32_t> places = RowAt(rankings, others, difficulty, gameType);
+  if (places.empty()) return false;
   TRankingRow row;
-  for (int i = 0; i < RankingRowSize; ++i) row[size_t(i)] = rankings[size_t(first + i)];
+  std::copy(places.begin(), places.end(), row.begin());
   row = InsertRankedScore(row, score);
-  for (int i = 0; i < RankingRowSize; ++i) rankings[size_t(first + i)] = row[size_t(i)];
+  std::copy(row.begin(), row.end(), places.begin());
   return true;
+}
+
+TRankingRow RankingRowAt(const std::array<int32_t, RankingCount>& rankings, const TDifficultyRankings& others,
+                         int difficulty, int gameType) {
+  TRankingRow row{};
+  const std::span<const int32_t> places = RowAt(rankings, others, difficulty, gameType);
+  std::copy(places.begin(), places.end(), row.begin());
+  return row;
 }

@@ -1,24 +1,32 @@
-// Every value the game keeps in data/information.ini: settings, the 36 ranking values, the
-// unlock flag and the running-time total. Read once at start-up, written once at shutdown;
-// the play state holds them in between and changes the rankings through RecordRankedScore.
+// Every value the game keeps in data/information.ini: settings, the 36 ranking values (Normal's),
+// the rankings of the other difficulties, the unlock flag and the running-time total. Read once at start-up,
+// written once at shutdown; the play state holds them in between and changes the rankings through
+// RecordRankedScore.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "screens/DifficultyRecords.h"
+
 constexpr int RankingCount = 36;  // groups 1 (stages 1–4), 2 (1–4), 3 (stage 1), 4 places each
 constexpr int RankingRowSize = 4;
 
 using TRankingRow = std::array<int32_t, RankingRowSize>;
+// Easy's, Hard's and Lunatic's rankings (RecordedDifficultyNames), each five rows of four places:
+// main stages 1–4, then the extra stage.
+using TDifficultyRankings =
+    std::array<std::array<int32_t, DifficultyRecordCount>, RecordedDifficultyNames.size()>;
 
 struct TSettings {
   // Score1_1_1 … Score1_4_4, Score2_1_1 … Score2_4_4, Score3_1_1 … Score3_1_4.
   std::array<int32_t, RankingCount> Rankings{};
-  int32_t AllTime = 0;      // milliseconds of running, over all runs
-  int32_t PlayTime = 0;     // carried through unchanged
-  int32_t MusicVolume = 0;  // 100 = full level
-  int32_t SEVolume = 0;     // read, not used
+  TDifficultyRankings DifficultyRankings{};  // section Records
+  int32_t AllTime = 0;                       // milliseconds of running, over all runs
+  int32_t PlayTime = 0;                      // carried through unchanged
+  int32_t MusicVolume = 0;                   // 100 = full level
+  int32_t SEVolume = 0;                      // read, not used
   bool WhetherMusic = false;
   bool AllCrear = false;
   bool WhetherExtraOpen = false;
@@ -39,8 +47,8 @@ struct TSettings {
                                         int32_t nowMilliseconds);
 
 // Writes the shutdown keys in their order (FullScreen, ScreenMode 32, DrawTime "all", the 36
-// rankings, WhetherExtraOpen, AllTime, PlayTime). Does nothing when the file does not exist;
-// false when nothing was written.
+// rankings, WhetherExtraOpen, AllTime, PlayTime, then the other difficulties' rankings). Does nothing when
+// the file does not exist; false when nothing was written.
 bool WriteSettings(const std::string& path, const TSettings& values, int32_t startMilliseconds,
                    int32_t nowMilliseconds);
 
@@ -54,3 +62,11 @@ bool WriteSettings(const std::string& path, const TSettings& values, int32_t sta
 
 // Ranks score in the row of the game type; false (nothing changed) for a type without a row.
 bool RecordRankedScore(std::array<int32_t, RankingCount>& rankings, int gameType, int32_t score);
+
+// The same at a difficulty (RankEasy … RankLunatic): Normal ranks in `rankings`, the others in
+// their own rows of `others`.
+bool RecordRankedScore(std::array<int32_t, RankingCount>& rankings, TDifficultyRankings& others,
+                       int difficulty, int gameType, int32_t score);
+// The four places of the game type's ranking at a difficulty; all 0 for a type without one.
+[[nodiscard]] TRankingRow RankingRowAt(const std::array<int32_t, RankingCount>& rankings,
+                                       const TDifficultyRankings& others, int difficulty, int gameType);

@@ -66,8 +66,7 @@ void TState::Reset() {
 
 void TState::BeginGame(int32_t type) {
   GameType = type;
-  const int row = RankingRowIndex(type);
-  ReferenceScore = row < 0 ? 0 : Rankings[size_t(row + ReferencePlace)];
+  ReferenceScore = RankingRowOf(Difficulty, type)[size_t(ReferencePlace)];
 }
 
 void TState::AddScore(int32_t n) {
@@ -76,8 +75,12 @@ void TState::AddScore(int32_t n) {
 }
 
 void TState::RecordScore() {
-  (void)RecordRankedScore(Rankings, GameType, Score);
+  (void)RecordRankedScore(Rankings, DifficultyRankings, Difficulty, GameType, Score);
   Score = 0;
+}
+
+TRankingRow TState::RankingRowOf(int32_t difficulty, int32_t gameType) const {
+  return RankingRowAt(Rankings, DifficultyRankings, difficulty, gameType);
 }
 
 void TState::DrawFps(int32_t value) {
@@ -125,6 +128,7 @@ void TState::ForgetBoss(const bool* immune) {
 TSettings TState::ToSettings() const {
   TSettings s;
   s.Rankings = Rankings;
+  s.DifficultyRankings = DifficultyRankings;
   s.AllTime = AllTime;
   s.PlayTime = PlayTime;
   s.MusicVolume = MusicVolume;
@@ -138,6 +142,7 @@ TSettings TState::ToSettings() const {
 
 void TState::FromSettings(const TSettings& settings) {
   Rankings = settings.Rankings;
+  DifficultyRankings = settings.DifficultyRankings;
   AllTime = settings.AllTime;
   PlayTime = settings.PlayTime;
   MusicVolume = settings.MusicVolume;

@@ -71,11 +71,16 @@ class TState {
   // The per-stage values back to their start (by GameStart and by the stage unload). Score,
   // PlayFrames, rankings and settings are kept.
   void Reset();
-  // A stage of this type begins: GameType, and the reference figure of the first panel row.
+  // A stage of this type begins: GameType, and the reference figure of the first panel row
+  // (from the ranking of the chosen Difficulty).
   void BeginGame(int32_t type);
   void AddScore(int32_t n);
-  // Ranks Score in the row of GameType (types without a row rank nothing), then Score := 0.
+  // Ranks Score in the row of GameType at the chosen Difficulty (types without a row rank
+  // nothing), then Score := 0.
   void RecordScore();
+  // The four places of a game type's ranking at a difficulty (Normal's are Rankings, the others
+  // DifficultyRankings); all 0 for a type without one. What a records screen shows.
+  [[nodiscard]] TRankingRow RankingRowOf(int32_t difficulty, int32_t gameType) const;
   // Once per play frame: the panel and every overlay, in drawing order. While the runner is
   // paused everything is drawn as it stood and nothing advances except PlayFrames.
   void Update();
@@ -129,6 +134,9 @@ class TState {
   bool WhetherMusic = false;
   int32_t GameType = 0;
   int32_t ReferenceScore = 0;  // the first panel row, fixed at stage start
+  // The difficulty chosen on the title (RankEasy … RankLunatic); kept from stage to stage.
+  int32_t Difficulty = RankNormal;
+  TDifficultyRankings DifficultyRankings{};  // Easy's, Hard's and Lunatic's rankings
 
   // Dialogue pages.
   std::array<std::unique_ptr<TKitTexture>, LinePictureCount> LinePictures;

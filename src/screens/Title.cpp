@@ -1,4 +1,4 @@
-// The title screen's frame: fades, keys and pictures of the six screens.
+// The title screen's frame: fades, keys and pictures of the six screens and the difficulty choice.
 #include "screens/Title.h"
 
 #include <cmath>
@@ -29,6 +29,9 @@ constexpr int ExtraConfirmPicture = 34;
 constexpr int MusicRoomItem = 12;
 constexpr int TextPanel = 20;
 constexpr int FirstPieceItem = 70;  // 70–76: pieces 1–7
+// 易 普 難 極, in RANK order, and the caption above them.
+constexpr int DifficultyItems[RankCount] = {23, 24, 26, 27};
+constexpr int DifficultyCaption = 28;
 
 // Confirmation and cancel/cursor sounds, bound at start-up.
 constexpr int ConfirmChannel = 11;
@@ -44,6 +47,10 @@ struct Point {
 };
 constexpr Point MusicRoomItems[MusicRoomPieces] = {{50, 100},  {50, 150},  {50, 200}, {50, 250},
                                                    {350, 100}, {350, 150}, {350, 200}};
+// The difficulty row lies under both confirmations' items.
+constexpr Point DifficultyCaptionAt = {160, 300};
+constexpr Point FirstDifficultyItem = {160, 330};
+constexpr int DifficultyItemStep = 90;
 
 int Round(double value) {
   return int(std::nearbyint(value));
@@ -112,6 +119,9 @@ void TTitle::Update() {
     case MusicRoom:
       UpdateMusicRoom(alpha);
       break;
+    case DifficultyChoice:
+      UpdateDifficultyChoice(alpha);
+      break;
     default:
       break;
   }
@@ -164,7 +174,7 @@ void TTitle::UpdateMainGameConfirm(int alpha) {
   DrawBackground(BackgroundOf(MainGameConfirm), alpha);
   // With the cursor on "back" OK only replays the sound, every frame it is held.
   if (KeysOpen() && OkHeld()) {
-    if (Cursor == 0) StartGame(MainGameType, true);
+    if (Cursor == 0) OpenDifficultyChoice(MainGameType);
     ConfirmSound();
   }
   if (KeysOpen() && CancelHeld()) {
@@ -178,14 +188,13 @@ void TTitle::UpdateMainGameConfirm(int alpha) {
     CancelSound();
     Cooldown = KeyCooldown;
   }
-  DrawItem(StartItem, 200, 200, Cursor == 0);
-  DrawItem(BackItem, 200, 250, Cursor == 1);
+  DrawConfirmItems(MainGameConfirm);
 }
 
 void TTitle::UpdateExtraConfirm(int alpha) {
   DrawBackground(BackgroundOf(ExtraConfirm), alpha);
   if (KeysOpen() && OkHeld()) {
-    StartGame(ExtraStageType, true);
+    OpenDifficultyChoice(ExtraStageType);
     ConfirmSound();
     Cooldown = KeyCooldown;
   }
@@ -193,7 +202,7 @@ void TTitle::UpdateExtraConfirm(int alpha) {
     GoTo(MainMenu);
     Cooldown = KeyCooldown;
   }
-  DrawItem(ExtraConfirmPicture, 300, 200, true);
+  DrawConfirmItems(ExtraConfirm);
 }
 
 void TTitle::UpdateSubMenu(int alpha) {
@@ -228,7 +237,7 @@ void TTitle::UpdateSubMenu(int alpha) {
 void TTitle::UpdateSpecialConfirm(int alpha) {
   DrawBackground(BackgroundOf(SpecialConfirm), alpha);
   if (KeysOpen() && OkHeld()) {
-    StartGame(SpecialScriptType, false);
+    StartGame(SpecialScriptType, false, RankNormal);
     ConfirmSound();
     Cooldown = KeyCooldown;
   }
@@ -276,6 +285,58 @@ void TTitle::UpdateMusicRoom(int alpha) {
   DrawTextPanel();
 }
 
+// Under the confirmation it came from: 易 普 難 極 in a row, left and right choosing. Entering
+// sets a cooldown so the OK that opened the row does not also choose from it.
+void TTitle::UpdateDifficultyChoice(int alpha) {
+  DrawBackground(BackgroundOf(DifficultyChoice), alpha);
+  const uint8_t parent = ChoiceGameType == ExtraStageType ? ExtraConfirm : MainGameConfirm;
+  bool started = false;
+  if (KeysOpen() && OkHeld()) {
+    StartGame(ChoiceGameType, true, Cursor);
+    ConfirmSound();
+    // As the confirmations always did: the extra stage's start sets the cooldown, the main
+    // game's does not (a shot held through the last tally acts on the title at once).
+    if (ChoiceGameType == ExtraStageType) Cooldown = KeyCooldown;
+    started = true;
+  }
+  if (KeysOpen() && CancelHeld()) {
+    GoTo(parent);  // the cursor back on はじめる
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && Input && Input->Direction().x != 0) {
+    Cursor = uint8_t(Wrap(Cursor + Input->Direction().x, RankCount));
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  DrawConfirmItems(parent);
+  DrawItem(DifficultyCaption, DifficultyCaptionAt.x, DifficultyCaptionAt.y, true);
+  for (int i = 0; i < RankCount; ++i)
+    DrawItem(DifficultyItems[i], FirstDifficultyItem.x + DifficultyItemStep * i, FirstDifficultyItem.y,
+             Cursor == i);
+  // Back on the title after the game, the main menu's cursor is on its first item, where the
+  // confirmations left it.
+  if (started) Cursor = 0;
+}
+
+void TTitle::OpenDifficultyChoice(int32_t gameType) {
+  ChoiceGameType = gameType;
+  GoTo(DifficultyChoice);
+  Cursor = uint8_t(RankNormal);
+  Cooldown = KeyCooldown;
+}
+
+// The items of a confirmation screen; under the difficulty row its choice stays lit.
+void TTitle::DrawConfirmItems(uint8_t screen) {
+  if (screen == ExtraConfirm) {
+    DrawItem(ExtraConfirmPicture, 300, 200, true);
+    return;
+  }
+  const bool onStart = Screen == DifficultyChoice || Cursor == 0;
+  DrawItem(StartItem, 200, 200, onStart);
+  DrawItem(BackItem, 200, 250, !onStart);
+}
+
 void TTitle::SetUpCredit() {
   CreditLine1.reset();
   CreditLine2.reset();
@@ -305,7 +366,7 @@ void TTitle::DrawTextPanel() {
 // ---- Moves between screens and out of the title
 
 int TTitle::BackgroundOf(uint8_t screen) const {
-  if (screen == MainMenu || screen == MainGameConfirm || screen == ExtraConfirm)
+  if (screen == MainMenu || screen == MainGameConfirm || screen == ExtraConfirm || screen == DifficultyChoice)
     return state_.AllCrear ? ClearedTitleBackground : TitleBackground;
   return MenuBackground;
 }
@@ -317,7 +378,7 @@ void TTitle::GoTo(uint8_t screen) {
   Cursor = 0;
 }
 
-void TTitle::StartGame(int32_t gameType, bool withNewShip) {
+void TTitle::StartGame(int32_t gameType, bool withNewShip, int32_t difficulty) {
   app_.AppMode = Playing;
   // A cross-fade cut short by the start must not resume when the game comes back to the title:
   // the half-faded picture would show the last stage's 3-D background through it.
@@ -329,7 +390,7 @@ void TTitle::StartGame(int32_t gameType, bool withNewShip) {
       ReportMissing("the player control is");
   }
   if (Hooks.GameStart)
-    Hooks.GameStart(gameType);
+    Hooks.GameStart(gameType, difficulty);
   else
     ReportMissing("starting a game is");
 }

@@ -1,6 +1,7 @@
 // The title screen: the main menu and the five screens reached from it — the confirmations of the
 // main game, the extra stage and the special script, the sub-menu, and the music room that plays
-// each piece with its credit text. Runs while AppMode is Title: Update once per frame queues the
+// each piece with its credit text — and the choice of difficulty that follows the first two
+// confirmations. Runs while AppMode is Title: Update once per frame queues the
 // pictures and reads the keys (only while the title's own cooldown is 0, in each screen's order).
 #pragma once
 
@@ -24,9 +25,11 @@ class TTextureList;
 // What the title starts outside the screens; the main window sets them. A missing hook is
 // reported on standard error when the title needs it, once.
 struct TitleHooks {
-  std::function<void()> CloseWindow;                // the quit item
-  std::function<void(int32_t gameType)> GameStart;  // AppMode is Playing already
-  std::function<void()> RespawnPlayer;              // the player control's Respawn and Lives := 3
+  std::function<void()> CloseWindow;  // the quit item
+  // AppMode is Playing already; difficulty is RankEasy … RankLunatic (RankNormal for the
+  // special script, which offers no choice).
+  std::function<void(int32_t gameType, int32_t difficulty)> GameStart;
+  std::function<void()> RespawnPlayer;  // the player control's Respawn and Lives := 3
   // The music player: start piece n; stop channel 0 and release the open piece.
   std::function<void(int n)> PlayMusic;
   std::function<void()> ReleaseMusic;
@@ -45,6 +48,9 @@ class TTitle {
   static constexpr uint8_t SubMenu = 6;
   static constexpr uint8_t SpecialConfirm = 7;
   static constexpr uint8_t MusicRoom = 8;
+  // The row of four difficulties after はじめる (main game) or the extra stage's OK; cancel
+  // goes back to the confirmation it came from.
+  static constexpr uint8_t DifficultyChoice = 9;
   static constexpr uint8_t QuitItem = 3;  // the main menu's last item closes the window
 
   static constexpr int32_t IntroFrames = 20;      // the title fades in over the opening's background
@@ -92,7 +98,8 @@ class TTitle {
   uint8_t Cursor = 0;
   uint8_t Cooldown = 0;
   std::unique_ptr<TKitTexture> CreditLine1, CreditLine2, CreditLine3;
-  std::string PendingCredit;  // Shift-JIS, waiting to be split into the three lines
+  std::string PendingCredit;              // Shift-JIS, waiting to be split into the three lines
+  int32_t ChoiceGameType = MainGameType;  // what the difficulty choice starts
 
  private:
   void UpdateMainMenu(int alpha);
@@ -101,12 +108,15 @@ class TTitle {
   void UpdateSubMenu(int alpha);
   void UpdateSpecialConfirm(int alpha);
   void UpdateMusicRoom(int alpha);
+  void UpdateDifficultyChoice(int alpha);
+  void OpenDifficultyChoice(int32_t gameType);
+  void DrawConfirmItems(uint8_t screen);
   void SetUpCredit();
   void DrawTextPanel();
 
   [[nodiscard]] int BackgroundOf(uint8_t screen) const;
   void GoTo(uint8_t screen);
-  void StartGame(int32_t gameType, bool withNewShip);
+  void StartGame(int32_t gameType, bool withNewShip, int32_t difficulty);
   void ReleaseMusic();
   void PlayMusic(int n);
 

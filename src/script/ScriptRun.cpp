@@ -253,7 +253,13 @@ int TScriptRun::ExecuteLine(std::string_view statement) {
 }
 
 bool TScriptRun::GetValue(std::string_view name, float& value) {
-  return walker_.LocalValue(name, value) || namedValue(name, value);
+  return walker_.LocalValue(name, value) || namedValue(name, value) || RankValue(name, value);
+}
+
+bool TScriptRun::RankValue(std::string_view name, float& value) const {
+  if (name != "RANK") return false;
+  value = float(Rank);
+  return true;
 }
 
 bool TScriptRun::namedValue(std::string_view name, float& value) {

@@ -78,8 +78,14 @@ class TScriptRun : public ScriptHost {
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override;
+  // RANK alone: the last name every dialect tries, so a script's own variable called RANK hides
+  // it (the bullet dialect, whose stage names come before its variables, asks its variables first).
+  bool RankValue(std::string_view name, float& value) const;
 
   int32_t MainCount = 0;  // TIME
+  // RANK, the difficulty of the game being played (RankEasy … RankLunatic); the shell sets it
+  // before each stage loads.
+  int32_t Rank = RankNormal;
   TProcedureTable Procedures;
   TStatementList StatementStore;
   uint8_t Mode = ModeGame;

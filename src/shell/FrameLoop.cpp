@@ -139,6 +139,8 @@ void TForm1::UpdateAdventure() {
 }
 
 void TForm1::GameStart(int gameType) {
+  // The special script tells a story: it plays at Normal whatever difficulty was chosen last.
+  scriptRun_->Rank = gameType == TTitle::SpecialScriptType ? int32_t(RankNormal) : state_->Difficulty;
   scriptRun_->LoadStage(gameType);
   background_->PrepareForGameType(gameType);
   state_->Reset();

@@ -71,8 +71,9 @@ class TForm1 {
   void UpdatePlay();
   void UpdateAdventure();
 
-  // Starts a stage: the stage file of that type, the background chosen by type, the play state.
-  // The caller sets AppMode to Playing first.
+  // Starts a stage: the stage file of that type at the play state's Difficulty (what its scripts
+  // read as RANK), the background chosen by type, the play state. The caller sets AppMode to
+  // Playing first.
   void GameStart(int gameType);
 
   // Asks the message loop to end; the window then closes and shuts down.

@@ -209,7 +209,10 @@ void TForm1::wireManagers() {
   title->Input = input_.get();
   title->Sound = sound_.get();
   title->Hooks.CloseWindow = [this] { Close(); };
-  title->Hooks.GameStart = [this](int32_t type) { GameStart(type); };
+  title->Hooks.GameStart = [this, state](int32_t type, int32_t difficulty) {
+    state->Difficulty = difficulty;
+    GameStart(type);
+  };
   TPlayerControl* players = players_.get();
   title->Hooks.RespawnPlayer = [players] {
     players->Respawn();

@@ -11,6 +11,7 @@
 
 #include "Confing.h"
 #include "common/ScratchFolder.h"
+#include "screens/DifficultyRecords.h"
 
 namespace configtest {
 
@@ -31,6 +32,14 @@ class TScriptedMessages : public TMessageBoxes {
 
   TMessageResult Show(std::string_view text, std::string_view caption, TMessageButtons buttons) override;
 };
+
+// Section Records as 記録クリア leaves it when it adds the section: every key, 0.
+inline std::string ClearedRecordsSection() {
+  std::string text = "[Records]\n";
+  for (const std::string_view difficulty : RecordedDifficultyNames)
+    for (int i = 0; i < DifficultyRecordCount; ++i) text += DifficultyRecordKey(difficulty, i) + "=0\n";
+  return text;
+}
 
 // A scratch folder with data/ in it; the settings file is data/information.ini.
 class TGameFolder {

@@ -25,7 +25,12 @@ std::string GameFile(bool fullScreen, bool music, const std::function<int(int)>&
   }
   text +=
       "AllCrear=1\nWhetherExtraOpen=1\n[SystemResult]\nAllTime=123456\nPlayTime=7\n[Sound]\nWhetherMusic=" +
-      std::string(music ? "1" : "0") + "\nMusicVolume=80\nSEVolume=80\n";
+      std::string(music ? "1" : "0") + "\nMusicVolume=80\nSEVolume=80\n[Records]\n";
+  // The other difficulties' rankings, valued from 36 on.
+  int index = int(RankingKeys.size());
+  for (const std::string_view difficulty : RecordedDifficultyNames)
+    for (int i = 0; i < DifficultyRecordCount; ++i)
+      text += DifficultyRecordKey(difficulty, i) + "=" + std::to_string(ranking(index++)) + "\n";
   return text;
 }
 
@@ -154,7 +159,7 @@ TEST(ConfingClearRecords, CancelInTheConfirmationWritesNothingAndShowsNoSecondBo
   EXPECT_FALSE(d.form.CloseRequested());
 }
 
-TEST(ConfingClearRecords, ZeroesThe36RankingsAndNothingElse) {
+TEST(ConfingClearRecords, ZeroesEveryDifficultysRankingsAndNothingElse) {
   Dialog d;
   d.folder.WriteSettings(GameFile(true, true, SomeScores));
   d.form.Button3Click();
@@ -175,7 +180,7 @@ TEST(ConfingClearRecords, AddsMissingRankingKeysInTheGamesOrder) {
   for (const std::string_view key : RankingKeys) {
     if (key != "Score2_1_1") expected += std::string(key) + "=0\n";
   }
-  expected += "\n[Sound]\nWhetherMusic=1\n";
+  expected += "\n[Sound]\nWhetherMusic=1\n" + configtest::ClearedRecordsSection();
   EXPECT_EQ(d.folder.ReadSettings(), expected);
 }
 

@@ -227,6 +227,7 @@ TEST_F(ConfingLayout, ButtonsRunTheirHandlersWithTheBoxesAsTicked) {
   for (const std::string_view key : RankingKeys) {
     if (key != "Score1_1_1") expected += std::string(key) + "=0\n";
   }
+  expected += configtest::ClearedRecordsSection();
   EXPECT_EQ(folder.ReadSettings(), expected);
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "SettingsTestFiles.h"
+#include "objects/GameValues.h"
 #include "screens/IniFile.h"
 
 using namespace settingstest;
@@ -30,8 +31,36 @@ TEST(Settings, FileWithOnlyFullScreenGainsTheShutdownKeys) {
   ASSERT_TRUE(WriteSettings(path, read, 1000, 61000));
   std::string text = "[Screen]\nFullScreen=1\nScreenMode=32\n[Draw]\nDrawTime=all\n[Score]\n";
   for (int i = 0; i < RankingCount; ++i) text += RankingKey(i) + "=0\n";
-  text += "WhetherExtraOpen=0\n[SystemResult]\nAllTime=60000\nPlayTime=0\n";
+  text += "WhetherExtraOpen=0\n[SystemResult]\nAllTime=60000\nPlayTime=0\n[Records]\n";
+  for (const char* difficulty : {"Easy", "Hard", "Lunatic"})
+    for (int i = 0; i < DifficultyRecordCount; ++i) text += DifficultyRecordKey(difficulty, i) + "=0\n";
   EXPECT_EQ(ReadText(path), text);
+}
+
+TEST(Settings, OtherDifficultiesRankUnderTheirOwnKeys) {
+  const std::pair<int, const char*> keys[] = {{0, "Easy1_1_1"},  {3, "Easy1_1_4"},  {4, "Easy1_2_1"},
+                                              {15, "Easy1_4_4"}, {16, "Easy3_1_1"}, {19, "Easy3_1_4"}};
+  for (const auto& [index, key] : keys) EXPECT_EQ(DifficultyRecordKey("Easy", index), key);
+  EXPECT_EQ(DifficultyRecordKey("Lunatic", 18), "Lunatic3_1_3");
+
+  ScratchFolder dir;
+  const std::string path = dir / "information.ini";
+  WriteText(path, "[Records]\nHard1_3_2=700\nLunatic3_1_1=9\nEasy1_1_1=bad\n[Score]\nScore1_3_2=5\n");
+  TSettings s = ReadSettings(path);
+  EXPECT_EQ(RankingRowAt(s.Rankings, s.DifficultyRankings, RankHard, 3), (TRankingRow{0, 700, 0, 0}));
+  EXPECT_EQ(RankingRowAt(s.Rankings, s.DifficultyRankings, RankNormal, 3), (TRankingRow{0, 5, 0, 0}));
+  EXPECT_EQ(RankingRowAt(s.Rankings, s.DifficultyRankings, RankLunatic, 5), (TRankingRow{9, 0, 0, 0}));
+  EXPECT_EQ(RankingRowAt(s.Rankings, s.DifficultyRankings, RankEasy, 1), (TRankingRow{}));
+  EXPECT_EQ(RankingRowAt(s.Rankings, s.DifficultyRankings, RankLunatic, 10), (TRankingRow{}));
+
+  EXPECT_TRUE(RecordRankedScore(s.Rankings, s.DifficultyRankings, RankEasy, 4, 1234));
+  EXPECT_FALSE(RecordRankedScore(s.Rankings, s.DifficultyRankings, RankEasy, 6, 1234));
+  ASSERT_TRUE(WriteSettings(path, s, 0, 0));
+  const TSettings back = ReadSettings(path);
+  EXPECT_EQ(back, s);
+  EXPECT_EQ(RankingRowAt(back.Rankings, back.DifficultyRankings, RankEasy, 4), (TRankingRow{1234, 0, 0, 0}));
+  EXPECT_NE(ReadText(path).find("[Records]\nHard1_3_2=700\nLunatic3_1_1=9\nEasy1_1_1=0\n"), std::string::npos)
+      << "keys already there keep their place";
 }
 
 TEST(Settings, ReadsEveryKeyAndSurvivesARun) {

@@ -94,9 +94,55 @@ TEST_F(StateTest, RecordScoreInsertsBelowEqualScoresAndZeroesTheScore) {
   }
 }
 
+// Each difficulty keeps its own rankings: the panel's target and the ranking at the end of a
+// stage use the row of the difficulty the game is played at, and no other.
+TEST_F(StateTest, EachDifficultyRanksInItsOwnRowAndShowsItsOwnTarget) {
+  for (int i = 0; i < RankingCount; ++i) state.Rankings[size_t(i)] = 100 + i;
+  for (size_t d = 0; d < state.DifficultyRankings.size(); ++d)
+    for (int i = 0; i < DifficultyRecordCount; ++i)
+      state.DifficultyRankings[d][size_t(i)] = int32_t(1000 * (d + 1) + 100 - i);
+  struct Case {
+    int32_t difficulty;
+    int type;
+    int32_t target;  // the second place of the row
+  };
+  const Case cases[] = {
+      {RankEasy, 1, 1099},  {RankEasy, 4, 1087}, {RankEasy, 5, 1083},    {RankNormal, 1, 101},
+      {RankNormal, 5, 133}, {RankHard, 2, 2095}, {RankLunatic, 3, 3091}, {RankLunatic, 5, 3083},
+      {RankLunatic, 10, 0}, {RankHard, 6, 0},
+  };
+  for (const Case& c : cases) {
+    state.Difficulty = c.difficulty;
+    state.BeginGame(c.type);
+    EXPECT_EQ(state.ReferenceScore, c.target) << c.difficulty << " " << c.type;
+    EXPECT_EQ(state.RankingRowOf(c.difficulty, c.type)[1], c.target);
+
+    const auto rankings = state.Rankings;
+    const auto others = state.DifficultyRankings;
+    const TRankingRow row = state.RankingRowOf(c.difficulty, c.type);
+    state.Score = 50000;
+    state.RecordScore();
+    EXPECT_EQ(state.Score, 0);
+    if (c.target == 0) {
+      EXPECT_EQ(state.Rankings, rankings);
+      EXPECT_EQ(state.DifficultyRankings, others);
+      continue;
+    }
+    EXPECT_EQ(state.RankingRowOf(c.difficulty, c.type), (TRankingRow{50000, row[0], row[1], row[2]}));
+    // Every other row is as it was.
+    for (int32_t d = RankEasy; d <= RankLunatic; ++d) {
+      for (int type : {1, 2, 3, 4, 5}) {
+        if (d == c.difficulty && type == c.type) continue;
+        EXPECT_EQ(state.RankingRowOf(d, type), RankingRowAt(rankings, others, d, type)) << d << " " << type;
+      }
+    }
+  }
+}
+
 TEST_F(StateTest, SettingsGoInAndOutUnchanged) {
   TSettings s;
   for (int i = 0; i < RankingCount; ++i) s.Rankings[size_t(i)] = i * 7;
+  s.DifficultyRankings[2][19] = 4242;
   s.AllTime = 123456;
   s.PlayTime = 9;
   s.MusicVolume = 80;
@@ -107,6 +153,7 @@ TEST_F(StateTest, SettingsGoInAndOutUnchanged) {
   s.FullScreen = true;
   state.FromSettings(s);
   EXPECT_EQ(state.Rankings[5], 35);
+  EXPECT_EQ(state.RankingRowOf(RankLunatic, 5)[3], 4242);
   EXPECT_EQ(state.MusicVolume, 80);
   state.WhetherExtraOpen = true;
   s.WhetherExtraOpen = true;

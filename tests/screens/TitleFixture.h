@@ -53,7 +53,10 @@ class ScreenTest : public ::testing::Test {
     title.Input = &input;
     title.Sound = &sound;
     title.Hooks.CloseWindow = [this] { closes += 1; };
-    title.Hooks.GameStart = [this](int32_t type) { started.push_back(type); };
+    title.Hooks.GameStart = [this](int32_t type, int32_t difficulty) {
+      started.push_back(type);
+      difficulties.push_back(difficulty);
+    };
     title.Hooks.RespawnPlayer = [this] { respawns += 1; };
     title.Hooks.PlayMusic = [this](int n) { music.push_back("play " + std::to_string(n)); };
     title.Hooks.ReleaseMusic = [this] { music.push_back("release"); };
@@ -132,7 +135,8 @@ class ScreenTest : public ::testing::Test {
   TTitle title{device, app, state};
   int closes = 0;
   int respawns = 0;
-  std::vector<int32_t> started;
+  std::vector<int32_t> started;       // game types, in order
+  std::vector<int32_t> difficulties;  // and the difficulty each was started at
   std::vector<std::string> music;
 };
 

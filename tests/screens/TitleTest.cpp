@@ -147,13 +147,25 @@ TEST_F(ScreenTest, ClearedGameShowsTheOtherTitleBackground) {
   EXPECT_TRUE(QuadsOf(Back(0)).empty());
 }
 
-TEST_F(ScreenTest, MainGameConfirmationStartsStageOneWithANewShip) {
+TEST_F(ScreenTest, MainGameConfirmationStartsStageOneWithANewShipAfterTheDifficulty) {
   OnScreen(T::MainGameConfirm, 0);
+  Frame(Ok());
+  EXPECT_EQ(title.Screen, T::DifficultyChoice);
+  EXPECT_EQ(title.Cursor, RankNormal) << "Normal is preselected";
+  EXPECT_EQ(title.Cooldown, 15) << "the OK that opened the row does not choose from it";
+  EXPECT_EQ(title.CrossFade, -30);
+  EXPECT_TRUE(ConfirmPlayed());
+  EXPECT_TRUE(started.empty());
+  Frames(14, Ok());
+  EXPECT_TRUE(started.empty());
   Frame(Ok());
   EXPECT_EQ(app.AppMode, Playing);
   EXPECT_EQ(respawns, 1);
   EXPECT_EQ(started, std::vector<int32_t>{1});
+  EXPECT_EQ(difficulties, std::vector<int32_t>{RankNormal});
   EXPECT_TRUE(ConfirmPlayed());
+  EXPECT_EQ(title.Cooldown, 0) << "as the confirmation's start always left it";
+  EXPECT_EQ(title.Cursor, 0) << "the main menu, when the game returns to it, on its first item";
 }
 
 TEST_F(ScreenTest, HoldingOkOnBackReplaysTheConfirmationEveryFrame) {
@@ -198,11 +210,89 @@ TEST_F(ScreenTest, ExtraStageConfirmation) {
 
   OnScreen(T::ExtraConfirm, 0);
   Frame(Ok());
+  EXPECT_EQ(title.Screen, T::DifficultyChoice);
+  EXPECT_TRUE(ConfirmPlayed());
+  EXPECT_EQ(title.Cooldown, 15);
+  Frames(15);
+  Frame(Ok());
   EXPECT_EQ(app.AppMode, Playing);
   EXPECT_EQ(respawns, 1);
   EXPECT_EQ(started, std::vector<int32_t>{5});
+  EXPECT_EQ(difficulties, std::vector<int32_t>{RankNormal});
   EXPECT_TRUE(ConfirmPlayed());
   EXPECT_EQ(title.Cooldown, 15);
+}
+
+// Left and right walk the row of four and wrap; up and down do nothing; OK starts the game the
+// row was opened for at the difficulty under the cursor.
+TEST_F(ScreenTest, TheDifficultyRowChoosesWhatTheGameIsPlayedAt) {
+  struct Case {
+    int32_t gameType;
+    std::vector<Key> moves;
+    int32_t difficulty;
+  };
+  const Case cases[] = {
+      {1, {}, RankNormal},
+      {1, {Key::Right, Key::Right}, RankLunatic},
+      {1, {Key::Left}, RankEasy},
+      {5, {Key::Left, Key::Left}, RankLunatic},
+      {5, {Key::Right, Key::Right, Key::Right}, RankEasy},
+      {5, {Key::Right, Key::Up, Key::Down}, RankHard},
+  };
+  for (const Case& c : cases) {
+    started.clear();
+    difficulties.clear();
+    app.AppMode = Title;
+    OnScreen(c.gameType == 1 ? T::MainGameConfirm : T::ExtraConfirm, 0);
+    Frame(Ok());
+    for (Key k : c.moves) {
+      Frames(15);
+      Frame(Keys({k}));
+      const bool moves = k == Key::Left || k == Key::Right;
+      EXPECT_EQ(CancelPlayed(), moves) << "the cursor sound";
+      EXPECT_EQ(title.Cooldown, moves ? 15 : 0);
+    }
+    Frames(15);
+    Frame(Ok());
+    EXPECT_EQ(started, std::vector<int32_t>{c.gameType});
+    EXPECT_EQ(difficulties, std::vector<int32_t>{c.difficulty}) << c.gameType << " after " << c.moves.size();
+  }
+}
+
+TEST_F(ScreenTest, TheDifficultyRowLiesUnderItsConfirmationAndLightsTheChoice) {
+  OnScreen(T::MainGameConfirm, 0);
+  Frame(Ok());
+  Frames(15);
+  Frame(Keys({Key::Right}));
+  const int items[] = {23, 24, 26, 27};
+  for (int i = 0; i < 4; ++i) {
+    const QueuedQuad q = QuadOf(Else(items[i]));
+    EXPECT_EQ(q.anchorX, 160 + 90 * i);
+    EXPECT_EQ(q.anchorY, 330);
+    EXPECT_EQ(q.blend, BlendAdd);
+    EXPECT_EQ(q.v[0].colour, i == RankHard ? 0xFFFFFFFFu : 0xFF777777u) << i;
+  }
+  EXPECT_EQ(QuadOf(Else(28)).v[0].colour, 0xFFFFFFFFu) << "the caption";
+  EXPECT_EQ(QuadOf(Else(35)).v[0].colour, 0xFFFFFFFFu) << "はじめる stays lit above the row";
+  EXPECT_EQ(QuadOf(Else(36)).v[0].colour, 0xFF777777u);
+  EXPECT_FALSE(QuadsOf(Back(0)).empty()) << "on the title's background";
+  EXPECT_TRUE(QuadsOf(Back(20)).empty());
+}
+
+TEST_F(ScreenTest, CancelInTheDifficultyRowGoesBackToItsConfirmation) {
+  for (const int32_t type : {1, 5}) {
+    const uint8_t parent = type == 1 ? T::MainGameConfirm : T::ExtraConfirm;
+    OnScreen(parent, 0);
+    Frame(Ok());
+    Frames(15);
+    Frame(Cancel());
+    EXPECT_EQ(title.Screen, parent) << type;
+    EXPECT_EQ(title.Cursor, 0) << "on はじめる";
+    EXPECT_TRUE(CancelPlayed());
+    EXPECT_EQ(title.Cooldown, 15);
+    EXPECT_EQ(title.CrossFade, -30);
+    EXPECT_TRUE(started.empty());
+  }
 }
 
 TEST_F(ScreenTest, SubMenuItems) {
@@ -242,6 +332,7 @@ TEST_F(ScreenTest, SpecialScriptStartsWithoutANewShip) {
   Frame(Ok());
   EXPECT_EQ(app.AppMode, Playing);
   EXPECT_EQ(started, std::vector<int32_t>{10});
+  EXPECT_EQ(difficulties, std::vector<int32_t>{RankNormal}) << "the story offers no choice";
   EXPECT_EQ(respawns, 0);
 
   app.AppMode = Title;
@@ -253,6 +344,8 @@ TEST_F(ScreenTest, SpecialScriptStartsWithoutANewShip) {
 TEST_F(ScreenTest, StartingAGameEndsACrossFade) {
   OnScreen(T::MainMenu, 0);
   Frame(Ok());
+  Frames(15);
+  Frame(Ok());  // the difficulty row
   Frames(15);
   ASSERT_LT(title.CrossFade, 0);
   Frame(Ok());
@@ -371,7 +464,7 @@ TEST_F(ScreenTest, ShowMainMenuKeepsTheCursor) {
 
 TEST_F(ScreenTest, MissingHooksAreReportedNotFatal) {
   title.Hooks = TitleHooks{};
-  OnScreen(T::MainGameConfirm, 0);
+  OnScreen(T::DifficultyChoice, RankNormal);
   testing::internal::CaptureStderr();
   Frame(Ok());
   const std::string err = testing::internal::GetCapturedStderr();

@@ -93,16 +93,18 @@ class Host : public ScriptHost {
   bool GetValue(std::string_view name, float& value) override {
     if constexpr (D == Dialect::Bullet) {
       // Its own names and the stage's come before its variables: a local TIME is never seen.
+      // RANK comes last, after them, as in every dialect.
       if (BulletName(name, value) || StageName(name, value) || Walker.LocalValue(name, value)) return true;
       if (name == "B1" || name == "B2" || name == "B3") {
         value = name == "B1" ? 1.5f : name == "B2" ? -2.0f : 0.1f;
         return true;
       }
-      return false;
+      return RankName(name, value);
     } else if constexpr (D == Dialect::Enemy) {
-      return Walker.LocalValue(name, value) || EnemyName(name, value) || StageName(name, value);
+      return Walker.LocalValue(name, value) || EnemyName(name, value) || StageName(name, value) ||
+             RankName(name, value);
     } else {
-      return Walker.LocalValue(name, value) || StageName(name, value);
+      return Walker.LocalValue(name, value) || StageName(name, value) || RankName(name, value);
     }
   }
 
@@ -272,6 +274,11 @@ class Host : public ScriptHost {
       value = 0.0f;
     else
       return false;
+    return true;
+  }
+  static bool RankName(std::string_view name, float& value) {
+    if (name != "RANK") return false;
+    value = 2.0f;
     return true;
   }
   bool EnemyName(std::string_view name, float& value) const {
@@ -499,7 +506,7 @@ class Choices {
   std::size_t At = 0;
 };
 
-inline constexpr std::array<std::string_view, 22> kNames = {"A",
+inline constexpr std::array<std::string_view, 23> kNames = {"A",
                                                             "B",
                                                             "I",
                                                             "X",
@@ -520,6 +527,7 @@ inline constexpr std::array<std::string_view, 22> kNames = {"A",
                                                             "FALSE",
                                                             "B1",
                                                             "B3",
+                                                            "RANK",
                                                             "ZZ"};
 inline constexpr std::array<std::string_view, 16> kNumbers = {
     "0", "1", "2", "3", "7", "10", "0.5", "0.1", "1.5", "2.5", "3.5", "4", "100", "360", "45", "90"};
@@ -579,7 +587,7 @@ inline std::string Condition(Choices& c) {
   return Expression(c, 2, flat) + std::string(c.Pick(kComparisons)) + Expression(c, 2, flat);
 }
 
-inline constexpr std::array<std::string_view, 8> kVariables = {"A", "B", "I", "X", "N", "A", "B", "TIME"};
+inline constexpr std::array<std::string_view, 8> kVariables = {"A", "B", "I", "X", "N", "A", "RANK", "TIME"};
 
 // `procedure`: 0 MAIN, 1 P1, 2 P2, 3 P3. Calls go down (MAIN to any, P3 to P1, P1 to P2), with
 // now and then one that recurses until the depth limit stops it.
@@ -657,7 +665,8 @@ inline std::string Statement(Choices& c, int depth, int procedure) {
 }
 
 // A stage file of four procedures: MAIN with its variables, P1 with parameters, P2 with a local
-// TIME (hidden from bullets by the stage's TIME), P3 calling P1.
+// TIME (hidden from bullets by the stage's TIME), P3 calling P1 with a local RANK (which hides
+// the difficulty in every dialect).
 inline std::string Script(Choices& c) {
   std::string source =
       "TYPE\nPROCEDURE MAIN;\nPROCEDURE P1(X, Y: SINGLE);\nPROCEDURE P2;\nPROCEDURE P3(N: SINGLE);\nEND;\n"
@@ -676,8 +685,8 @@ inline std::string Script(Choices& c) {
       "PROCEDURE MAIN;\n" + locals({"A", "B", "I", "N", "X"}) + body(0, 2 + static_cast<int>(c.Below(10)));
   source += "PROCEDURE P1(X, Y: SINGLE);\n" + locals({"A", "I"}) + body(1, 1 + static_cast<int>(c.Below(5)));
   source += "PROCEDURE P2;\n" + locals({"TIME", "B", "I"}) + body(2, 1 + static_cast<int>(c.Below(4)));
-  source +=
-      "PROCEDURE P3(N: SINGLE);\n" + locals({"A", "B", "I"}) + body(3, 1 + static_cast<int>(c.Below(3)));
+  source += "PROCEDURE P3(N: SINGLE);\n" + locals({"A", "B", "I", "RANK"}) +
+            body(3, 1 + static_cast<int>(c.Below(3)));
   return source;
 }
 

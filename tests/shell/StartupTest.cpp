@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "common/ScratchFolder.h"
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
 #include "platform/App.h"
@@ -55,6 +57,36 @@ TEST(Startup, TheLoadingSequenceLinksEveryManager) {
   EXPECT_TRUE(s.missing.empty()) << s.missing.front();
   EXPECT_FALSE(s.closeRequested);
   EXPECT_EQ(s.appMode, Opening);
+}
+
+// The stage is played at the difficulty chosen on the title; the special script always at Normal.
+TEST(Startup, GameStartHandsTheChosenDifficultyToTheScripts) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The built game's pictures (the stage backgrounds' meshes among them), no stage files.
+  const testsupport::ScratchFolder game("startup");
+  std::filesystem::create_directory(game.Path() / "data");
+  std::filesystem::create_directory_symlink(std::filesystem::path(OW_GAME_DIR) / "data" / "Graphic",
+                                            game.Path() / "data" / "Graphic");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(game.Path());
+  ASSERT_TRUE(platform::InitVideo());
+  {
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = 1, .beforeLinkCheck = {}});
+    ASSERT_TRUE(form.FormCreate());
+    form.Timer1Timer();
+    form.State()->Difficulty = RankLunatic;
+    const std::pair<int, int32_t> cases[] = {
+        {1, RankLunatic}, {5, RankLunatic}, {10, RankNormal}, {2, RankLunatic}};
+    for (const auto& [type, rank] : cases) {
+      form.GameStart(type);
+      EXPECT_EQ(form.ScriptRun()->Rank, rank) << type;
+      EXPECT_EQ(form.State()->Difficulty, RankLunatic) << "the choice itself stays";
+    }
+    form.FormDestroy();
+  }
+  platform::Shutdown();
+  std::filesystem::current_path(before);
 }
 
 struct BrokenLink {

@@ -73,17 +73,20 @@ class Flow : public ::testing::Test {
 
 TEST_F(Flow, OpeningTitleFourStagesAndOut) {
   settings("[Screen]\nFullScreen=0\n[Sound]\nWhetherMusic=1\nMusicVolume=60\n");
-  // Shot held from the first frame skips the opening, confirms the menus, pages the novel scene
-  // and confirms every tally; released in the frame after the last one. Then back key twice.
-  const auto frames = run("1-1394 shot\n1430 pause\n1470 pause\n", 1600);
+  // Shot held from the first frame skips the opening, confirms the menus and Normal in the
+  // difficulty row, pages the novel scene and confirms every tally; released in the frame after
+  // the last one. Then back key twice.
+  const auto frames = run("1-1409 shot\n1445 pause\n1485 pause\n", 1600);
   auto at = [&](int frame) { return frames[size_t(frame - 1)]; };
-  ASSERT_EQ(frames.size(), 1470u) << "the second back key on the quit item closes the program";
+  ASSERT_EQ(frames.size(), 1485u) << "the second back key on the quit item closes the program";
 
   EXPECT_EQ(at(1)["app_mode"], 3) << "the held shot ends the opening on its first frame";
   EXPECT_EQ(at(1)["title"]["cooldown"], 30);
   const int started = FirstFrame(frames, [](const json& f) { return f["app_mode"] == 0; });
   ASSERT_GT(started, 31);
   EXPECT_EQ(at(started)["game_type"], 1);
+  EXPECT_EQ(at(started - 15)["title"]["screen"], 9) << "the difficulty row, 15 frames";
+  EXPECT_EQ(at(started)["difficulty"], 1) << "Normal, as preselected";
 
   // The novel scene: three pages 21 frames apart while the button is held, then back to play.
   std::vector<int> pages;
@@ -116,12 +119,12 @@ TEST_F(Flow, OpeningTitleFourStagesAndOut) {
     }
   }
   EXPECT_EQ(at(from)["app_mode"], 3) << "after stage 4 the title";
-  EXPECT_EQ(from, 1394);
+  EXPECT_EQ(from, 1409);
   // The held shot acts on the title in the same frame (the stage clear gives it no cooldown).
   EXPECT_EQ(at(from)["title"]["screen"], 4);
-  EXPECT_EQ(at(1430)["title"]["screen"], 0);
-  EXPECT_EQ(at(1430)["title"]["cursor"], 3) << "the back key goes to the quit item";
-  EXPECT_EQ(at(1430)["input_cooldown"], 30);
+  EXPECT_EQ(at(1445)["title"]["screen"], 0);
+  EXPECT_EQ(at(1445)["title"]["cursor"], 3) << "the back key goes to the quit item";
+  EXPECT_EQ(at(1445)["input_cooldown"], 30);
 
   const std::string ini = ReadAll(game_ / "data" / "information.ini");
   for (const char* key : {"Score1_1_1", "Score1_2_1", "Score1_3_1", "Score1_4_1"})
@@ -156,14 +159,16 @@ TEST_F(Flow, TheBackKeyLeavesTheMusicRoomForTheQuitItem) {
 TEST_F(Flow, ExtraStageAdventureEndsTheGameWithItsOwnMusic) {
   settings("[Sound]\nWhetherMusic=0\nMusicVolume=100\n");
   const fs::path wav = game_ / "out.wav";
-  // Extra (1) → confirm; Ctrl pages the adventure scene every four frames.
-  const auto frames =
-      run("1 shot\n31 down\n46 shot\n61 shot\n62-120 ctrl\n", 240, "--audio-out " + wav.string());
+  // Extra (1) → confirm → Easy; Ctrl pages the adventure scene every four frames.
+  const auto frames = run("1 shot\n31 down\n46 shot\n61 shot\n76 left\n91 shot\n92-150 ctrl\n", 270,
+                          "--audio-out " + wav.string());
   auto at = [&](int frame) { return frames[size_t(frame - 1)]; };
-  ASSERT_EQ(frames.size(), 240u);
-  EXPECT_EQ(at(61)["game_type"], 5);
+  ASSERT_EQ(frames.size(), 270u);
+  EXPECT_EQ(at(76)["title"]["screen"], 9);
+  EXPECT_EQ(at(91)["game_type"], 5);
+  EXPECT_EQ(at(91)["difficulty"], 0) << "Easy, left of Normal";
   const int scene = FirstFrame(frames, [](const json& f) { return f["mode"] == 3; });
-  ASSERT_GT(scene, 61);
+  ASSERT_GT(scene, 91);
   EXPECT_EQ(at(scene + 1)["dialogue"]["adv_line_count"], 1) << "two lines of the first page";
   const int back = FirstFrame(
       frames, [](const json& f) { return f["app_mode"] == 3; }, scene);
@@ -183,7 +188,7 @@ TEST_F(Flow, ExtraStageAdventureEndsTheGameWithItsOwnMusic) {
       n += std::abs(s[i]) > 800;
     return n;
   };
-  EXPECT_GT(loud(back + 20, 240), 10000) << "the adventure music plays on";
+  EXPECT_GT(loud(back + 20, 270), 10000) << "the adventure music plays on";
 }
 
 TEST_F(Flow, SpecialScriptShowsItsSidewaysSceneUntilTheBackKey) {

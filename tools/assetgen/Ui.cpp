@@ -56,6 +56,25 @@ void MenuItems(PictureSet& out) {
   out.push_back(ToPicture(cv, Folder, "34", Additive()));
 }
 
+// The difficulty row under the confirmations: 易 普 難 極, each a large character over its name,
+// in the menu's moonlight (the title lights one and greys the others); 28 the caption above.
+void DifficultyItems(PictureSet& out) {
+  const struct {
+    int number;
+    const char* mark;
+    const char* name;
+  } items[] = {{23, "易", "EASY"}, {24, "普", "NORMAL"}, {26, "難", "HARD"}, {27, "極", "LUNATIC"}};
+  TextStyle name = MenuStyle(12);
+  name.letterSpacing = 1;
+  for (const auto& item : items) {
+    Canvas cv(80, 62);
+    DrawTextCentred(cv, item.mark, 40, 22, MenuStyle(30));
+    DrawTextCentred(cv, item.name, 40, 50, name);
+    out.push_back(ToPicture(cv, Folder, std::to_string(item.number), Additive()));
+  }
+  out.push_back(TextPicture(Folder, "28", "難易度", MenuStyle(18), Additive(), 0, 30, 4));
+}
+
 void HudLabels(PictureSet& out) {
   const struct {
     int number;
@@ -236,6 +255,7 @@ void Icons(PictureSet& out) {
 void AddUi(PictureSet& out) {
   Digits(out);
   MenuItems(out);
+  DifficultyItems(out);
   HudLabels(out);
   SpellTexts(out);
   Overlay(out, 16, "一時停止", "ショットで再開　／　Esc でタイトルへ", false);

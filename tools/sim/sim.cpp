@@ -172,19 +172,24 @@ int main(int argc, char** argv) {
   std::string audioOut;
   bool dumpObjects = false;
   bool invulnerable = false, bot = false, stopAtEnd = false;
+  int difficulty = RankNormal;
   app.add_option("--data", dataDir, "game folder holding data/ (default: the working directory)");
   app.add_option("--seed", seed, "seed of the game's random generator");
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
   app.add_option("--start", start,
                  "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
                  "then GameStart(N))");
+  app.add_option("--difficulty", difficulty,
+                 "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
+                 "chosen on the title (scripts read it as RANK)")
+      ->check(CLI::Range(0, RankCount - 1));
   app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
   app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
   app.add_option("--dump", dumpFile,
                  "one JSON object per frame: frame, app_mode, time, mode, score, counts, clear, banners, "
                  "background {variant, animation_frame, layers [{picture, type, alpha}], origin [x, y]}, player, spell {active, time_left, bonus, captured, intro_timer, result_timer, picture, "
                  "name_shown, boss {hp, max_hp, immune}}, game_over, title {screen, cursor, cooldown}, dialogue {index, "
-                 "window_frames, page_wait, adv_line_count}, reference_score, game_type");
+                 "window_frames, page_wait, adv_line_count}, reference_score, game_type, difficulty");
   app.add_flag("--dump-objects", dumpObjects,
                "the dump lists every enemy, bullet, item and effect by class name (kind); explosions add angle, cell, age; bosses add max_hp, "
                "immune, blasting, blast_timer; scripted bullets count, finished; lasers segments, from, to, "
@@ -286,6 +291,7 @@ int main(int argc, char** argv) {
       form.App.AppMode = Playing;
       form.Players()->Respawn();
       form.Players()->Player.Lives = TPlayer::StartLives;
+      form.State()->Difficulty = difficulty;
       form.GameStart(std::atoi(start.c_str() + 6));
     } else if (start != "opening") {
       std::fprintf(stderr, "--start wants opening, title or stage:N\n");
@@ -355,7 +361,8 @@ int main(int argc, char** argv) {
                                              {"page_wait", form.ScriptRun()->PageWait},
                                              {"adv_line_count", form.State()->AdvLineCount}}},
                                {"reference_score", form.State()->ReferenceScore},
-                               {"game_type", form.State()->GameType}};
+                               {"game_type", form.State()->GameType},
+                               {"difficulty", form.State()->Difficulty}};
         if (dumpObjects) line["objects"] = objectsJson(*form.Enemies());
         dump << line.dump() << '\n';
       }
