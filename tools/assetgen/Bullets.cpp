@@ -1,6 +1,7 @@
 // Graphic/Bullet 0–130: the player's shot and the enemy bullets. Black is the key, so every
-// bullet glows out into dark colour: on a dark sky the glow reads as light, on a bright one as a
-// dark rim around a white-hot core. Sprites that turn with their flight point along +x.
+// bullet glows out into dark colour. Every enemy bullet is a light body with a white-hot core
+// inside a dark ink rim, then its glow: the core reads on dark skies, the rim on bright layers
+// and spell backgrounds of any colour. Sprites that turn with their flight point along +x.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -25,6 +26,19 @@ void FillCircle(cairo_t* cr, double cx, double cy, double r) {
   cairo_fill(cr);
 }
 
+// The dark rim: the silhouette stroked in a deep ink of the bullet's colour, drawn before the
+// body so that only its outer half stays, `width` / 2 pixels wide.
+void InkRim(cairo_t* cr, const std::function<void(cairo_t*)>& path, Rgb c, double width) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  path(cr);
+  SetColour(cr, Mix(pal::Ink, c, 0.18));
+  cairo_set_line_width(cr, width);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 // The soft glow behind a bullet: the filled silhouette that `path` sets, blurred, in colour `c`.
 void GlowFill(Canvas& cv, const std::function<void(cairo_t*)>& path, Rgb c, double radius, double strength) {
   GlowShape(
@@ -42,11 +56,12 @@ void Orb(Canvas& cv, double r, Rgb c, double glow, double coreFrac) {
   cairo_t* cr = cv.cr();
   auto disc = [&](cairo_t* g) { cairo_arc(g, cx, cy, r, 0, 2 * Pi); };
   GlowFill(cv, disc, c, glow, 1.6);
+  InkRim(cr, disc, c, r > 8 ? 3.4 : 2.6);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.25, 0, cx, cy, r);
   AddColourStop(p, 0, pal::White);
   AddColourStop(p, coreFrac, Light(c, 0.75));
   AddColourStop(p, std::min(0.95, coreFrac + 0.3), c);
-  AddColourStop(p, 1, Deep(c, 0.35));
+  AddColourStop(p, 1, Deep(c, 0.15));
   cairo_set_source(cr, p);
   FillCircle(cr, cx, cy, r);
   cairo_pattern_destroy(p);
@@ -64,11 +79,12 @@ void Rice(Canvas& cv, double rx, double ry, Rgb c) {
   cairo_t* cr = cv.cr();
   auto shape = [&](cairo_t* g) { EllipsePath(g, cx, cy, rx, ry); };
   GlowFill(cv, shape, c, 2.5, 1.6);
+  InkRim(cr, shape, c, 2.4);
   shape(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - ry, 0, cy + ry);
-  AddColourStop(p, 0, Deep(c, 0.2));
-  AddColourStop(p, 0.5, Light(c, 0.55));
-  AddColourStop(p, 1, Deep(c, 0.3));
+  AddColourStop(p, 0, c);
+  AddColourStop(p, 0.5, Light(c, 0.6));
+  AddColourStop(p, 1, Deep(c, 0.1));
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -93,12 +109,13 @@ void Kunai(Canvas& cv, Rgb c) {
     cairo_arc(g, 4.2, cy, 2.6, 0, 2 * Pi);
   };
   GlowFill(cv, blade, c, 2.5, 1.7);
+  InkRim(cr, blade, c, 2.2);
   blade(cr);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - 4, 0, cy + 4);
-  AddColourStop(p, 0, Light(c, 0.5));
-  AddColourStop(p, 0.5, Light(c, 0.2));
-  AddColourStop(p, 1, Deep(c, 0.35));
+  AddColourStop(p, 0, Light(c, 0.55));
+  AddColourStop(p, 0.5, Light(c, 0.3));
+  AddColourStop(p, 1, Deep(c, 0.15));
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
@@ -128,6 +145,7 @@ void Crystal(Canvas& cv, Rgb c) {
     cairo_close_path(g);
   };
   GlowFill(cv, hull, c, 2.5, 1.6);
+  InkRim(cr, hull, c, 2.2);
   // Upper facet light, lower facet deep, a white ridge between.
   cairo_move_to(cr, x0, cy);
   cairo_line_to(cr, x1, cy - hh);
@@ -148,10 +166,6 @@ void Crystal(Canvas& cv, Rgb c) {
   SetColour(cr, pal::White);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  hull(cr);
-  SetColour(cr, Light(c, 0.2), 0.9);
-  cairo_set_line_width(cr, 0.7);
-  cairo_stroke(cr);
 }
 
 void SmallStar(Canvas& cv, Rgb c) {
@@ -159,6 +173,7 @@ void SmallStar(Canvas& cv, Rgb c) {
   cairo_t* cr = cv.cr();
   auto star = [&](cairo_t* g) { StarPath(g, cx, cy, 5, r, r * 0.45, 0); };
   GlowFill(cv, star, c, 2.2, 1.6);
+  InkRim(cr, star, c, 2.2);
   star(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
   AddColourStop(p, 0, pal::White);
@@ -173,8 +188,9 @@ void Spark(Canvas& cv, Rgb c) {
   auto core = [&](cairo_t* g) { cairo_arc(g, cx, cy, 3.2, 0, 2 * Pi); };
   GlowFill(cv, core, c, 2.2, 1.8);
   Twinkle(cr, cx, cy, cv.width() / 2.0 - 0.5, Light(c, 0.55), 1);
+  InkRim(cr, [&](cairo_t* g) { cairo_arc(g, cx, cy, 2.6, 0, 2 * Pi); }, c, 2);
   SetColour(cr, Light(c, 0.45));
-  FillCircle(cr, cx, cy, 2.4);
+  FillCircle(cr, cx, cy, 2.6);
   SetColour(cr, pal::White);
   FillCircle(cr, cx, cy, 1.3);
 }
@@ -183,8 +199,9 @@ void Pellet(Canvas& cv, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
   RadialGlow(cr, cx, cy, cv.width() / 2.0, Light(c, 0.1), 1);
+  InkRim(cr, [&](cairo_t* g) { cairo_arc(g, cx, cy, 2.8, 0, 2 * Pi); }, c, 1.8);
   SetColour(cr, Light(c, 0.35));
-  FillCircle(cr, cx, cy, 2.6);
+  FillCircle(cr, cx, cy, 2.8);
   SetColour(cr, pal::White);
   FillCircle(cr, cx, cy, 1.6);
 }
@@ -201,6 +218,10 @@ void Ring(Canvas& cv, Rgb c) {
         cairo_stroke(g);
       },
       c, 2.5, 1.5);
+  cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+  SetColour(cr, Mix(pal::Ink, c, 0.18));
+  cairo_set_line_width(cr, 4.2);
+  cairo_stroke(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
   SetColour(cr, Light(c, 0.3));
   cairo_set_line_width(cr, 2.4);
@@ -230,11 +251,12 @@ void Butterfly(Canvas& cv, Rgb c) {
     }
   };
   GlowFill(cv, wings, c, 2.5, 1.5);
+  InkRim(cr, wings, c, 2.4);
   wings(cr);
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 1, cx, cy, 11);
   AddColourStop(p, 0, Light(c, 0.8));
-  AddColourStop(p, 0.5, Light(c, 0.25));
-  AddColourStop(p, 1, Deep(c, 0.25));
+  AddColourStop(p, 0.5, Light(c, 0.3));
+  AddColourStop(p, 1, c);
   FillAndOutline(cr, p, Light(c, 0.6), 0.7);
   // Body.
   EllipsePath(cr, cx, cy, 5.5, 1.5);
@@ -276,7 +298,8 @@ void Laser(Canvas& cv, Rgb c, double coreWidth, bool twisted) {
   }
 }
 
-// The player's shot: a needle of moonlight (the game draws it at a third of full alpha).
+// The player's shot: a needle of moonlight, pale and bright all over (the game draws it at a
+// third of full alpha, so it only ever lightens what it crosses and never hides a bullet).
 void Needle(Canvas& cv, Rgb c) {
   cairo_t* cr = cv.cr();
   auto needle = [](cairo_t* g) {
@@ -286,11 +309,11 @@ void Needle(Canvas& cv, Rgb c) {
     cairo_curve_to(g, 12, 11.5, 30, 11.8, 39, 8);
     cairo_close_path(g);
   };
-  GlowFill(cv, needle, c, 3, 2);
+  GlowFill(cv, needle, Light(c, 0.4), 2, 1.5);
   needle(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(2, 0, 39, 0);
-  AddColourStop(p, 0, c, 0.6);
-  AddColourStop(p, 0.6, Light(c, 0.6));
+  AddColourStop(p, 0, Light(c, 0.5));
+  AddColourStop(p, 0.5, Light(c, 0.8));
   AddColourStop(p, 1, pal::White);
   cairo_set_source(cr, p);
   cairo_fill(cr);
@@ -306,6 +329,7 @@ void Needle(Canvas& cv, Rgb c) {
 void Lozenge(Canvas& cv, Rgb c) {
   auto lozenge = [](cairo_t* g) { StarPath(g, 7, 7, 2, 5.5, 2.2, 0); };
   GlowFill(cv, lozenge, c, 2, 1.5);
+  InkRim(cv.cr(), lozenge, c, 2);
   lozenge(cv.cr());
   SetColour(cv.cr(), Light(c, 0.5));
   cairo_fill(cv.cr());
@@ -325,6 +349,11 @@ void Dash(Canvas& cv, Rgb c) {
       c, 2, 1.5);
   cairo_move_to(cr, 3, 4);
   cairo_line_to(cr, 15, 4);
+  SetColour(cr, Mix(pal::Ink, c, 0.18));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 3, 4);
+  cairo_line_to(cr, 15, 4);
   SetColour(cr, Light(c, 0.6));
   cairo_set_line_width(cr, 1.6);
   cairo_stroke(cr);
@@ -340,6 +369,7 @@ void Crescent(Canvas& cv, Rgb c) {
     cairo_set_fill_rule(g, CAIRO_FILL_RULE_EVEN_ODD);
   };
   GlowFill(cv, moon, pal::MoonBlue, 2, 1.5);
+  InkRim(cr, moon, c, 2);
   moon(cr);
   SetColour(cr, c);
   cairo_fill(cr);
@@ -349,6 +379,7 @@ void Crescent(Canvas& cv, Rgb c) {
 void Square(Canvas& cv, Rgb c) {
   auto square = [](cairo_t* g) { cairo_rectangle(g, 4, 4, 6, 6); };
   GlowFill(cv, square, c, 2, 1.5);
+  InkRim(cv.cr(), square, c, 2);
   square(cv.cr());
   SetColour(cv.cr(), Light(c, 0.5));
   cairo_fill(cv.cr());
@@ -367,7 +398,7 @@ struct Single {
   Shape shape;
 };
 constexpr Single Singles[] = {
-    {0, pal::Teal, {40, 16, Needle}},
+    {0, pal::MoonBlue, {40, 16, Needle}},
     {1, pal::Moon, {10, 10, Pellet}},
     {2, pal::Moon, {18, 18, Ring}},
     {3, pal::Thread, {14, 14, Lozenge}},
@@ -401,10 +432,13 @@ constexpr Group Groups[] = {
     {120, {8, 32, [](Canvas& cv, Rgb c) { Laser(cv, c, 0.05, true); }}},
 };
 
+// The ship's shot keeps only its bright part: a dark fringe would dim the bullets it passes over.
+constexpr int PlayerShot = 0;
+
 void Emit(PictureSet& out, int number, const Shape& shape, Rgb colour) {
   Canvas cv(shape.width, shape.height);
   shape.draw(cv, colour);
-  out.push_back(ToPicture(cv, Folder, std::to_string(number), keys::Glow(28)));
+  out.push_back(ToPicture(cv, Folder, std::to_string(number), keys::Glow(number == PlayerShot ? 140 : 28)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Generators.h"
@@ -228,6 +229,28 @@ void Menus(const PictureSet& pics, const std::filesystem::path& dir) {
   o.Save(dir / "mock_opening.png");
 }
 
+// Every bullet group in its ten colours, and the ship's shots as the game draws them, over one
+// stage layer or spell background at full strength: the hardest case for reading a bullet.
+void Readability(const PictureSet& pics, const std::filesystem::path& dir) {
+  std::vector<int> backs;
+  for (int n = 2; n <= 19; ++n) backs.push_back(n);
+  for (int n = 40; n <= 59; ++n) backs.push_back(n);
+  for (int back : backs) {
+    Screen s(pics);
+    s.Tile("Graphic/Back/" + std::to_string(back), 1);
+    const int groups[] = {10, 20, 30, 40, 50, 60, 70, 80, 100};
+    for (int g = 0; g < 9; ++g)
+      for (int k = 0; k < 10; ++k) {
+        const double x = 40 + k * 40 + (g % 2) * 20, y = 30 + g * 42;
+        s.DrawRotated("Graphic/Bullet/" + std::to_string(groups[g] + k), x, y, groups[g] == 80 ? 0 : -60);
+      }
+    for (int i = 0; i < 8; ++i)
+      s.DrawRotated("Graphic/Bullet/0", 470 + (i % 2) * 14, 40 + i * 50, -90, 85 / 255.0);
+    for (int i = 0; i < 6; ++i) s.DrawRotated("Graphic/Bullet/" + std::to_string(110 + i * 3), 560, 60 + i * 70, 90);
+    s.Save(dir / ("readability_" + std::to_string(back) + ".png"));
+  }
+}
+
 }  // namespace
 
 void WriteMockScreens(const PictureSet& pictures, const std::filesystem::path& dir) {
@@ -237,4 +260,5 @@ void WriteMockScreens(const PictureSet& pictures, const std::filesystem::path& d
   Play(pictures, dir);
   Dialogue(pictures, dir);
   Menus(pictures, dir);
+  Readability(pictures, dir);
 }

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int T = 256;
+constexpr double SpellBackDim = 0.32;
 
 struct Tones {
   Rgb deep, mid, bright, accent;
@@ -206,6 +207,10 @@ void AddSpellBacks(PictureSet& out) {
   auto emit = [&](int number, const std::function<void(Canvas&)>& paint) {
     Canvas cv(T, T);
     paint(cv);
+    // Bullets fly over these: dimmed by a third, so the brightest lines stay well below a
+    // bullet's core and the darkest parts still set off a bullet's glow.
+    SetColour(cv.cr(), pal::Ink, SpellBackDim);
+    cairo_paint(cv.cr());
     // Four copies: a layer of a 256 picture leaves strips of the field uncovered.
     Canvas stored(2 * T, 2 * T);
     stored.PaintRepeated(cv);
