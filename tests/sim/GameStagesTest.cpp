@@ -1,7 +1,8 @@
 // The game's own stages, played whole through orbweave_sim: with shot held and the ship made
-// invulnerable, each stage reaches its stage-clear tally inside its planned length, declares
-// every spell card its scripts name and reports no script error; the special script pages through
-// its adventure to the title. The fairness check lets the dodging bot play each stage for real.
+// invulnerable, each stage at each difficulty reaches its stage-clear tally inside its planned
+// length, declares every spell card its scripts name and reports no script error; the special
+// script pages through its adventure to the title. The fairness check lets the dodging bot play
+// each stage for real, at Easy and at Normal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +37,25 @@ constexpr PlannedStage kStages[] = {
 };
 constexpr unsigned kSeed = 7;
 
-// Test names and failures show the stage, not the bytes of the plan.
-void PrintTo(const PlannedStage& plan, std::ostream* out) { *out << "stage " << plan.number; }
+// A stage at a difficulty (0 Easy … 3 Lunatic).
+struct RankedStage {
+  PlannedStage plan;
+  int difficulty;
+};
+// Test names and failures show the stage and difficulty, not the bytes of the plan.
+void PrintTo(const RankedStage& s, std::ostream* out) {
+  *out << "stage " << s.plan.number << " at difficulty " << s.difficulty;
+}
+std::vector<RankedStage> AtDifficulties(std::initializer_list<int> difficulties) {
+  std::vector<RankedStage> out;
+  for (const PlannedStage& plan : kStages)
+    for (int d : difficulties) out.push_back({plan, d});
+  return out;
+}
+std::string RankedName(const ::testing::TestParamInfo<RankedStage>& info) {
+  static const char* const names[] = {"Easy", "Normal", "Hard", "Lunatic"};
+  return "Stage" + std::to_string(info.param.plan.number) + names[info.param.difficulty];
+}
 
 // Spell cards named in a stage's sources: its stage file and the units of the same number.
 int NamedCards(int stage) {
@@ -90,14 +108,17 @@ class GameStage : public ::testing::Test {
   fs::path game_ = folder_.Path();
 };
 
-class StagePlaythrough : public GameStage, public ::testing::WithParamInterface<PlannedStage> {};
+class StagePlaythrough : public GameStage, public ::testing::WithParamInterface<RankedStage> {};
 
 TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
-  const PlannedStage plan = GetParam();
-  const auto frames = run(plan.number, "--invulnerable --stop-at-end", kSeed, plan.maxFrames,
-                          "1-" + std::to_string(plan.maxFrames) + " shot\n");
+  const PlannedStage plan = GetParam().plan;
+  const int difficulty = GetParam().difficulty;
+  const auto frames =
+      run(plan.number, "--invulnerable --stop-at-end --difficulty " + std::to_string(difficulty), kSeed,
+          plan.maxFrames, "1-" + std::to_string(plan.maxFrames) + " shot\n");
   ASSERT_FALSE(frames.empty());
   const nlohmann::json& last = frames.back();
+  EXPECT_EQ(last["difficulty"], difficulty);
   EXPECT_EQ(scriptErrors(), "");
   ASSERT_TRUE(last["clear"]["active"].get<bool>()) << "no tally within " << plan.maxFrames << " frames";
   EXPECT_FALSE(last["game_over"].get<bool>());
@@ -117,25 +138,27 @@ TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
   if (declared >= plan.minCards) {
     EXPECT_GE(cardTimes[size_t(declared - plan.minCards)], 150 * 60);
   }
-  std::printf("stage %d: tally at frame %d (%.1f s), %d cards\n", plan.number, length, length / 60.0,
-              declared);
+  std::printf("stage %d at difficulty %d: tally at frame %d (%.1f s), %d cards\n", plan.number, difficulty,
+              length, length / 60.0, declared);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StagePlaythrough, ::testing::ValuesIn(kStages),
-                         [](const auto& stage) { return "Stage" + std::to_string(stage.param.number); });
+INSTANTIATE_TEST_SUITE_P(Stages, StagePlaythrough, ::testing::ValuesIn(AtDifficulties({0, 1, 2, 3})),
+                         RankedName);
 
-// The dodging bot plays each stage with three ships over up to 20 seeds (ORBWEAVE_BOT_SEEDS sets
-// how many; the default stops at the first clear). Only "never cleared" fails: the figures are
-// for people to read.
-class StageFairness : public GameStage, public ::testing::WithParamInterface<PlannedStage> {};
+// The dodging bot plays each stage at Easy and at Normal with three ships over up to 20 seeds
+// (ORBWEAVE_BOT_SEEDS sets how many; the default stops at the first clear). Only "never cleared"
+// fails: the figures are for people to read (bench/difficulty_curve.py prints them for every
+// difficulty).
+class StageFairness : public GameStage, public ::testing::WithParamInterface<RankedStage> {};
 
 TEST_P(StageFairness, TheBotClearsTheStageInSomeSeed) {
-  const PlannedStage plan = GetParam();
+  const PlannedStage plan = GetParam().plan;
+  const std::string difficulty = " --difficulty " + std::to_string(GetParam().difficulty);
   const char* wanted = std::getenv("ORBWEAVE_BOT_SEEDS");
   const int seeds = wanted ? std::clamp(std::atoi(wanted), 1, 20) : 20;
   int played = 0, cleared = 0;
   for (unsigned seed = 1; seed <= unsigned(seeds); ++seed) {
-    const auto frames = run(plan.number, "--bot --stop-at-end", seed, plan.maxFrames + 3000, "");
+    const auto frames = run(plan.number, "--bot --stop-at-end" + difficulty, seed, plan.maxFrames + 3000, "");
     ASSERT_FALSE(frames.empty());
     ++played;
     const bool clear = frames.back()["clear"]["active"].get<bool>();
@@ -148,8 +171,7 @@ TEST_P(StageFairness, TheBotClearsTheStageInSomeSeed) {
   EXPECT_GE(cleared, 1) << "stage " << plan.number << " was never cleared by the bot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageFairness, ::testing::ValuesIn(kStages),
-                         [](const auto& stage) { return "Stage" + std::to_string(stage.param.number); });
+INSTANTIATE_TEST_SUITE_P(Stages, StageFairness, ::testing::ValuesIn(AtDifficulties({0, 1})), RankedName);
 
 TEST_F(GameStage, TheSpecialScriptPagesThroughItsStoryToTheTitle) {
   // Ctrl turns a page every 4 frames.
