@@ -201,15 +201,18 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
 
   std::string_view rest = original_;
   if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
+  // A line ends at CR LF, LF or a lone CR (old Mac editors), whichever comes first; each line
+  // keeps its own ending, so the file is written back with the endings it had.
   while (!rest.empty()) {
-    const size_t nl = rest.find('\n');
-    if (nl == std::string_view::npos) {
+    const size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
       lines_.push_back({std::string(rest), ""});
       break;
     }
-    const bool crlf = nl > 0 && rest[nl - 1] == '\r';
-    lines_.push_back({std::string(rest.substr(0, crlf ? nl - 1 : nl)), crlf ? "\r\n" : "\n"});
-    rest.remove_prefix(nl + 1);
+    const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+    const std::string_view ending = rest.substr(end, crlf ? 2 : 1);
+    lines_.push_back({std::string(rest.substr(0, end)), std::string(ending)});
+    rest.remove_prefix(end + ending.size());
   }
 }
 

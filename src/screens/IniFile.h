@@ -66,7 +66,7 @@ class TIniFile {
  private:
   struct Line {
     std::string text;  // without its line ending
-    std::string end;   // "\r\n", "\n" or "" (last line without one)
+    std::string end;   // "\r\n", "\n", "\r" or "" (last line without one)
   };
   struct Place {
     int section = -1;      // line of the section header, −1 if absent

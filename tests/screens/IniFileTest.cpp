@@ -127,6 +127,31 @@ TEST(IniFile, WritesChangeOnlyWhatTheyMust) {
   }
 }
 
+// Files edited on other systems end their lines with CR LF, LF or a lone CR (old Mac editors):
+// all three read alike, and a write keeps the file's own ending, also on the lines it adds.
+TEST(IniFile, EveryLineEndingReadsAlikeAndIsKeptOnWrite) {
+  const std::string lines[] = {"[Screen]", "FullScreen=1", "", "[Score]", "Score1_1_1=9000", "; note"};
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    std::string before;
+    for (const std::string& line : lines) before += line + end;
+    SCOPED_TRACE(testing::Message() << "line end of " << end.size() << " byte(s): " << int(end.back()));
+    ScratchFolder dir;
+    const std::string path = dir / "information.ini";
+    WriteText(path, before);
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.ReadBool("Screen", "FullScreen", false));
+    EXPECT_EQ(ini.ReadInteger("Score", "Score1_1_1", -1), 9000);
+    ini.WriteInteger("Score", "Score1_1_1", 9500);
+    ini.WriteInteger("Score", "Score1_1_2", 100);
+    ini.WriteString("Draw", "DrawTime", "all");
+    ASSERT_TRUE(ini.UpdateFile());
+    const std::string expected = "[Screen]" + end + "FullScreen=1" + end + end + "[Score]" + end +
+                                 "Score1_1_1=9500" + end + "; note" + end + "Score1_1_2=100" + end +
+                                 "[Draw]" + end + "DrawTime=all" + end;
+    EXPECT_EQ(ReadText(path), expected);
+  }
+}
+
 TEST(IniFile, BooleansAndIntegersAreWrittenInDecimal) {
   ScratchFolder dir;
   const std::string path = dir / "b.ini";
