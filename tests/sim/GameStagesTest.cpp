@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -104,6 +104,16 @@ class GameStage : public ::testing::Test {
     return fs::exists(game_ / "script_errors.log") ? ReadAll(game_ / "script_errors.log") : std::string();
   }
 
+  // Lines of the last run that name a file of the data folder: a missing or unreadable file.
+  // The game asks only for files its data has, so there are none, and no free number is named.
+  [[nodiscard]] std::string dataFileLines() const {
+    std::string lines;
+    std::istringstream text(ReadAll(game_ / "stderr.txt"));
+    for (std::string line; std::getline(text, line);)
+      if (line.find("data/") != std::string::npos) lines += line + "\n";
+    return lines;
+  }
+
   testsupport::ScratchFolder folder_{"gamestage"};
   fs::path game_ = folder_.Path();
 };
@@ -120,6 +130,7 @@ TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
   const nlohmann::json& last = frames.back();
   EXPECT_EQ(last["difficulty"], difficulty);
   EXPECT_EQ(scriptErrors(), "");
+  EXPECT_EQ(dataFileLines(), "");
   ASSERT_TRUE(last["clear"]["active"].get<bool>()) << "no tally within " << plan.maxFrames << " frames";
   EXPECT_FALSE(last["game_over"].get<bool>());
   const int length = last["frame"].get<int>();
@@ -178,6 +189,7 @@ TEST_F(GameStage, TheSpecialScriptPagesThroughItsStoryToTheTitle) {
   const auto frames = run(10, "", kSeed, 600, "1-600 ctrl\n");
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(scriptErrors(), "");
+  EXPECT_EQ(dataFileLines(), "");
   int pages = 0, lastIndex = 0;
   bool adventure = false;
   for (const auto& f : frames) {
