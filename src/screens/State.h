@@ -187,6 +187,10 @@ class TState {
   void UpdateGameOver(bool frozen);
   void ConfirmStageClear();
 
+  // A score or bonus figure from its exact sum: held at the largest (or smallest) value the
+  // records file can store instead of wrapping round.
+  [[nodiscard]] static int32_t ScoreFigure(int64_t sum);
+
   [[nodiscard]] TKitTexture* Label(int n) const;
   [[nodiscard]] PlayerView ReadPlayer() const;
   [[nodiscard]] uint8_t RunnerMode() const;
