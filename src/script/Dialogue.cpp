@@ -112,9 +112,11 @@ void TDialogueScenes::TakePage(const Table& commands) {
     try {
       result = TryCommandTable(*this, commands, run_.Walker(), statements[i]);
     } catch (ScriptError& error) {
+      // The bad statement ends there and the scene goes on: a walk that stopped at it would
+      // meet it again at every page and never reach the end of the scene.
       if (!error.Located()) error.Locate(scene->SourceFile, scene->Name, int(i), statements[i]);
       ReportScriptError(error);
-      return;  // the rest of this frame's walk is abandoned
+      continue;
     }
     if (result == kSceneLeft) return;
     if (result == kPageShown) {
