@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "backgrounds/TextureList.h"
+#include "objects/EnemyControl.h"
 #include "objects/ObjectMath.h"
 #include "objects/Sprites.h"
 
@@ -69,7 +70,8 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
     : TEnemyTamaLaser1(context, order, order.HitDiameter) {}
 
 TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& order, float hitDiameter)
-    : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0) {
+    : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0), liveLasers_(context.Enemies.LiveLasers) {
+  ++liveLasers_;
   const int32_t radius = RoundToInt32(double(hitDiameter) / 2);
   const double cosine = std::cos(Radians(order.Angle)), sine = std::sin(Radians(order.Angle));
   // From 4 pixels past the start, every 4 pixels, up to the first point outside the screen; a
@@ -121,6 +123,10 @@ void TEnemyTamaLaser1::LaserCollision(TPlayerBase& player) {
 }
 
 // ---- The turning laser
+
+TEnemyTamaLaser1::~TEnemyTamaLaser1() {
+  --liveLasers_;
+}
 
 TEnemyTamaLaser2::TEnemyTamaLaser2(ObjectContext& context, const LaserOrder& order)
     : TEnemyTamaLaser1(context, order, order.HitDiameter / 2),
