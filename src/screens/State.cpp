@@ -188,6 +188,10 @@ void TState::DrawPicture(int x, int y, int width, int height, TKitTexture* textu
                   /*screenSpace=*/true, /*bilinear=*/false, BlendAlpha, texture);
 }
 
+void TState::ReplaceTextPicture(std::unique_ptr<TKitTexture>& slot, std::unique_ptr<TKitTexture> picture) {
+  ReplacePicture(Background ? Background->Scene.get() : nullptr, slot, std::move(picture));
+}
+
 void TState::DrawNumber(double x, double y, double scale, int fadeStep, bool fadeOn, int32_t value) {
   TSXScene* scene = Background ? Background->Scene.get() : nullptr;
   if (!scene) return;

@@ -152,8 +152,8 @@ int TDialogueScenes::NovelPage(const ScriptLine& line) {
   TState& state = State(line);
   const std::vector<std::string> lines = CutFixedLines(PageText(line.Text), NovelLineCount);
   for (int i = 0; i < NovelLineCount; ++i) {
-    state.LinePictures[size_t(i)].reset();
-    state.LinePictures[size_t(i)] = run_.TextWriter->MakeTextTexture(lines[size_t(i)]);
+    state.ReplaceTextPicture(state.LinePictures[size_t(i)],
+                             run_.TextWriter->MakeTextTexture(lines[size_t(i)]));
   }
   return kPageShown;
 }
@@ -230,8 +230,7 @@ int TDialogueScenes::AdventurePage(const ScriptLine& line) {
       overflow = true;
       break;
     }
-    state.LinePictures[size_t(slot)].reset();
-    state.LinePictures[size_t(slot)] = run_.TextWriter->MakeTextTexture(text);
+    state.ReplaceTextPicture(state.LinePictures[size_t(slot)], run_.TextWriter->MakeTextTexture(text));
     lastFilled = slot;
     slot += 1;
   }
@@ -244,7 +243,7 @@ int TDialogueScenes::AdventurePage(const ScriptLine& line) {
 
 int TDialogueScenes::ClearText(const ScriptLine& line) {
   TState& state = State(line);
-  for (auto& picture : state.LinePictures) picture.reset();
+  for (auto& picture : state.LinePictures) state.ReplaceTextPicture(picture, nullptr);
   state.AdvLineCount = -1;
   return kNextStatement;
 }
