@@ -71,7 +71,6 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
 
 TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& order, float hitDiameter)
     : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0), liveLasers_(context.Enemies.LiveLasers) {
-  ++liveLasers_;
   const int32_t radius = RoundToInt32(double(hitDiameter) / 2);
   const double cosine = std::cos(Radians(order.Angle)), sine = std::sin(Radians(order.Angle));
   // From 4 pixels past the start, every 4 pixels, up to the first point outside the screen; a
@@ -86,6 +85,11 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
         Context, order.Picture, float(x), float(y), order.Angle, order.BeamWidth, order.ChargeFrames,
         order.ActiveFrames, radius));
   }
+  ++liveLasers_;  // last: a laser whose making failed never counted
+}
+
+TEnemyTamaLaser1::~TEnemyTamaLaser1() {
+  --liveLasers_;
 }
 
 void TEnemyTamaLaser1::Update() {
@@ -123,10 +127,6 @@ void TEnemyTamaLaser1::LaserCollision(TPlayerBase& player) {
 }
 
 // ---- The turning laser
-
-TEnemyTamaLaser1::~TEnemyTamaLaser1() {
-  --liveLasers_;
-}
 
 TEnemyTamaLaser2::TEnemyTamaLaser2(ObjectContext& context, const LaserOrder& order)
     : TEnemyTamaLaser1(context, order, order.HitDiameter / 2),
