@@ -159,7 +159,9 @@ TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
   ASSERT_TRUE(last["clear"]["active"].get<bool>()) << "no tally within " << plan.maxFrames << " frames";
   EXPECT_FALSE(last["game_over"].get<bool>());
   const int length = last["frame"].get<int>();
-  EXPECT_GE(length, plan.minFrames) << "stage " << plan.number << " is shorter than planned";
+  // Easy's cards run five seconds shorter and fall sooner: up to 20 seconds less in all.
+  const int shortest = plan.minFrames - (difficulty == 0 ? 20 * 60 : 0);
+  EXPECT_GE(length, shortest) << "stage " << plan.number << " is shorter than planned";
   EXPECT_LE(length, plan.maxFrames);
 
   // A card's introduction timer reads 1 in the frame it was declared.
