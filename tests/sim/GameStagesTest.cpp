@@ -180,7 +180,10 @@ TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
               length, length / 60.0, declared);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StagePlaythrough, ::testing::ValuesIn(AtDifficulties({0, 1, 2, 3})),
+// The plain build plays every difficulty; the sanitizer build Normal and the densest, Lunatic.
+INSTANTIATE_TEST_SUITE_P(Stages, StagePlaythrough,
+                         ::testing::ValuesIn(OW_SANITIZED ? AtDifficulties({1, 3})
+                                                          : AtDifficulties({0, 1, 2, 3})),
                          RankedName);
 
 // The dodging bot plays each stage at Easy and at Normal with three ships over up to 20 seeds
@@ -209,7 +212,9 @@ TEST_P(StageFairness, TheBotClearsTheStageInSomeSeed) {
   EXPECT_GE(cleared, 1) << "stage " << plan.number << " was never cleared by the bot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageFairness, ::testing::ValuesIn(AtDifficulties({0, 1})), RankedName);
+INSTANTIATE_TEST_SUITE_P(Stages, StageFairness,
+                         ::testing::ValuesIn(OW_SANITIZED ? AtDifficulties({1}) : AtDifficulties({0, 1})),
+                         RankedName);
 
 TEST_F(GameStage, TheSpecialScriptPagesThroughItsStoryWithFastForwardHeld) {
   const auto frames = run(10, "--stop-at-end", kSeed, 1500, FastForwardInput(1500, "ctrl"));
