@@ -9,7 +9,8 @@
 // with and without the procedure. Prints milliseconds per frame, best of three, and the ratios.
 // Figures only; nothing here is a pass/fail gate.
 //
-// "bench_game_bullets script N" runs only the scripted game frames with N bullets, for a profiler.
+// "bench_game_bullets script N [RUNS]" runs only the scripted game frames with N bullets (ten
+// times, or RUNS), for a profiler.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -408,7 +409,8 @@ int main(int argc, char** argv) {
   World world;
   if (argc > 2 && std::string_view(argv[1]) == "script") {
     const int count = std::max(1, std::atoi(argv[2]));
-    for (int r = 0; r < 10; ++r) std::printf("%.3f ms per frame\n", RunGame(world, "SHOT", count).MsPerFrame);
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+    for (int r = 0; r < runs; ++r) std::printf("%.3f ms per frame\n", RunGame(world, "SHOT", count).MsPerFrame);
     return 0;
   }
 

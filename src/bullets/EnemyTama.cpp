@@ -55,26 +55,34 @@ void TEnemyTama::Draw() {
 }
 
 bool TEnemyTama::GetValue(std::string_view name, float& value) {
-  if (name == "COUNT") {
-    value = float(Age);
-  } else if (name == "GETSELFX") {
-    value = PosX;
-  } else if (name == "GETSELFY") {
-    value = PosY;
-  } else if (name == "GETPICTUREID") {
-    value = float(Picture);
-  } else if (name == "GETANGLE") {
-    value = Angle;
-  } else if (name == "GETIDOUX") {
-    value = VelX;
-  } else if (name == "GETIDOUY") {
-    value = VelY;
-  } else if (name == "GETANGLETOPLAYER") {
-    value = Context.AngleToPlayer(PosX, PosY);
-  } else {
-    return Context.Runner.GetValue(name, value);
+  for (std::size_t k = 0; k < ValueNames.size(); ++k) {
+    if (name == ValueNames[k]) {
+      value = ValueAt(int(k));
+      return true;
+    }
   }
-  return true;
+  return Context.Runner.GetValue(name, value);
+}
+
+float TEnemyTama::ValueAt(int index) const {
+  switch (index) {
+    case 0:
+      return float(Age);
+    case 1:
+      return PosX;
+    case 2:
+      return PosY;
+    case 3:
+      return float(Picture);
+    case 4:
+      return Angle;
+    case 5:
+      return VelX;
+    case 6:
+      return VelY;
+    default:
+      return Context.AngleToPlayer(PosX, PosY);
+  }
 }
 
 void TEnemyTama::Update() {

@@ -3,6 +3,7 @@
 // their own life. Scripted bullets and lasers derive from TEnemyTama as well.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ class TEnemyTama : public TBulletBase {
   void Update() override;
   [[nodiscard]] bool IsOut() override;
   [[nodiscard]] const char* ClassName() const override { return "TEnemyTama"; }
+
+  // The bullet's names in the order GetValue tries them, and the value of each by number.
+  static constexpr std::array<std::string_view, 8> ValueNames = {
+      "COUNT",    "GETSELFX", "GETSELFY", "GETPICTUREID",
+      "GETANGLE", "GETIDOUX", "GETIDOUY", "GETANGLETOPLAYER"};
+  [[nodiscard]] float ValueAt(int index) const;
 
   // The hit radius of a bullet picture number n (0 for the groups without one); pictures 10–19,
   // the small round ones, are never turned.

@@ -19,6 +19,8 @@ class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
 
   // Operations in their slot order (Move, Draw and IsOut are the bullet's).
   bool GetValue(std::string_view name, float& value) override;
+  [[nodiscard]] int NamedValueIndex(std::string_view name) override;
+  [[nodiscard]] float NamedValue(int index) override;
   void Update() override;
   int ExecuteLine(std::string_view statement) override;
 

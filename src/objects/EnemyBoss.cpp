@@ -74,9 +74,10 @@ void TBoss::ReadBossOpening() {
   }
   // The opening statement becomes a jump past the block, in the procedure itself and for good:
   // IF OPENING(5)(12) turns into GOTO(5)(12), and the next boss made from it finds no OPENING.
-  std::string& statement = (*Procedure.Statements)[opening];
+  const std::string& statement = Statements()[opening];
   const std::size_t bracket = statement.find('(');
-  statement = "GOTO" + (bracket == std::string::npos ? std::string() : statement.substr(bracket));
+  Procedure.Statements->Set(
+      opening, "GOTO" + (bracket == std::string::npos ? std::string() : statement.substr(bracket)));
 }
 
 // ---- The frame

@@ -20,7 +20,7 @@ namespace {
 
 constexpr long double kDegreesToRadians = 3.14159265358979323846264338327950288L / 180.0L;
 
-// Texts kept by PreparedExpressionOf before it stops keeping new ones.
+// Texts kept by LooseExpressions before it stops keeping new ones.
 constexpr std::size_t kMaxLooseExpressions = 4096;
 
 // A value no script can produce (results are finite), put into a variable for a moment to see
@@ -107,7 +107,10 @@ PreparedExpression::PreparedExpression(std::string text) : Text_(std::move(text)
   if (!parsed) {
     Levels.clear();
     Names.clear();
+    return;
   }
+  const std::vector<Term>& terms = Levels[0].Terms;
+  Single = terms.size() == 1 && (terms[0].What == Kind::Number || terms[0].What == Kind::Name);
 }
 
 // One bracket level: [signs] operand, then (operator [signs] operand)*, where an operand is a
@@ -164,8 +167,13 @@ bool PreparedExpression::Parse(std::string_view text, int nesting, std::uint32_t
   return true;
 }
 
-float PreparedExpression::Evaluate(ScriptEvaluator& evaluator, TVariableList* variables) const {
-  const Run run{evaluator, variables};
+float PreparedExpression::Evaluate(ScriptEvaluator& evaluator, const ExpressionScope& scope) const {
+  const Run run{evaluator, scope.Variables, scope.OperatorNames};
+  if (Single && !scope.OperatorNames) {
+    // A number or a name alone, the most common expression: the level's one operand, no passes.
+    if (evaluator.Depth + 1 > kMaxExpressionNesting) throw ScriptError("brackets nested too deeply");
+    return TermValue(run, Levels[0].Terms[0], 0.0f);
+  }
   if (evaluator.Depth > 0) return EvaluateTop(run);
   try {
     return EvaluateTop(run);
@@ -176,7 +184,7 @@ float PreparedExpression::Evaluate(ScriptEvaluator& evaluator, TVariableList* va
 
 float PreparedExpression::EvaluateTop(const Run& run) const {
   // With a variable named like "A+B" somewhere, a whole level's text can be a name: rewrite.
-  if (!Modelled() || TVariableList::OperatorNamesExist()) return run.Evaluator.EvaluateText(Text_);
+  if (!Modelled() || run.OperatorNames) return run.Evaluator.EvaluateText(Text_);
   return EvaluateLevel(run, 0, run.Evaluator.Depth + 1);
 }
 
@@ -327,9 +335,14 @@ bool PreparedExpression::NameValue(const Run& run, const NameSlot& slot, float& 
       variable->Value = saved;
       if (found && std::bit_cast<std::uint32_t>(seen) == kProbeBits) slot.Variable = variable;
     }
+    slot.Named = slot.Variable ? -1 : names.NamedValueIndex(slot.Name);
   }
   if (slot.Variable) {
     value = slot.Variable->Value;
+    return true;
+  }
+  if (slot.Named >= 0) {
+    value = names.NamedValue(slot.Named);
     return true;
   }
   return names.GetValue(slot.Name, value);
@@ -344,13 +357,25 @@ struct TextHash {
 
 }  // namespace
 
-float EvaluatePreparedText(ScriptEvaluator& evaluator, std::string_view text, TVariableList* variables) {
-  static std::unordered_map<std::string, std::unique_ptr<PreparedExpression>, TextHash, std::equal_to<>> kept;
+struct LooseExpressions::Kept {
+  std::unordered_map<std::string, std::unique_ptr<PreparedExpression>, TextHash, std::equal_to<>> ByText;
+};
+
+LooseExpressions::LooseExpressions() : Texts(std::make_unique<Kept>()) {}
+LooseExpressions::~LooseExpressions() = default;
+
+void LooseExpressions::Clear() {
+  Texts->ByText.clear();
+}
+
+float LooseExpressions::Evaluate(ScriptEvaluator& evaluator, std::string_view text,
+                                 const ExpressionScope& scope) {
+  auto& kept = Texts->ByText;
   if (const auto found = kept.find(text); found != kept.end())
-    return found->second->Evaluate(evaluator, variables);
+    return found->second->Evaluate(evaluator, scope);
   auto prepared = std::make_unique<PreparedExpression>(std::string(text));
-  if (kept.size() >= kMaxLooseExpressions) return prepared->Evaluate(evaluator, variables);
+  if (kept.size() >= kMaxLooseExpressions) return prepared->Evaluate(evaluator, scope);
   // Kept before it runs: a dialect function evaluating inside it may add more texts.
   const PreparedExpression& entry = *kept.emplace(std::string(text), std::move(prepared)).first->second;
-  return entry.Evaluate(evaluator, variables);
+  return entry.Evaluate(evaluator, scope);
 }

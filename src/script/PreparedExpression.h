@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -16,6 +17,15 @@
 
 class TVariableList;
 struct TSecondSingle;
+
+// Where the names of an expression are read from: the list the walker reads variables from now
+// (the called procedure's locals or the dialect's own table), or none; and whether a variable
+// that GetValue can answer with is named with an operator character (% * + - / |), for only then
+// can a whole text such as "A+B" be a name, which rewriting alone tells.
+struct ExpressionScope {
+  TVariableList* Variables = nullptr;
+  bool OperatorNames = false;
+};
 
 class PreparedExpression {
  public:
@@ -29,9 +39,7 @@ class PreparedExpression {
   [[nodiscard]] const std::string& Text() const { return Text_; }
 
   // The value, as ScriptEvaluator::Evaluate would give it at the evaluator's present depth.
-  // `variables`: the list the walker reads names from now (the called procedure's locals or the
-  // dialect's own table), or null.
-  [[nodiscard]] float Evaluate(ScriptEvaluator& evaluator, TVariableList* variables) const;
+  [[nodiscard]] float Evaluate(ScriptEvaluator& evaluator, const ExpressionScope& scope) const;
 
  private:
   enum class Kind : std::uint8_t { Number, Name, Group, Call };
@@ -53,17 +61,19 @@ class PreparedExpression {
     std::string Operators;
   };
   // A name and what it was last found to be for one dialect and one variable list: a variable
-  // read directly, or a question for the dialect's GetValue.
+  // read directly, a named value of the dialect read by its number, or a question for GetValue.
   struct NameSlot {
     std::string_view Name;
     mutable const std::type_info* Dialect = nullptr;
     mutable std::uint64_t ListSerial = 0;
     mutable std::size_t ListSize = 0;
     mutable TSecondSingle* Variable = nullptr;
+    mutable int Named = -1;
   };
   struct Run {
     ScriptEvaluator& Evaluator;
     TVariableList* Variables;
+    bool OperatorNames;
   };
 
   bool Parse(std::string_view text, int nesting, std::uint32_t& levelIndex);
@@ -76,10 +86,24 @@ class PreparedExpression {
   std::string Text_;
   std::vector<Level> Levels;  // Levels[0] is the whole text; empty when not modelled
   std::vector<NameSlot> Names;
+  bool Single = false;  // the whole text is one number or one name, with or without signs
 };
 
-// Evaluates an expression met outside any statement text (a part a dialect function cuts from
-// its argument, say) through a prepared form kept by its text. Main thread only; past a few
-// thousand texts new ones are prepared for the one evaluation and not kept.
-[[nodiscard]] float EvaluatePreparedText(ScriptEvaluator& evaluator, std::string_view text,
-                                         TVariableList* variables);
+// Expressions met outside any statement text (a part a dialect function cuts from its argument,
+// say), prepared once and kept by their text. Past a few thousand texts new ones are prepared for
+// the one evaluation and not kept. The procedure table keeps one for the stage it holds.
+class LooseExpressions {
+ public:
+  LooseExpressions();
+  ~LooseExpressions();
+  LooseExpressions(const LooseExpressions&) = delete;
+  LooseExpressions& operator=(const LooseExpressions&) = delete;
+
+  [[nodiscard]] float Evaluate(ScriptEvaluator& evaluator, std::string_view text,
+                               const ExpressionScope& scope);
+  void Clear();
+
+ private:
+  struct Kept;
+  std::unique_ptr<Kept> Texts;
+};

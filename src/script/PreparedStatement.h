@@ -47,18 +47,26 @@ class PreparedStatement {
   // worked out once per table. Tables are static arrays of at most 64 rows, told apart by address.
   template <class Claims>
   [[nodiscard]] std::uint64_t Rows(const void* table, std::size_t count, Claims claims) {
+    if (table == FirstTable) return FirstRows;  // a statement is nearly always walked by one dialect
     for (const auto& [key, rows] : RowSets)
       if (key == table) return rows;
     std::uint64_t rows = 0;
     for (std::size_t r = 0; r < count; ++r)
       if (claims(r)) rows |= std::uint64_t{1} << r;
-    RowSets.emplace_back(table, rows);
+    if (!FirstTable) {
+      FirstTable = table;
+      FirstRows = rows;
+    } else {
+      RowSets.emplace_back(table, rows);
+    }
     return rows;
   }
 
   // The prepared expression of a part of the statement, given as a view into `base` (the text
-  // being executed, equal to Text()); null when the view lies outside it.
-  [[nodiscard]] const PreparedExpression* ExpressionAt(std::string_view part, const char* base);
+  // being executed); null when the view lies outside it. `unchanged`: the text at `base` is known
+  // to be Text() still (no statement was changed since it was handed out), so it is not compared.
+  [[nodiscard]] const PreparedExpression* ExpressionAt(std::string_view part, const char* base,
+                                                       bool unchanged);
 
   // An expression part of a control statement: its text, and its prepared form once asked for.
   struct ExpressionPart {
@@ -84,7 +92,7 @@ class PreparedStatement {
     std::size_t CallRevision = 0;
     TSecondStringList2* Callee = nullptr;
   };
-  [[nodiscard]] Parts& Control();
+  [[nodiscard]] Parts& Control() { return Control_ ? *Control_ : ReadControl(); }
 
   // The text inside the first balanced bracket group, as ScriptLine::BalancedInner reads it.
   [[nodiscard]] std::string_view BalancedInner();
@@ -96,8 +104,12 @@ class PreparedStatement {
     std::unique_ptr<PreparedExpression> Expression;
   };
 
+  Parts& ReadControl();
+
   std::string Text_;
-  std::vector<std::pair<const void*, std::uint64_t>> RowSets;
+  const void* FirstTable = nullptr;
+  std::uint64_t FirstRows = 0;
+  std::vector<std::pair<const void*, std::uint64_t>> RowSets;  // of any further tables
   std::vector<Part> Parts_;
   std::unique_ptr<Parts> Control_;
   bool BalancedRead = false;
@@ -123,25 +135,40 @@ class PreparedStatement {
   return true;
 }
 
-// A procedure's prepared statements, by index.
+// A procedure's prepared statements, by index, made as the walker first meets them. They follow
+// the statement list's revision: when a text was changed (TStatementList::Set), the entries whose
+// text differs are renewed, and the rest are kept.
 class PreparedProcedure {
  public:
-  // The entry for statement `index` as its text stands now.
-  [[nodiscard]] PreparedStatement& At(std::size_t index, const std::string& text) {
-    if (index < Statements.size() && Statements[index] && SameText(Statements[index]->Text(), text))
-      return *Statements[index];
-    return Renew(index, text);
+  // Brings the entries in line with `statements` if they changed since the last look.
+  void Follow(const TStatementList& statements) {
+    if (&statements != Source || statements.Revision() != Revision) Renew(statements);
   }
+  // The entry of statement `index` (Follow first). Made on first use.
+  [[nodiscard]] PreparedStatement& At(std::size_t index, const std::string& text) {
+    std::unique_ptr<PreparedStatement>& entry = Statements[index];
+    if (!entry) entry = std::make_unique<PreparedStatement>(text);
+    return *entry;
+  }
+  // The indices of the statements that begin with "FOR(", in order (Follow first).
+  [[nodiscard]] const std::vector<std::size_t>& Loops() const { return Loops_; }
 
  private:
-  PreparedStatement& Renew(std::size_t index, const std::string& text);
+  void Renew(const TStatementList& statements);
 
+  const TStatementList* Source = nullptr;
+  std::uint64_t Revision = 0;
   std::vector<std::unique_ptr<PreparedStatement>> Statements;
-  // Entries of texts rewritten since: a walk further up may still be executing one of them.
+  // Entries of texts changed since: a walk further up may still be executing one of them.
   std::vector<std::unique_ptr<PreparedStatement>> Replaced;
+  std::vector<std::size_t> Loops_;
 };
 
-[[nodiscard]] PreparedStatement& PrepareStatement(const TSecondStringList2& procedure, std::size_t index);
+// The prepared statements of a procedure, following its statements.
+[[nodiscard]] PreparedProcedure& PreparedStatementsOf(const TSecondStringList2& procedure);
+
+// Whether a statement begins a loop, as the FOR preset reads it.
+[[nodiscard]] bool BeginsLoop(std::string_view statement);
 
 // CommaField as a view into the text (the same fields, the same quirk past the last one).
 [[nodiscard]] std::string_view CommaFieldView(std::string_view text, int n);

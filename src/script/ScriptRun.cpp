@@ -13,6 +13,10 @@
 
 namespace {
 
+// The stage's named values, in the order GetValue tries them.
+constexpr std::array<std::string_view, 5> kStageValueNames = {"TIME", "GETPLAYERX", "GETPLAYERY", "TRUE",
+                                                              "FALSE"};
+
 // Slot counts of the picture lists the commands address; a number outside is a script error.
 constexpr int32_t ElseSlots = 81;
 constexpr int32_t BackSlots = 62;
@@ -257,20 +261,37 @@ bool TScriptRun::GetValue(std::string_view name, float& value) {
 }
 
 bool TScriptRun::namedValue(std::string_view name, float& value) {
-  if (name == "TIME") {
-    value = float(MainCount);
-  } else if (name == "GETPLAYERX") {
-    value = Links.PlayerX ? Links.PlayerX() : 0.0f;
-  } else if (name == "GETPLAYERY") {
-    value = Links.PlayerY ? Links.PlayerY() : 0.0f;
-  } else if (name == "TRUE") {
-    value = 1;
-  } else if (name == "FALSE") {
-    value = 0;
-  } else {
-    return false;
-  }
+  const int index = NamedValueIndex(name);
+  if (index < 0) return false;
+  value = stageValue(index);
   return true;
+}
+
+float TScriptRun::stageValue(int index) const {
+  switch (index) {
+    case 0:
+      return float(MainCount);
+    case 1:
+      return Links.PlayerX ? Links.PlayerX() : 0.0f;
+    case 2:
+      return Links.PlayerY ? Links.PlayerY() : 0.0f;
+    case 3:
+      return 1.0f;
+    default:
+      return 0.0f;
+  }
+}
+
+int TScriptRun::NamedValueIndex(std::string_view name) {
+  for (std::size_t k = 0; k < kStageValueNames.size(); ++k)
+    if (name == kStageValueNames[k]) return int(k);
+  return -1;
+}
+
+float TScriptRun::NamedValue(int index) {
+  float value = 0.0f;
+  if (walker_.LocalValue(kStageValueNames[std::size_t(index)], value)) return value;
+  return stageValue(index);
 }
 
 // ---- Commands

@@ -78,6 +78,14 @@ class TScriptRun : public ScriptHost {
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override;
+  // The stage's named values (TIME, GETPLAYERX, GETPLAYERY, TRUE, FALSE) by number, each exactly
+  // as GetValue answers its name; the other dialects read them through these too.
+  [[nodiscard]] int NamedValueIndex(std::string_view name) override;
+  [[nodiscard]] float NamedValue(int index) override;
+  // GetValue's first step: a variable of the procedure the stage's walk is calling just now.
+  [[nodiscard]] bool CallLocalValue(std::string_view name, float& value) const {
+    return walker_.LocalValue(name, value);
+  }
 
   int32_t MainCount = 0;  // TIME
   TProcedureTable Procedures;
@@ -127,6 +135,7 @@ class TScriptRun : public ScriptHost {
   int stageOpeningTexture(const ScriptLine& line, int which);
   int setBackGraphic(const ScriptLine& line, int layer);
   bool namedValue(std::string_view name, float& value);
+  [[nodiscard]] float stageValue(int index) const;
 
   TPlayField& field_;
   ScriptWalker walker_;

@@ -79,13 +79,12 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
   Restore<int> current(CurrentIndex);
   Restore<PreparedStatement*> prepared(Current);
   Restore<const char*> preparedText(CurrentText);
+  Restore<const TStatementList*> preparedList(CurrentList);
+  Restore<std::uint64_t> preparedRevision(CurrentRevision);
   ++ActiveWalks;
   CurrentIndex = static_cast<int>(index);
   try {
-    if (Prepared) {
-      Current = &PrepareStatement(procedure, index);
-      CurrentText = statements[index].data();
-    }
+    if (Prepared) EnterPrepared(PreparedStatementsOf(procedure), statements, index);
     return Host.ExecuteLine(statements[index]);
   } catch (ScriptError& error) {
     LocateError(error, procedure, index);
@@ -96,15 +95,23 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
 
 void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
   const TStatementList& statements = *procedure.Statements;
-  for (std::size_t i = 0; i < statements.size(); ++i) {
-    // Every walk scans the whole list: the first letter turns most statements away cheaply.
-    if (statements[i].empty() || (statements[i][0] | 0x20) != 'f') continue;
-    if (!StartsWithKeyword("FOR(", statements[i])) continue;
-    try {
-      if (Prepared) {
-        PresetLoopPrepared(PrepareStatement(procedure, i));
-        continue;
+  if (Prepared) {
+    PreparedProcedure& prepared = PreparedStatementsOf(procedure);
+    // By index: nothing run here changes statements, but the list is read afresh all the same.
+    for (std::size_t k = 0; k < prepared.Loops().size(); ++k) {
+      const std::size_t i = prepared.Loops()[k];
+      try {
+        PresetLoopPrepared(prepared.At(i, statements[i]));
+      } catch (ScriptError& error) {
+        LocateError(error, procedure, i);
+        throw;
       }
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (!BeginsLoop(statements[i])) continue;
+    try {
       const std::string_view group = FieldBetweenView(statements[i], "(", ")", 1);
       TSecondSingle* variable = FindVariable(CommaField(group, 1));
       if (!variable) continue;  // a FOR that runs reports the missing variable itself
@@ -120,8 +127,11 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
   Restore<int> current(CurrentIndex);
   Restore<PreparedStatement*> prepared(Current);
   Restore<const char*> preparedText(CurrentText);
+  Restore<const TStatementList*> preparedList(CurrentList);
+  Restore<std::uint64_t> preparedRevision(CurrentRevision);
   if (forPreset) ForPreset(procedure);
   const TStatementList& statements = *procedure.Statements;
+  PreparedProcedure* entries = Prepared ? &PreparedStatementsOf(procedure) : nullptr;
   const auto count = static_cast<long>(statements.size());
   long i = static_cast<long>(firstIndex) - 1;
   int result = kNextStatement;
@@ -143,10 +153,7 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
         throw ScriptError("more than " + std::to_string(StatementLimit) +
                           " statements in one walk: a loop without end? What ran it stops until the stage loads again");
       }
-      if (Prepared) {
-        Current = &PrepareStatement(procedure, static_cast<std::size_t>(i));
-        CurrentText = statements[i].data();
-      }
+      if (entries) EnterPrepared(*entries, statements, static_cast<std::size_t>(i));
       result = Host.ExecuteLine(statements[i]);
     } catch (ScriptError& error) {
       LocateError(error, procedure, static_cast<std::size_t>(i));

@@ -93,6 +93,11 @@ class ScriptWalker {
                ? Current
                : nullptr;
   }
+  // Whether no statement of the list being walked was changed since the statement being executed
+  // was handed to the dialect: its text is then the prepared one.
+  [[nodiscard]] bool CurrentUnchanged() const {
+    return CurrentList && CurrentList->Revision() == CurrentRevision;
+  }
 
   // A top-level walk: FOR preset, then the statements from the dialect's first index. A script
   // error is reported and ends the walk (false). A procedure that ran away is not walked (false).
@@ -143,6 +148,14 @@ class ScriptWalker {
   };
 
   void Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
+  // Makes statement `index` the one being executed through its prepared form.
+  void EnterPrepared(PreparedProcedure& entries, const TStatementList& statements, std::size_t index) {
+    entries.Follow(statements);  // a handler may have changed a statement of this very list
+    Current = &entries.At(index, statements[index]);
+    CurrentText = statements[index].data();
+    CurrentList = &statements;
+    CurrentRevision = statements.Revision();
+  }
   void ForPreset(const TSecondStringList2& procedure);
   [[nodiscard]] int JumpTarget(std::string_view text) const;
   // The FOR preset of one loop, control statements and calls through the prepared forms
@@ -153,6 +166,10 @@ class ScriptWalker {
   [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part);
   [[nodiscard]] int Jump(const PreparedJump& jump) const;
   [[nodiscard]] TVariableList* VisibleVariables() const { return CurrentLocals ? CurrentLocals : OwnVariables; }
+  [[nodiscard]] ExpressionScope Scope() const {
+    TVariableList* variables = VisibleVariables();
+    return {variables, Procedures.HasOperatorNames() || (variables && variables->OperatorNames() != 0)};
+  }
 
   ScriptHost& Host;
   DialectRules Rules;
@@ -165,8 +182,10 @@ class ScriptWalker {
   int CallDepth = 0;
   int CurrentIndex = -1;  // statement being executed in the innermost walk
   bool Prepared = true;
-  PreparedStatement* Current = nullptr;  // prepared form of that statement
-  const char* CurrentText = nullptr;     // and where its text lies
+  PreparedStatement* Current = nullptr;         // prepared form of that statement
+  const char* CurrentText = nullptr;            // and where its text lies
+  const TStatementList* CurrentList = nullptr;  // the list it belongs to, at this revision
+  std::uint64_t CurrentRevision = 0;
   Shortcut Shortcut_{*this};
 };
 

@@ -38,19 +38,20 @@ bool Compare(int comparison, float left, float right) {
 }  // namespace
 
 float ScriptWalker::Shortcut::Evaluate(ScriptEvaluator& evaluator, std::string_view expression) {
-  TVariableList* variables = Walker.VisibleVariables();
+  const ExpressionScope scope = Walker.Scope();
   if (Walker.Current) {
-    if (const PreparedExpression* prepared = Walker.Current->ExpressionAt(expression, Walker.CurrentText))
-      return prepared->Evaluate(evaluator, variables);
+    if (const PreparedExpression* prepared =
+            Walker.Current->ExpressionAt(expression, Walker.CurrentText, Walker.CurrentUnchanged()))
+      return prepared->Evaluate(evaluator, scope);
   }
-  return EvaluatePreparedText(evaluator, expression, variables);
+  return Walker.Procedures.Loose().Evaluate(evaluator, expression, scope);
 }
 
 float ScriptWalker::EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part) {
-  if (!part.Expression) part.Expression = statement.ExpressionAt(part.Text, statement.Text().data());
+  if (!part.Expression) part.Expression = statement.ExpressionAt(part.Text, statement.Text().data(), true);
   // An empty part that is no view into the text ("FOR(I)" has no start) is read as text.
   if (!part.Expression) return Evaluate(part.Text);
-  return part.Expression->Evaluate(Evaluator, VisibleVariables());
+  return part.Expression->Evaluate(Evaluator, Scope());
 }
 
 int ScriptWalker::Jump(const PreparedJump& jump) const {
