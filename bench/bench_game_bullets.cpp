@@ -10,7 +10,7 @@
 // Figures only; nothing here is a pass/fail gate.
 //
 // "bench_game_bullets script N [RUNS]" runs only the scripted game frames with N bullets (ten
-// times, or RUNS), for a profiler.
+// times, or RUNS), for a profiler; "bench_game_bullets lua N [RUNS]" the same in Lua 5.4.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -423,6 +423,14 @@ int main(int argc, char** argv) {
       peer.Lua.reset();
     }
     if (!peer.Lua) std::printf("%s is not installed: its columns stay empty\n", peer.Name);
+  }
+  if (argc > 2 && std::string_view(argv[1]) == "lua") {
+    const int count = std::max(1, std::atoi(argv[2]));
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+    if (!peers[0].Lua) return 1;
+    for (int r = 0; r < runs; ++r)
+      std::printf("%.3f ms per frame\n", peers[0].Lua->Run("frame", count).MsPerFrame);
+    return 0;
   }
 
   std::printf("Scripted bullets in play frames, %d frames of their life, ms per frame (best of %d)\n",

@@ -64,27 +64,6 @@ bool TEnemyTama::GetValue(std::string_view name, float& value) {
   return Context.Runner.GetValue(name, value);
 }
 
-float TEnemyTama::ValueAt(int index) const {
-  switch (index) {
-    case 0:
-      return float(Age);
-    case 1:
-      return PosX;
-    case 2:
-      return PosY;
-    case 3:
-      return float(Picture);
-    case 4:
-      return Angle;
-    case 5:
-      return VelX;
-    case 6:
-      return VelY;
-    default:
-      return Context.AngleToPlayer(PosX, PosY);
-  }
-}
-
 void TEnemyTama::Update() {
   Age = WrappingAdd(Age, 1);
 }

@@ -32,7 +32,26 @@ class TEnemyTama : public TBulletBase {
   static constexpr std::array<std::string_view, 8> ValueNames = {
       "COUNT",    "GETSELFX", "GETSELFY", "GETPICTUREID",
       "GETANGLE", "GETIDOUX", "GETIDOUY", "GETANGLETOPLAYER"};
-  [[nodiscard]] float ValueAt(int index) const;
+  [[nodiscard]] float ValueAt(int index) const {
+    switch (index) {
+      case 0:
+        return float(Age);
+      case 1:
+        return PosX;
+      case 2:
+        return PosY;
+      case 3:
+        return float(Picture);
+      case 4:
+        return Angle;
+      case 5:
+        return VelX;
+      case 6:
+        return VelY;
+      default:
+        return Context.AngleToPlayer(PosX, PosY);
+    }
+  }
 
   // The hit radius of a bullet picture number n (0 for the groups without one); pictures 10–19,
   // the small round ones, are never turned.

@@ -24,6 +24,7 @@ TEnemyTamaScript::TEnemyTamaScript(ObjectContext& context, TSecondStringList2& p
       Generation(context.Runner.Procedures.Generation()) {
   // Drawn unturned until the script gives it a picture.
   Rotates = false;
+  Walker.RunJumpsFirst(true);  // the table below begins with the jump rows
 }
 
 // Jumps and loops, then the assignment (a name that is not a variable goes on to the commands),

@@ -50,7 +50,7 @@ class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
   int SetPictureId(const ScriptLine& line);
   int NoMoreScript(const ScriptLine& line);
 
-  [[nodiscard]] static float Argument(const ScriptLine& line) { return line.Evaluate(line.BalancedInner()); }
+  [[nodiscard]] static float Argument(const ScriptLine& line) { return line.EvaluateBalancedInner(); }
 
   ScriptWalker Walker;
   std::size_t Generation;  // of the procedure table when this bullet was made

@@ -291,12 +291,12 @@ int TEnemy::MoveCommand(const ScriptLine& line) {
 }
 
 int TEnemy::SetX(const ScriptLine& line) {
-  X = line.Evaluate(line.BalancedInner());
+  X = line.EvaluateBalancedInner();
   return kNextStatement;
 }
 
 int TEnemy::SetY(const ScriptLine& line) {
-  Y = line.Evaluate(line.BalancedInner());
+  Y = line.EvaluateBalancedInner();
   return kNextStatement;
 }
 

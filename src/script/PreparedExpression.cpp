@@ -110,7 +110,18 @@ PreparedExpression::PreparedExpression(std::string text) : Text_(std::move(text)
     return;
   }
   const std::vector<Term>& terms = Levels[0].Terms;
-  Single = terms.size() == 1 && (terms[0].What == Kind::Number || terms[0].What == Kind::Name);
+  if (terms.size() == 1 && terms[0].What == Kind::Number) {
+    Single = Shape::Number;
+    SingleNumber = terms[0].Number;
+    try {
+      Plain = ReadScriptNumber(Text_).has_value();
+    } catch (const ScriptError&) {
+      Plain = false;
+    }
+  } else if (terms.size() == 1 && terms[0].What == Kind::Name) {
+    Single = Shape::Name;  // its slot is Names[0]
+    SingleNegative = terms[0].Negative;
+  }
 }
 
 // One bracket level: [signs] operand, then (operator [signs] operand)*, where an operand is a
@@ -158,6 +169,7 @@ bool PreparedExpression::Parse(std::string_view text, int nesting, std::uint32_t
       }
     }
     level.Terms.push_back(term);
+    if (term.What == Kind::Group || term.What == Kind::Call) level.Brackets = true;
     if (i == text.size()) break;
     if (!IsOperatorChar(text[i])) return false;  // something glued to a group, as in "(1)2"
     level.Operators += text[i];
@@ -167,9 +179,9 @@ bool PreparedExpression::Parse(std::string_view text, int nesting, std::uint32_t
   return true;
 }
 
-float PreparedExpression::Evaluate(ScriptEvaluator& evaluator, const ExpressionScope& scope) const {
+float PreparedExpression::EvaluateOther(ScriptEvaluator& evaluator, const ExpressionScope& scope) const {
   const Run run{evaluator, scope.Variables, scope.OperatorNames};
-  if (Single && !scope.OperatorNames) {
+  if (Single != Shape::Other && !scope.OperatorNames) {
     // A number or a name alone, the most common expression: the level's one operand, no passes.
     if (evaluator.Depth + 1 > kMaxExpressionNesting) throw ScriptError("brackets nested too deeply");
     return TermValue(run, Levels[0].Terms[0], 0.0f);
@@ -200,28 +212,35 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
     return TermValue(run, term, inner);
   }
   constexpr std::size_t kInline = 8;
-  float inlineValues[kInline] = {};
+  float inlineValues[kInline];
   std::unique_ptr<float[]> heapValues;
   float* values = inlineValues;
   if (count > kInline) {
     heapValues = std::make_unique<float[]>(count);
     values = heapValues.get();
   }
-  // Groups and calls are replaced first, left to right, before any operator is applied.
-  for (std::size_t t = 0; t < count; ++t) {
-    const Term& term = level.Terms[t];
-    values[t] = term.What == Kind::Group  ? EvaluateLevel(run, term.Index, depth + 1)
-                : term.What == Kind::Call ? EvaluateCall(run, term, depth)
-                                          : 0.0f;
+  if (level.Brackets) {
+    // Groups and calls are replaced first, left to right, before any operator is applied.
+    for (std::size_t t = 0; t < count; ++t) {
+      const Term& term = level.Terms[t];
+      values[t] = term.What == Kind::Group  ? EvaluateLevel(run, term.Index, depth + 1)
+                  : term.What == Kind::Call ? EvaluateCall(run, term, depth)
+                                            : 0.0f;
+    }
+    for (std::size_t t = 0; t < count; ++t) values[t] = TermValue(run, level.Terms[t], values[t]);
+  } else {
+    for (std::size_t t = 0; t < count; ++t) {
+      const Term& term = level.Terms[t];
+      values[t] = term.What == Kind::Number ? term.Number : TermValue(run, term, 0.0f);
+    }
   }
-  for (std::size_t t = 0; t < count; ++t) values[t] = TermValue(run, level.Terms[t], values[t]);
 
   const DivisionRule division = run.Evaluator.Rules.Division;
   // Multiplicative pass: leftmost first, which is left to right through every chain. The sums'
   // operands are gathered in place.
   std::size_t sums = 0;
   std::string_view additive = level.Operators;
-  char inlineAdditive[kInline] = {};
+  char inlineAdditive[kInline];
   std::unique_ptr<char[]> heapAdditive;
   char* additiveOperators = inlineAdditive;
   if (count > kInline) {
@@ -294,7 +313,8 @@ float PreparedExpression::TermValue(const Run& run, const Term& term, float grou
       return term.Number;
     case Kind::Name: {
       float value = 0.0f;
-      if (!NameValue(run, Names[term.Index], value)) return 0.0f;  // unknown, with or without "-"
+      if (!ReadName(run.Evaluator.Names, run.Variables, Names[term.Index], value))
+        return 0.0f;  // unknown, with or without "-"
       return term.Negative ? -value : value;
     }
     case Kind::Group:
@@ -315,37 +335,21 @@ float PreparedExpression::TermValue(const Run& run, const Term& term, float grou
   return term.Negative != written ? -magnitude : magnitude;
 }
 
-bool PreparedExpression::NameValue(const Run& run, const NameSlot& slot, float& value) const {
-  ScriptValueSource& names = run.Evaluator.Names;
-  const std::type_info& dialect = typeid(names);
-  TVariableList* list = run.Variables;
-  const std::uint64_t serial = list ? list->Serial() : 0;
-  const std::size_t size = list ? list->Count() : 0;
-  if (slot.Dialect != &dialect || slot.ListSerial != serial || slot.ListSize != size) {
-    slot.Dialect = &dialect;
-    slot.ListSerial = serial;
-    slot.ListSize = size;
-    slot.Variable = nullptr;
-    // Whether the dialect, in its own search order, answers this name with the variable.
-    if (TSecondSingle* variable = list ? list->Find(slot.Name) : nullptr) {
-      const float saved = variable->Value;
-      variable->Value = std::bit_cast<float>(kProbeBits);
-      float seen = 0.0f;
-      const bool found = names.GetValue(slot.Name, seen);
-      variable->Value = saved;
-      if (found && std::bit_cast<std::uint32_t>(seen) == kProbeBits) slot.Variable = variable;
-    }
-    slot.Named = slot.Variable ? -1 : names.NamedValueIndex(slot.Name);
+void PreparedExpression::Learn(ScriptValueSource& names, TVariableList* list, const NameSlot& slot) {
+  slot.Dialect = &typeid(names);
+  slot.ListSerial = list ? list->Serial() : 0;
+  slot.ListSize = list ? list->Count() : 0;
+  slot.Variable = nullptr;
+  // Whether the dialect, in its own search order, answers this name with the variable.
+  if (TSecondSingle* variable = list ? list->Find(slot.Name) : nullptr) {
+    const float saved = variable->Value;
+    variable->Value = std::bit_cast<float>(kProbeBits);
+    float seen = 0.0f;
+    const bool found = names.GetValue(slot.Name, seen);
+    variable->Value = saved;
+    if (found && std::bit_cast<std::uint32_t>(seen) == kProbeBits) slot.Variable = variable;
   }
-  if (slot.Variable) {
-    value = slot.Variable->Value;
-    return true;
-  }
-  if (slot.Named >= 0) {
-    value = names.NamedValue(slot.Named);
-    return true;
-  }
-  return names.GetValue(slot.Name, value);
+  slot.Named = slot.Variable ? -1 : names.NamedValueIndex(slot.Name);
 }
 
 namespace {

@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "script/Evaluate.h"
-
-class TVariableList;
-struct TSecondSingle;
+#include "script/ScriptValues.h"
 
 // Where the names of an expression are read from: the list the walker reads variables from now
 // (the called procedure's locals or the dialect's own table), or none; and whether a variable
@@ -39,7 +37,20 @@ class PreparedExpression {
   [[nodiscard]] const std::string& Text() const { return Text_; }
 
   // The value, as ScriptEvaluator::Evaluate would give it at the evaluator's present depth.
-  [[nodiscard]] float Evaluate(ScriptEvaluator& evaluator, const ExpressionScope& scope) const;
+  // Inlined into the walker's hot paths on purpose (the common shapes are a few instructions).
+  [[nodiscard, gnu::always_inline]] float Evaluate(ScriptEvaluator& evaluator,
+                                                   const ExpressionScope& scope) const {
+    // A number or a name alone, the most common expression, is read here at once. A text that
+    // reads as a number is that number even where a variable may be named with operators.
+    if (Plain && evaluator.Depth < kMaxExpressionNesting) return SingleNumber;
+    if (Single == Shape::Name && !scope.OperatorNames && evaluator.Depth < kMaxExpressionNesting) {
+      float value = 0.0f;
+      if (!ReadName(evaluator.Names, scope.Variables, Names[0], value))
+        return 0.0f;  // unknown, signed or not
+      return SingleNegative ? -value : value;
+    }
+    return EvaluateOther(evaluator, scope);
+  }
 
  private:
   enum class Kind : std::uint8_t { Number, Name, Group, Call };
@@ -59,6 +70,7 @@ class PreparedExpression {
   struct Level {
     std::vector<Term> Terms;
     std::string Operators;
+    bool Brackets = false;  // a term is a group or a call
   };
   // A name and what it was last found to be for one dialect and one variable list: a variable
   // read directly, a named value of the dialect read by its number, or a question for GetValue.
@@ -75,18 +87,44 @@ class PreparedExpression {
     TVariableList* Variables;
     bool OperatorNames;
   };
+  enum class Shape : std::uint8_t { Other, Number, Name };
+
+  // A name's value in the dialect's search order: found (true) or unknown.
+  [[nodiscard, gnu::always_inline]] static bool ReadName(ScriptValueSource& names, TVariableList* list,
+                                                         const NameSlot& slot, float& value) {
+    const std::uint64_t serial = list ? list->Serial() : 0;
+    const std::size_t size = list ? list->Count() : 0;
+    if (slot.Dialect != &typeid(names) || slot.ListSerial != serial || slot.ListSize != size)
+      Learn(names, list, slot);
+    if (slot.Variable) {
+      value = slot.Variable->Value;
+      return true;
+    }
+    if (slot.Named >= 0) {
+      value = names.NamedValue(slot.Named);
+      return true;
+    }
+    return names.GetValue(slot.Name, value);
+  }
+  // Finds out what a name is for this dialect and this list.
+  static void Learn(ScriptValueSource& names, TVariableList* list, const NameSlot& slot);
+
+  [[nodiscard]] float EvaluateOther(ScriptEvaluator& evaluator, const ExpressionScope& scope) const;
 
   bool Parse(std::string_view text, int nesting, std::uint32_t& levelIndex);
   float EvaluateTop(const Run& run) const;
   float EvaluateLevel(const Run& run, std::uint32_t level, int depth) const;
   float EvaluateCall(const Run& run, const Term& term, int depth) const;
   float TermValue(const Run& run, const Term& term, float groupValue) const;
-  bool NameValue(const Run& run, const NameSlot& slot, float& value) const;
 
   std::string Text_;
   std::vector<Level> Levels;  // Levels[0] is the whole text; empty when not modelled
   std::vector<NameSlot> Names;
-  bool Single = false;  // the whole text is one number or one name, with or without signs
+  // The whole text is one number or one name (Names[0]), with or without signs.
+  Shape Single = Shape::Other;
+  bool Plain = false;  // a number as the text stands, which no variable's name can hide
+  bool SingleNegative = false;
+  float SingleNumber = 0.0f;
 };
 
 // Expressions met outside any statement text (a part a dialect function cuts from its argument,

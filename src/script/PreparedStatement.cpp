@@ -14,6 +14,13 @@ PreparedJump ReadJump(std::string_view text) {
 
 }  // namespace
 
+PreparedStatement::PreparedStatement(std::string text) : Text_(std::move(text)) {
+  if (StartsWithKeyword("GOTO", Text_))
+    Jump_ = JumpKind::Goto;
+  else if (StartsWithKeyword("IF ", Text_))
+    Jump_ = JumpKind::If;
+}
+
 void PreparedProcedureDeleter::operator()(PreparedProcedure* prepared) const {
   delete prepared;
 }
@@ -126,10 +133,4 @@ void PreparedProcedure::Renew(const TStatementList& statements) {
     if (BeginsLoop(statements[i])) Loops_.push_back(i);
   Source = &statements;
   Revision = statements.Revision();
-}
-
-PreparedProcedure& PreparedStatementsOf(const TSecondStringList2& procedure) {
-  if (!procedure.Prepared) procedure.Prepared.reset(new PreparedProcedure);
-  procedure.Prepared->Follow(*procedure.Statements);
-  return *procedure.Prepared;
 }

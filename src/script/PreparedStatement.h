@@ -36,12 +36,17 @@ struct PreparedVariable {
 
 class PreparedStatement {
  public:
-  explicit PreparedStatement(std::string text) : Text_(std::move(text)) {}
+  explicit PreparedStatement(std::string text);
   // Views into the text it owns: never copied or moved.
   PreparedStatement(const PreparedStatement&) = delete;
   PreparedStatement& operator=(const PreparedStatement&) = delete;
 
   [[nodiscard]] const std::string& Text() const { return Text_; }
+
+  // The jump the statement begins with, as the jump rows of a command table read it ("GOTO",
+  // else "IF "): what a dialect that tests them first (ScriptWalker::RunJumpsFirst) does with it.
+  enum class JumpKind : std::uint8_t { None, Goto, If };
+  [[nodiscard]] JumpKind Jump() const { return Jump_; }
 
   // Bit r is set when row r of the table claims the statement by its keyword (`claims`(r)),
   // worked out once per table. Tables are static arrays of at most 64 rows, told apart by address.
@@ -96,6 +101,11 @@ class PreparedStatement {
 
   // The text inside the first balanced bracket group, as ScriptLine::BalancedInner reads it.
   [[nodiscard]] std::string_view BalancedInner();
+  // The same as an expression part: a command's argument.
+  [[nodiscard]] ExpressionPart& BalancedInnerPart() {
+    if (!InnerPart.Expression) InnerPart.Text = BalancedInner();
+    return InnerPart;
+  }
 
  private:
   struct Part {
@@ -107,11 +117,13 @@ class PreparedStatement {
   Parts& ReadControl();
 
   std::string Text_;
+  JumpKind Jump_ = JumpKind::None;
   const void* FirstTable = nullptr;
   std::uint64_t FirstRows = 0;
   std::vector<std::pair<const void*, std::uint64_t>> RowSets;  // of any further tables
   std::vector<Part> Parts_;
   std::unique_ptr<Parts> Control_;
+  ExpressionPart InnerPart;
   bool BalancedRead = false;
   std::size_t BalancedOffset = 0, BalancedLength = 0;
 };
@@ -165,7 +177,11 @@ class PreparedProcedure {
 };
 
 // The prepared statements of a procedure, following its statements.
-[[nodiscard]] PreparedProcedure& PreparedStatementsOf(const TSecondStringList2& procedure);
+[[nodiscard]] inline PreparedProcedure& PreparedStatementsOf(const TSecondStringList2& procedure) {
+  if (!procedure.Prepared) procedure.Prepared.reset(new PreparedProcedure);
+  procedure.Prepared->Follow(*procedure.Statements);
+  return *procedure.Prepared;
+}
 
 // Whether a statement begins a loop, as the FOR preset reads it.
 [[nodiscard]] bool BeginsLoop(std::string_view statement);

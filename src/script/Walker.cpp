@@ -129,39 +129,50 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
   Restore<const char*> preparedText(CurrentText);
   Restore<const TStatementList*> preparedList(CurrentList);
   Restore<std::uint64_t> preparedRevision(CurrentRevision);
-  if (forPreset) ForPreset(procedure);
+  // The FOR preset; most procedures have no loop, and the prepared ones know it.
+  if (forPreset && (!Prepared || !PreparedStatementsOf(procedure).Loops().empty())) ForPreset(procedure);
   const TStatementList& statements = *procedure.Statements;
   PreparedProcedure* entries = Prepared ? &PreparedStatementsOf(procedure) : nullptr;
   const auto count = static_cast<long>(statements.size());
   long i = static_cast<long>(firstIndex) - 1;
   int result = kNextStatement;
   for (;;) {
-    if (result == kLeaveProcedure) return;
     const long from = i;
     i = result >= 0 ? result : i + 1;
     if (i >= count) {
-      if (result >= 0 && Rules.JumpPastEnd == PastEndRule::IsScriptError) {
-        ScriptError error("jump to statement " + std::to_string(i) + " past the end of the procedure");
-        LocateError(error, procedure, static_cast<std::size_t>(from));
-        throw error;
-      }
+      if (result >= 0) PastEnd(procedure, i, from);
       return;
     }
     CurrentIndex = static_cast<int>(i);
     try {
-      if (++StatementsRun > StatementLimit) {
-        throw ScriptError("more than " + std::to_string(StatementLimit) +
-                          " statements in one walk: a loop without end? What ran it stops until the stage loads again");
+      if (++StatementsRun > StatementLimit) FailStatementLimit();
+      if (entries) {
+        EnterPrepared(*entries, statements, static_cast<std::size_t>(i));
+        result = ExecuteEntered(statements[i]);
+      } else {
+        result = Host.ExecuteLine(statements[i]);
       }
-      if (entries) EnterPrepared(*entries, statements, static_cast<std::size_t>(i));
-      result = Host.ExecuteLine(statements[i]);
     } catch (ScriptError& error) {
       LocateError(error, procedure, static_cast<std::size_t>(i));
       throw;
     }
-    if (result < 0 && result != kLeaveProcedure) result = kNextStatement;
+    if (result == kLeaveProcedure) return;
+    if (result < 0) result = kNextStatement;
     if (i == count - 1) return;  // the walk ends after the last statement, whatever it returned
   }
+}
+
+void ScriptWalker::PastEnd(const TSecondStringList2& procedure, long index, long from) const {
+  if (Rules.JumpPastEnd != PastEndRule::IsScriptError) return;
+  ScriptError error("jump to statement " + std::to_string(index) + " past the end of the procedure");
+  LocateError(error, procedure, static_cast<std::size_t>(from));
+  throw error;
+}
+
+void ScriptWalker::FailStatementLimit() const {
+  throw ScriptError(
+      "more than " + std::to_string(StatementLimit) +
+      " statements in one walk: a loop without end? What ran it stops until the stage loads again");
 }
 
 int ScriptWalker::JumpTarget(std::string_view text) const {
@@ -183,8 +194,7 @@ bool ScriptWalker::LocalValue(std::string_view name, float& value) const {
   return true;
 }
 
-int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
-  if (PreparedStatement* prepared = PreparedFor(statement)) return ExecutePreparedControl(control, *prepared);
+int ScriptWalker::ExecuteControlText(Control control, std::string_view statement) {
   switch (control) {
     case Control::Goto:
       return JumpTarget(FieldBetweenView(statement, "(", ")", 2));
@@ -234,8 +244,7 @@ int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
   return kNotThisCommand;
 }
 
-int ScriptWalker::CallProcedure(std::string_view statement) {
-  if (PreparedStatement* prepared = PreparedFor(statement)) return CallPrepared(*prepared);
+int ScriptWalker::CallProcedureText(std::string_view statement) {
   const std::size_t open = statement.find('(');
   const std::string_view name =
       open != std::string_view::npos ? statement.substr(0, open) : statement.substr(0, statement.find(';'));
@@ -275,6 +284,13 @@ std::string_view ScriptLine::BalancedInner() const {
   const auto close = MatchingBracket(Text, open);
   if (!close) return {};
   return Text.substr(open + 1, *close - open - 1);
+}
+
+float ScriptWalker::EvaluateBalancedInner(std::string_view statement) {
+  // Through the prepared part while the statement is the one prepared, unchanged under way.
+  if (PreparedStatement* prepared = PreparedFor(statement); prepared && CurrentUnchanged())
+    return EvaluatePart(*prepared, prepared->BalancedInnerPart());
+  return Evaluate(ScriptLine(*this, statement).BalancedInner());
 }
 
 std::string_view ScriptLine::Argument(std::size_t k) const {

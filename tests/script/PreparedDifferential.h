@@ -55,6 +55,7 @@ class Host : public ScriptHost {
                procedures, D == Dialect::Stage || !own ? nullptr : own->Locals.get()) {
     Walker.SetStatementLimit(kStatementLimit);
     Walker.SetCallDepthLimit(kCallDepthLimit);
+    Walker.RunJumpsFirst(true);  // every table below begins with the jump rows
   }
 
   // One frame as each dialect runs it: the stage counts TIME and walks from 0 with no locals; an
