@@ -410,7 +410,8 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string_view(argv[1]) == "script") {
     const int count = std::max(1, std::atoi(argv[2]));
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
-    for (int r = 0; r < runs; ++r) std::printf("%.3f ms per frame\n", RunGame(world, "SHOT", count).MsPerFrame);
+    for (int r = 0; r < runs; ++r)
+      std::printf("%.3f ms per frame\n", RunGame(world, "SHOT", count).MsPerFrame);
     return 0;
   }
 
