@@ -50,7 +50,7 @@ void TEnemyTama::Draw() {
   TSXScene* scene = Context.Scene();
   if (!texture || !scene) return;
   PushSprite(*scene, *texture, float(Context.Field.PlayFieldOriginX) + PosX,
-             float(Context.Field.PlayFieldOriginY) + PosY, Rotates ? Angle : 0.0f,
+             float(Context.Field.PlayFieldOriginY) + PosY, DrawnTurn.At(Rotates ? Angle : 0.0f),
              SpriteLook{OpaqueWhite, /*Bilinear=*/true, BlendAlpha});
 }
 

@@ -74,6 +74,7 @@ class TEnemyTama : public TBulletBase {
   void Turn(float angle, float speed);
 
   ObjectContext& Context;
+  RememberedTurn DrawnTurn;  // of the sprite
 };
 
 // The plain bullet.

@@ -70,6 +70,7 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
 
 TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& order, float hitDiameter)
     : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0) {
+  Kind_ = Kind::FixedLaser;
   const int32_t radius = RoundToInt32(double(hitDiameter) / 2);
   const double cosine = std::cos(Radians(order.Angle)), sine = std::sin(Radians(order.Angle));
   // From 4 pixels past the start, every 4 pixels, up to the first point outside the screen; a
@@ -128,7 +129,9 @@ TEnemyTamaLaser2::TEnemyTamaLaser2(ObjectContext& context, const LaserOrder& ord
       BeamAngle(order.Angle),
       PivotX(RoundToInt32(order.X)),
       PivotY(RoundToInt32(order.Y)),
-      Ignored(order.Ignored) {}
+      Ignored(order.Ignored) {
+  Kind_ = Kind::TurningLaser;
+}
 
 void TEnemyTamaLaser2::Move() {
   BeamAngle += TurnRate;

@@ -14,6 +14,7 @@
 
 TBoss::TBoss(ObjectContext& context, TSecondStringList2& procedure)
     : TEnemy(context, procedure, 0, 0, Opening::Skip) {
+  Kind_ = Kind::Boss;
   SpellNameWriter = std::make_unique<TSXTextWriter>(&context.Background.Device(), SpellNameGlyphCache);
   SpellNameWriter->SetFontHeight(SpellNameFontHeight);
   // A later boss takes the play state's references over from an earlier one.

@@ -1,17 +1,16 @@
 #include "objects/EnemyControl.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
 
-// Drops the slots emptied during a pass, keeping the order, and gives back the spare room so no
-// list carries empty slots or unused capacity from one frame to the next.
+// Drops the slots emptied during a pass, keeping the order, so no list carries empty slots from
+// one frame to the next. The room stays: a field that held many bullets will hold many again, and
+// giving it back each frame would copy the whole list every frame.
 template <class T>
 void Compact(std::vector<T*>& list) {
   std::erase(list, nullptr);
-  list.shrink_to_fit();
 }
 
 template <class T>
@@ -175,7 +174,7 @@ void TEnemyControl::UpdateBullets() {
       }
     }
     // Only the fixed laser tests its segments; the turning laser derived from it never hits.
-    if (std::strcmp(bullet->ClassName(), "TEnemyTamaLaser1") == 0) bullet->LaserCollision(*ship);
+    if (bullet->BulletKind() == TBulletBase::Kind::FixedLaser) bullet->LaserCollision(*ship);
   }
   Compact(Bullets);
 }
@@ -241,7 +240,7 @@ void TEnemyControl::KillAllEnemies() {
 
 void TEnemyControl::KillAllEnemiesExceptBosses() {
   for (TEnemyBase* enemy : Enemies)
-    if (enemy && std::strcmp(enemy->ClassName(), "TBoss") != 0) KillEnemy(*enemy);
+    if (enemy && enemy->EnemyKind() != TEnemyBase::Kind::Boss) KillEnemy(*enemy);
 }
 
 std::vector<std::string> TEnemyControl::MissingLinks() const {

@@ -56,7 +56,7 @@ class TEnemyControl {
   // Marks every enemy (bosses and familiars included) dead with HP −1; the next enemy pass makes
   // each explode and drop its items.
   void KillAllEnemies();
-  // The same for every enemy whose class is not exactly "TBoss".
+  // The same for every enemy that is not a boss (exactly the boss class).
   void KillAllEnemiesExceptBosses();
   // Deletes every enemy at once, without explosions or items (the stage unload). Never from
   // inside a pass.

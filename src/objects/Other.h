@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -29,17 +30,47 @@ struct CornerOffset {
   float x, y;
 };
 
-// Corner offsets of a width × height quad turned by angle degrees about its centre, in the order
-// top-left, top-right, bottom-left, bottom-right.
-inline std::array<CornerOffset, 4> QuadCorners(int width, int height, float angle) {
+// The cosine and sine a quad is turned by, from its angle in degrees.
+struct QuadTurn {
+  float Cos = 1.0f;
+  float Sin = 0.0f;
+};
+inline QuadTurn QuadTurnOf(float angle) {
+  const float a = angle * 3.14159265358979f / 180.0f;
+  return {std::cos(a), std::sin(a)};
+}
+
+// Corner offsets of a width × height quad turned about its centre, in the order top-left,
+// top-right, bottom-left, bottom-right.
+inline std::array<CornerOffset, 4> QuadCorners(int width, int height, QuadTurn turn) {
   const float hw = float(width) * 0.5f;
   const float hh = float(height) * 0.5f;
-  const float a = angle * 3.14159265358979f / 180.0f;
-  const float c = std::cos(a);
-  const float s = std::sin(a);
-  auto turn = [&](float px, float py) { return CornerOffset{px * c - py * s, px * s + py * c}; };
-  return {turn(-hw, -hh), turn(hw, -hh), turn(-hw, hh), turn(hw, hh)};
+  const float c = turn.Cos;
+  const float s = turn.Sin;
+  auto at = [&](float px, float py) { return CornerOffset{px * c - py * s, px * s + py * c}; };
+  return {at(-hw, -hh), at(hw, -hh), at(-hw, hh), at(hw, hh)};
 }
+// The same turned by angle degrees.
+inline std::array<CornerOffset, 4> QuadCorners(int width, int height, float angle) {
+  return QuadCorners(width, height, QuadTurnOf(angle));
+}
+
+// The turn of the last angle a sprite was drawn at, kept so that a sprite drawn at the same angle
+// frame after frame (most bullets) takes no cosine and sine again. Gives what QuadTurnOf gives.
+class RememberedTurn {
+ public:
+  [[nodiscard]] QuadTurn At(float angle) {
+    if (std::bit_cast<std::uint32_t>(angle) != AngleBits) {
+      AngleBits = std::bit_cast<std::uint32_t>(angle);
+      Turn = QuadTurnOf(angle);
+    }
+    return Turn;
+  }
+
+ private:
+  std::uint32_t AngleBits = 0;  // the bits of 0.0f, whose turn the default is
+  QuadTurn Turn;
+};
 
 // Two circles touch when the squared distance of their centres is below the squared sum of their
 // radii, strictly; a bounding-box test rejects first. Single precision throughout.

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/EnemyControl.h"
@@ -18,7 +19,9 @@ using Log = std::vector<std::string>;
 class FakeEnemy : public TEnemyBase {
  public:
   FakeEnemy(Log& log, std::string name, const char* className = "TEnemy")
-      : log_(log), name_(std::move(name)), className_(className) {}
+      : log_(log), name_(std::move(name)), className_(className) {
+    if (std::string_view(className) == "TBoss") Kind_ = Kind::Boss;
+  }
   ~FakeEnemy() override { log_.push_back(name_ + ".deleted"); }
   void Update() override {
     log_.push_back(name_ + ".update");
@@ -50,6 +53,8 @@ class FakeBullet : public TBulletBase {
   FakeBullet(Log& log, std::string name, float x, float y, int radius,
              const char* className = "TEnemyBullet1")
       : log_(log), name_(std::move(name)), className_(className) {
+    if (std::string_view(className) == "TEnemyTamaLaser1") Kind_ = Kind::FixedLaser;
+    if (std::string_view(className) == "TEnemyTamaLaser2") Kind_ = Kind::TurningLaser;
     PosX = x;
     PosY = y;
     HitRadius = radius;
