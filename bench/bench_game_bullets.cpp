@@ -12,9 +12,9 @@
 // "bench_game_bullets script N [RUNS]" runs only the scripted game frames with N bullets (ten
 // times, or RUNS), for a profiler; "bench_game_bullets lua N [RUNS]" the same in Lua 5.4.
 #include <dlfcn.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -162,11 +162,15 @@ function checksum()
 end
 )";
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
+// The processor time of this thread: the machines these run on are shared, and time spent waiting
+// for a core is no part of a frame's cost. Both the game and Lua are measured this way.
+struct Clock {
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+  }
+};
 
 // ---- The game
 
@@ -271,7 +275,7 @@ Figures RunGame(World& world, const char* procedure, int count) {
   world.Spawn(procedure, count);
   const auto start = Clock::now();
   for (int frame = 0; frame < kLifeFrames; ++frame) world.Frame();
-  const double ms = Milliseconds(Clock::now() - start) / kLifeFrames;
+  const double ms = (Clock::now() - start) / kLifeFrames;
   return {ms, world.Checksum(), world.enemies.Bullets.size()};
 }
 
@@ -317,7 +321,7 @@ class LuaRuntime {
       GetGlobal(frameFunction);
       (void)Call(0, 0);
     }
-    const double ms = Milliseconds(Clock::now() - start) / kLifeFrames;
+    const double ms = (Clock::now() - start) / kLifeFrames;
     GetGlobal("checksum");
     (void)Call(0, 1);
     const double checksum = Is51 ? tonumber51_(State, -1) : tonumberx_(State, -1, nullptr);
@@ -434,8 +438,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::printf("Scripted bullets in play frames, %d frames of their life, ms per frame (best of %d)\n",
-              kLifeFrames, kRepeats);
+  std::printf(
+      "Scripted bullets in play frames, %d frames of their life, ms of processor time per frame (best of "
+      "%d)\n",
+      kLifeFrames, kRepeats);
   std::printf("%8s | %9s %9s %9s | %9s %9s %9s | %9s %9s %9s | %12s %12s\n", "bullets", "game", "emptied",
               "script", "Lua 5.4", "emptied", "script", "LuaJIT", "emptied", "script", "script/Lua",
               "script/JIT");

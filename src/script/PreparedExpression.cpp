@@ -338,7 +338,6 @@ float PreparedExpression::TermValue(const Run& run, const Term& term, float grou
 void PreparedExpression::Learn(ScriptValueSource& names, TVariableList* list, const NameSlot& slot) {
   slot.Dialect = &typeid(names);
   slot.ListSerial = list ? list->Serial() : 0;
-  slot.ListSize = list ? list->Count() : 0;
   slot.Variable = nullptr;
   // Whether the dialect, in its own search order, answers this name with the variable.
   if (TSecondSingle* variable = list ? list->Find(slot.Name) : nullptr) {

@@ -78,7 +78,6 @@ class PreparedExpression {
     std::string_view Name;
     mutable const std::type_info* Dialect = nullptr;
     mutable std::uint64_t ListSerial = 0;
-    mutable std::size_t ListSize = 0;
     mutable TSecondSingle* Variable = nullptr;
     mutable int Named = -1;
   };
@@ -93,9 +92,7 @@ class PreparedExpression {
   [[nodiscard, gnu::always_inline]] static bool ReadName(ScriptValueSource& names, TVariableList* list,
                                                          const NameSlot& slot, float& value) {
     const std::uint64_t serial = list ? list->Serial() : 0;
-    const std::size_t size = list ? list->Count() : 0;
-    if (slot.Dialect != &typeid(names) || slot.ListSerial != serial || slot.ListSize != size)
-      Learn(names, list, slot);
+    if (slot.Dialect != &typeid(names) || slot.ListSerial != serial) Learn(names, list, slot);
     if (slot.Variable) {
       value = slot.Variable->Value;
       return true;

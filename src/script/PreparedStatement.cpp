@@ -36,11 +36,9 @@ std::string_view CommaFieldView(std::string_view text, int n) {
 
 TSecondSingle* PreparedVariable::Find(TVariableList* list) {
   const std::uint64_t serial = list ? list->Serial() : 0;
-  const std::size_t size = list ? list->Count() : 0;
-  if (!Asked || serial != ListSerial || size != ListSize) {
+  if (!Asked || serial != ListSerial) {
     Asked = true;
     ListSerial = serial;
-    ListSize = size;
     Variable = list ? list->Find(Name) : nullptr;
   }
   return Variable;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "script/PreparedExpression.h"
+#include "script/ScriptText.h"
 #include "script/ScriptValues.h"
 
 // A statement number read from the text: the number, or the script error reading it gives.
@@ -22,12 +23,11 @@ struct PreparedJump {
   const char* Error = nullptr;
 };
 
-// A variable name and the variable it named in the list last asked. Exact: names are only added
-// to a list while its procedure is prepared, and lists are told apart by serial and size.
+// A variable name and the variable it named in the list last asked. Exact: lists, and the states
+// of one list as names are added, are told apart by serial.
 struct PreparedVariable {
   std::string_view Name;
   std::uint64_t ListSerial = 0;
-  std::size_t ListSize = 0;
   bool Asked = false;
   TSecondSingle* Variable = nullptr;
 
@@ -101,6 +101,14 @@ class PreparedStatement {
 
   // The text inside the first balanced bracket group, as ScriptLine::BalancedInner reads it.
   [[nodiscard]] std::string_view BalancedInner();
+  // The first group's fields split at every comma, as ScriptLine::Arguments reads them.
+  [[nodiscard]] const std::vector<std::string_view>& ArgumentFields() {
+    if (!FieldsRead) {
+      FieldsRead = true;
+      Fields = SplitFields(FieldBetweenView(Text_, "(", ")", 1), ',');
+    }
+    return Fields;
+  }
   // The same as an expression part: a command's argument.
   [[nodiscard]] ExpressionPart& BalancedInnerPart() {
     if (!InnerPart.Expression) InnerPart.Text = BalancedInner();
@@ -124,6 +132,8 @@ class PreparedStatement {
   std::vector<Part> Parts_;
   std::unique_ptr<Parts> Control_;
   ExpressionPart InnerPart;
+  std::vector<std::string_view> Fields;
+  bool FieldsRead = false;
   bool BalancedRead = false;
   std::size_t BalancedOffset = 0, BalancedLength = 0;
 };

@@ -35,6 +35,7 @@ TSecondSingle& TVariableList::Add(std::string name) {
     if (TableOperatorNames) ++*TableOperatorNames;
   }
   Entries.push_back({std::move(name), std::make_unique<TSecondSingle>()});
+  Serial_ = ++NextListSerial;
   return *Entries.back().Variable;
 }
 

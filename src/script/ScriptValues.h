@@ -22,7 +22,7 @@ struct TSecondSingle {
 // Ordered names, each holding one variable; lookup is case-insensitive and the first match wins
 // (a name may be declared twice; the positional order still counts both). Names are only added
 // while a procedure is prepared; prepared statements remember what a name found by the list's
-// serial number and size.
+// serial number.
 class TVariableList {
  public:
   TVariableList();
@@ -35,7 +35,8 @@ class TVariableList {
   [[nodiscard]] std::size_t Count() const { return Entries.size(); }
   [[nodiscard]] TSecondSingle& At(std::size_t index) { return *Entries[index].Variable; }
   [[nodiscard]] const std::string& NameAt(std::size_t index) const { return Entries[index].Name; }
-  // Unique for the life of the process: a list made later at the same address has another one.
+  // Unique for the life of the process and renewed with every name added: a list made later at
+  // the same address, or the same list grown, has another one.
   [[nodiscard]] std::uint64_t Serial() const { return Serial_; }
 
   // How many of its names are spelled with an operator character (% * + - / |). Only such a name

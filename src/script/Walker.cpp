@@ -84,7 +84,8 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
   ++ActiveWalks;
   CurrentIndex = static_cast<int>(index);
   try {
-    if (Prepared) EnterPrepared(PreparedStatementsOf(procedure), statements, index);
+    if (Prepared)
+      EnterPrepared(PreparedStatementsOf(procedure), statements, index);  // following the statements
     return Host.ExecuteLine(statements[index]);
   } catch (ScriptError& error) {
     LocateError(error, procedure, index);
@@ -148,7 +149,7 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
       if (++StatementsRun > StatementLimit) FailStatementLimit();
       if (entries) {
         EnterPrepared(*entries, statements, static_cast<std::size_t>(i));
-        result = ExecuteEntered(statements[i]);
+        result = ExecuteEntered(*entries, statements, statements[i]);
       } else {
         result = Host.ExecuteLine(statements[i]);
       }
@@ -185,13 +186,6 @@ int ScriptWalker::JumpTarget(std::string_view text) const {
 TSecondSingle* ScriptWalker::FindVariable(std::string_view name) const {
   if (CurrentLocals) return CurrentLocals->Find(name);
   return OwnVariables ? OwnVariables->Find(name) : nullptr;
-}
-
-bool ScriptWalker::LocalValue(std::string_view name, float& value) const {
-  const TSecondSingle* variable = FindVariable(name);
-  if (!variable) return false;
-  value = variable->Value;
-  return true;
 }
 
 int ScriptWalker::ExecuteControlText(Control control, std::string_view statement) {
@@ -294,6 +288,14 @@ float ScriptWalker::EvaluateBalancedInner(std::string_view statement) {
 }
 
 std::string_view ScriptLine::Argument(std::size_t k) const {
+  if (PreparedStatement* prepared = Walker.PreparedFor(Text); prepared && Walker.CurrentUnchanged()) {
+    // The fields were split once; the same offsets in the text being executed.
+    const std::vector<std::string_view>& fields = prepared->ArgumentFields();
+    if (k >= fields.size()) return {};
+    const std::string_view field = fields[k];
+    if (!field.data()) return field;
+    return Text.substr(static_cast<std::size_t>(field.data() - prepared->Text().data()), field.size());
+  }
   const auto arguments = Arguments();
   return k < arguments.size() ? arguments[k] : std::string_view();
 }

@@ -137,7 +137,13 @@ class ScriptWalker {
   [[nodiscard]] TSecondSingle* FindVariable(std::string_view name) const;
   // A name read in an expression, looked up where FindVariable looks: the first step of every
   // dialect's GetValue except the bullet's, which tries its own names first.
-  [[nodiscard]] bool LocalValue(std::string_view name, float& value) const;
+  [[nodiscard]] bool LocalValue(std::string_view name, float& value) const {
+    if (!CurrentLocals && !OwnVariables) return false;  // the stage between its calls
+    const TSecondSingle* variable = FindVariable(name);
+    if (!variable) return false;
+    value = variable->Value;
+    return true;
+  }
 
   [[nodiscard]] float Evaluate(std::string_view expression) { return Evaluator.Evaluate(expression); }
   [[nodiscard]] bool CheckCondition(std::string_view condition) {
@@ -174,9 +180,9 @@ class ScriptWalker {
   // A jump at or past the end: the end of the walk, or a script error (the dialect's rule).
   void PastEnd(const TSecondStringList2& procedure, long index, long from) const;
   [[noreturn]] void FailStatementLimit() const;
-  // Makes statement `index` the one being executed through its prepared form.
+  // Makes statement `index` the one being executed through its prepared form (the entries
+  // following the statements).
   void EnterPrepared(PreparedProcedure& entries, const TStatementList& statements, std::size_t index) {
-    entries.Follow(statements);  // a handler may have changed a statement of this very list
     Current = &entries.At(index, statements[index]);
     CurrentText = statements[index].data();
     CurrentList = &statements;
@@ -241,13 +247,15 @@ class ScriptWalker {
   }
   // A statement of the walk through its prepared form: a jump directly when the dialect tests
   // jumps first, anything else through the dialect.
-  int ExecuteEntered(std::string_view text) {
+  int ExecuteEntered(PreparedProcedure& entries, const TStatementList& statements, std::string_view text) {
     if (JumpsFirst) {
       const PreparedStatement::JumpKind jump = Current->Jump();
       if (jump == PreparedStatement::JumpKind::If) return ExecuteIf(*Current);
       if (jump == PreparedStatement::JumpKind::Goto) return Jump(Current->Control().Group2);
     }
-    return Host.ExecuteLine(text);
+    const int result = Host.ExecuteLine(text);
+    entries.Follow(statements);  // only a dialect's command can change a statement of the list
+    return result;
   }
   [[nodiscard]] TVariableList* VisibleVariables() const { return CurrentLocals ? CurrentLocals : OwnVariables; }
   [[nodiscard]] ExpressionScope Scope() const {
