@@ -126,9 +126,13 @@ void PreparedProcedure::Renew(const TStatementList& statements) {
       Replaced.push_back(std::move(entry));
   }
   Statements.resize(statements.size());
+  Slots_.clear();
   Loops_.clear();
-  for (std::size_t i = 0; i < statements.size(); ++i)
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (!Statements[i]) Statements[i] = std::make_unique<PreparedStatement>(statements[i]);
+    Slots_.push_back({Statements[i].get(), statements[i]});
     if (BeginsLoop(statements[i])) Loops_.push_back(i);
+  }
   Source = &statements;
   Revision = statements.Revision();
 }

@@ -157,21 +157,23 @@ class PreparedStatement {
   return true;
 }
 
-// A procedure's prepared statements, by index, made as the walker first meets them. They follow
-// the statement list's revision: when a text was changed (TStatementList::Set), the entries whose
-// text differs are renewed, and the rest are kept.
+// A procedure's prepared statements, by index. They follow the statement list's revision: when
+// a text was changed (TStatementList::Set), the entries whose text differs are renewed, and the
+// rest are kept.
 class PreparedProcedure {
  public:
   // Brings the entries in line with `statements` if they changed since the last look.
   void Follow(const TStatementList& statements) {
     if (&statements != Source || statements.Revision() != Revision) Renew(statements);
   }
-  // The entry of statement `index` (Follow first). Made on first use.
-  [[nodiscard]] PreparedStatement& At(std::size_t index, const std::string& text) {
-    std::unique_ptr<PreparedStatement>& entry = Statements[index];
-    if (!entry) entry = std::make_unique<PreparedStatement>(text);
-    return *entry;
-  }
+  // One statement as the walk meets it: its entry and its text where the list holds it now.
+  struct Slot {
+    PreparedStatement* Entry;
+    std::string_view Text;
+  };
+  // The statements in order (Follow first; valid until the list changes).
+  [[nodiscard]] const Slot* Slots() const { return Slots_.data(); }
+  [[nodiscard]] PreparedStatement& At(std::size_t index) const { return *Slots_[index].Entry; }
   // The indices of the statements that begin with "FOR(", in order (Follow first).
   [[nodiscard]] const std::vector<std::size_t>& Loops() const { return Loops_; }
 
@@ -181,6 +183,7 @@ class PreparedProcedure {
   const TStatementList* Source = nullptr;
   std::uint64_t Revision = 0;
   std::vector<std::unique_ptr<PreparedStatement>> Statements;
+  std::vector<Slot> Slots_;
   // Entries of texts changed since: a walk further up may still be executing one of them.
   std::vector<std::unique_ptr<PreparedStatement>> Replaced;
   std::vector<std::size_t> Loops_;

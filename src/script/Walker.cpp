@@ -102,7 +102,7 @@ void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
     for (std::size_t k = 0; k < prepared.Loops().size(); ++k) {
       const std::size_t i = prepared.Loops()[k];
       try {
-        PresetLoopPrepared(prepared.At(i, statements[i]));
+        PresetLoopPrepared(prepared.At(i));
       } catch (ScriptError& error) {
         LocateError(error, procedure, i);
         throw;
@@ -132,8 +132,11 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
   Restore<std::uint64_t> preparedRevision(CurrentRevision);
   // The FOR preset; most procedures have no loop, and the prepared ones know it.
   if (forPreset && (!Prepared || !PreparedStatementsOf(procedure).Loops().empty())) ForPreset(procedure);
+  if (Prepared) {
+    WalkPrepared(procedure, firstIndex);
+    return;
+  }
   const TStatementList& statements = *procedure.Statements;
-  PreparedProcedure* entries = Prepared ? &PreparedStatementsOf(procedure) : nullptr;
   const auto count = static_cast<long>(statements.size());
   long i = static_cast<long>(firstIndex) - 1;
   int result = kNextStatement;
@@ -147,11 +150,50 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
     CurrentIndex = static_cast<int>(i);
     try {
       if (++StatementsRun > StatementLimit) FailStatementLimit();
-      if (entries) {
-        EnterPrepared(*entries, statements, static_cast<std::size_t>(i));
-        result = ExecuteEntered(*entries, statements, statements[i]);
+      result = Host.ExecuteLine(statements[i]);
+    } catch (ScriptError& error) {
+      LocateError(error, procedure, static_cast<std::size_t>(i));
+      throw;
+    }
+    if (result == kLeaveProcedure) return;
+    if (result < 0) result = kNextStatement;
+    if (i == count - 1) return;  // the walk ends after the last statement, whatever it returned
+  }
+}
+
+void ScriptWalker::WalkPrepared(const TSecondStringList2& procedure, int firstIndex) {
+  const TStatementList& statements = *procedure.Statements;
+  PreparedProcedure& entries = PreparedStatementsOf(procedure);
+  const PreparedProcedure::Slot* slots = entries.Slots();
+  const auto count = static_cast<long>(statements.size());
+  long i = static_cast<long>(firstIndex) - 1;
+  int result = kNextStatement;
+  CurrentList = &statements;  // nested walks put it back when they end
+  for (;;) {
+    const long from = i;
+    i = result >= 0 ? result : i + 1;
+    if (i >= count) {
+      if (result >= 0) PastEnd(procedure, i, from);
+      return;
+    }
+    CurrentIndex = static_cast<int>(i);
+    try {
+      if (++StatementsRun > StatementLimit) FailStatementLimit();
+      const PreparedProcedure::Slot& slot = slots[i];
+      Current = slot.Entry;
+      CurrentText = slot.Text.data();
+      CurrentRevision = statements.Revision();
+      const PreparedStatement::JumpKind jump =
+          JumpsFirst ? slot.Entry->Jump() : PreparedStatement::JumpKind::None;
+      if (jump == PreparedStatement::JumpKind::If) {
+        result = ExecuteIf(*slot.Entry);
+      } else if (jump == PreparedStatement::JumpKind::Goto) {
+        result = Jump(slot.Entry->Control().Group2);
       } else {
-        result = Host.ExecuteLine(statements[i]);
+        result = Host.ExecuteLine(slot.Text);
+        // Only a dialect's command can change a statement of the list (a boss rewrites one).
+        entries.Follow(statements);
+        slots = entries.Slots();
       }
     } catch (ScriptError& error) {
       LocateError(error, procedure, static_cast<std::size_t>(i));

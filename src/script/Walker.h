@@ -61,7 +61,7 @@ inline constexpr DialectRules kBulletRules{
 // without end is caught within about 20 ms even with trigonometry in it; the procedure is then
 // never walked again (TSecondStringList2::RanAway).
 inline constexpr long kDefaultStatementLimit = 20000;  // statements per top-level walk
-inline constexpr int kDefaultCallDepthLimit = 256;       // nested procedure calls
+inline constexpr int kDefaultCallDepthLimit = 256;     // nested procedure calls
 
 // What a dialect implements: its statements and its names (GetValue, CallFunction).
 class ScriptHost : public ScriptValueSource {
@@ -89,9 +89,8 @@ class ScriptWalker {
   void UsePreparedStatements(bool use);
   // The prepared form of the statement being executed, when `statement` is that statement.
   [[nodiscard]] PreparedStatement* PreparedFor(std::string_view statement) const {
-    return Current && statement.data() == CurrentText && statement.size() == Current->Text().size()
-               ? Current
-               : nullptr;
+    return Current && statement.data() == CurrentText && statement.size() == Current->Text().size() ? Current
+                                                                                                    : nullptr;
   }
   // Whether no statement of the list being walked was changed since the statement being executed
   // was handed to the dialect: its text is then the prepared one.
@@ -177,13 +176,15 @@ class ScriptWalker {
   };
 
   void Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
+  // The same walk through the prepared statements: the loop every scripted object runs each frame.
+  void WalkPrepared(const TSecondStringList2& procedure, int firstIndex);
   // A jump at or past the end: the end of the walk, or a script error (the dialect's rule).
   void PastEnd(const TSecondStringList2& procedure, long index, long from) const;
   [[noreturn]] void FailStatementLimit() const;
   // Makes statement `index` the one being executed through its prepared form (the entries
   // following the statements).
   void EnterPrepared(PreparedProcedure& entries, const TStatementList& statements, std::size_t index) {
-    Current = &entries.At(index, statements[index]);
+    Current = &entries.At(index);
     CurrentText = statements[index].data();
     CurrentList = &statements;
     CurrentRevision = statements.Revision();
@@ -245,19 +246,9 @@ class ScriptWalker {
     if (target <= CurrentIndex) throw ScriptError("IF without a balanced block end");
     return target;
   }
-  // A statement of the walk through its prepared form: a jump directly when the dialect tests
-  // jumps first, anything else through the dialect.
-  int ExecuteEntered(PreparedProcedure& entries, const TStatementList& statements, std::string_view text) {
-    if (JumpsFirst) {
-      const PreparedStatement::JumpKind jump = Current->Jump();
-      if (jump == PreparedStatement::JumpKind::If) return ExecuteIf(*Current);
-      if (jump == PreparedStatement::JumpKind::Goto) return Jump(Current->Control().Group2);
-    }
-    const int result = Host.ExecuteLine(text);
-    entries.Follow(statements);  // only a dialect's command can change a statement of the list
-    return result;
+  [[nodiscard]] TVariableList* VisibleVariables() const {
+    return CurrentLocals ? CurrentLocals : OwnVariables;
   }
-  [[nodiscard]] TVariableList* VisibleVariables() const { return CurrentLocals ? CurrentLocals : OwnVariables; }
   [[nodiscard]] ExpressionScope Scope() const {
     TVariableList* variables = VisibleVariables();
     return {variables, Procedures.HasOperatorNames() || (variables && variables->OperatorNames() != 0)};
@@ -380,7 +371,8 @@ template <class Host, class Table>
 [[nodiscard]] int TryCommandTable(Host& host, const Table& table, ScriptWalker& walker,
                                   std::string_view statement) {
   constexpr std::size_t kMaxRememberedRows = 64;
-  if (PreparedStatement* prepared = walker.PreparedFor(statement); prepared && table.size() <= kMaxRememberedRows) {
+  if (PreparedStatement* prepared = walker.PreparedFor(statement);
+      prepared && table.size() <= kMaxRememberedRows) {
     const auto claims = [&](std::size_t r) { return RowMatches(table[r], statement); };
     for (std::uint64_t rows = prepared->Rows(&table, table.size(), claims); rows != 0; rows &= rows - 1) {
       const ScriptCommand<Host>& command = table[static_cast<std::size_t>(std::countr_zero(rows))];
