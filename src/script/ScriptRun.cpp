@@ -145,7 +145,12 @@ std::vector<std::string> TScriptRun::MissingLinks() const {
 }
 
 void TScriptRun::LoadStage(int stageNumber) {
-  if (!FindStageScript(stageNumber, Links.Root)) return;
+  if (!FindStageScript(stageNumber, Links.Root)) {
+    // Without its file the stage has nothing to run: no enemies, no banner, no end. Named once.
+    const std::string file = "data/Script/Stage" + std::to_string(stageNumber) + ".txt";
+    ReportScriptError({file, {}, -1, {}, "the stage script is missing"});
+    return;
+  }
   if (Links.Enemies) Links.Enemies->KillAllEnemies();
   StatementStore.clear();
   Procedures.Clear();

@@ -5,13 +5,15 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "objects/EnemyControl.h"
+#include "objects/ObjectContext.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
-#include "objects/EnemyControl.h"
-#include "objects/ObjectContext.h"
+#include "platform/TextEncoding.h"
 #include "player/PlayerControl.h"
+#include "screens/IniFile.h"
 #include "screens/Music.h"
 #include "screens/Opening.h"
 #include "screens/Settings.h"
@@ -20,7 +22,6 @@
 #include "script/Dialogue.h"
 #include "script/Random.h"
 #include "script/ScriptRun.h"
-#include "platform/TextEncoding.h"
 #include "shell/GAME.h"
 
 TForm1::TForm1(const Options& options) : options_(options) {
@@ -42,9 +43,13 @@ TForm1::~TForm1() {
   sound_.reset();
 }
 
-TMusicPlayer* TForm1::Music() const { return state_ ? state_->Music.get() : nullptr; }
+TMusicPlayer* TForm1::Music() const {
+  return state_ ? state_->Music.get() : nullptr;
+}
 
-int GetNowTime() { return int(std::nearbyint(platform::ClockSeconds() * 1000.0)); }
+int GetNowTime() {
+  return int(std::nearbyint(platform::ClockSeconds() * 1000.0));
+}
 
 bool TForm1::FormCreate() {
   App.AppMode = Loading;
@@ -102,7 +107,9 @@ void TForm1::Timer1Timer() {
   loadingPicture_ = std::make_unique<TKitTexture>();
   if (!loadingPicture_->LoadFromFile("data/Graphic/Other/10.bmp")) loadingPicture_.reset();
   showLoadingPicture();
-  // 2. Settings and records (defaults when the file does not exist).
+  // 2. Settings and records (defaults when the file does not exist). A shutdown write that was
+  //    killed before its rename left a hidden temporary file beside them: it goes first.
+  (void)RemoveStaleTemporaries(SettingsFile);
   const TSettings settings = ReadSettings(SettingsFile);
   state_->FromSettings(settings);
   scriptRun_->FullScreen = settings.FullScreen;
