@@ -42,6 +42,9 @@ class TForm1 {
     // Runs between the wiring and the link check of the loading sequence (tests break a link here
     // to see the game refuse to start).
     std::function<void(TForm1&)> beforeLinkCheck;
+    // The settings and records file, read at start-up and written at shutdown (GameFolders says
+    // where it is: the game folder's data/ or the player's home).
+    std::string settingsFile = "data/information.ini";
   };
 
   explicit TForm1(const Options& options);

@@ -31,10 +31,6 @@ TForm1::TForm1(const Options& options) : options_(options) {
   };
 }
 
-namespace {
-constexpr const char* SettingsFile = "data/information.ini";
-}
-
 TForm1::~TForm1() {
   if (loaded_) FormDestroy();
   // The play state (with the music player) and the sound kit end with the process; the player
@@ -109,8 +105,8 @@ void TForm1::Timer1Timer() {
   showLoadingPicture();
   // 2. Settings and records (defaults when the file does not exist). A shutdown write that was
   //    killed before its rename left a hidden temporary file beside them: it goes first.
-  (void)RemoveStaleTemporaries(SettingsFile);
-  const TSettings settings = ReadSettings(SettingsFile);
+  (void)RemoveStaleTemporaries(options_.settingsFile);
+  const TSettings settings = ReadSettings(options_.settingsFile);
   state_->FromSettings(settings);
   scriptRun_->FullScreen = settings.FullScreen;
   // 3. Display mode.
@@ -205,6 +201,7 @@ void TForm1::wireManagers() {
   links.Textures = textures_.get();
   links.Sound = sound_.get();
   links.StartMilliseconds = startMilliseconds_;
+  links.SettingsFile = options_.settingsFile;
   links.NowMilliseconds = [] { return int32_t(GetNowTime()); };
 
   // The enemy lists, the player, CREATEENEMY, the ship's position and the panel's rows.
