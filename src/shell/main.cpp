@@ -16,9 +16,7 @@ int main(int, char**) {
   if (!platform::InitVideo()) return 1;
   int status = 0;
   {
-    TForm1::Options options;
-    options.settingsFile = folders.SettingsFile().string();
-    TForm1 form(options);
+    TForm1 form(TForm1::Options{}, folders);
     if (!form.FormCreate()) {
       platform::ShowMessage("orbweave", "Could not open an OpenGL 3.3 window.");
       platform::Shutdown();

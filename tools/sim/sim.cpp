@@ -255,11 +255,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    TForm1 form(TForm1::Options{.headless = true,
-                                .fixedSeed = true,
-                                .seed = seed,
-                                .beforeLinkCheck = {},
-                                .settingsFile = folders.SettingsFile().string()});
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed, .beforeLinkCheck = {}},
+                folders);
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       platform::Shutdown();
