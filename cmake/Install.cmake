@@ -41,14 +41,17 @@ set(CPACK_PACKAGE_NAME orbweave)
 set(CPACK_PACKAGE_VENDOR "the Orbweave developers")
 set(CPACK_PACKAGE_CONTACT "the Orbweave developers <orbweave@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bullet-hell shooting game under a woven night sky")
-# The long description; CPack puts the summary above it and indents it as Debian wants.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Steer a small ship through dense, scripted bullet patterns, graze them for points,
-collect items and capture the bosses' spell cards. Four main stages, an extra stage and a
-special script, dialogue scenes, 3-D backgrounds, a music room and high scores. Stages are
-plain-text scripts; every picture, sound and piece of music is generated from code.
+# The long description; CPack puts the summary above it and indents it as Debian wants. Its
+# lines stay under 80 columns, as package managers show them unwrapped.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Steer a small ship through dense, scripted bullet patterns, graze
+them for points, collect items and capture the bosses' spell cards. Four main
+stages, an extra stage and a special script, dialogue scenes, 3-D backgrounds,
+a music room and high scores. Stages are plain-text scripts; every picture,
+sound and piece of music is generated from code.
 
-The package holds the game (orbweave), its settings dialog (orbweave_config) and the game
-headless for modders (orbweave_sim). Records and options are kept in ~/.local/share/orbweave/.")
+The package holds the game (orbweave), its settings dialog (orbweave_config)
+and the game headless for modders (orbweave_sim). Records and options are kept
+in ~/.local/share/orbweave/.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # orbweave_<version>_<architecture>.deb
