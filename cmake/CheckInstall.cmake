@@ -68,16 +68,11 @@ else()
   endif()
 endif()
 
-# Nothing written into the install tree or the working folder.
+# Nothing written into the install tree (the working folder is looked at after every run, below).
 file(READ ${moved}/share/orbweave/data/information.ini installed)
 file(READ ${SHIPPED} shipped)
 if(NOT installed STREQUAL shipped)
   list(APPEND failures "the installed settings file changed")
-endif()
-file(GLOB_RECURSE stray RELATIVE ${elsewhere} ${elsewhere}/*)
-list(REMOVE_ITEM stray dump.jsonl)
-if(stray)
-  list(APPEND failures "files left in the working folder: ${stray}")
 endif()
 if(EXISTS ${moved}/share/orbweave/script_errors.log)
   list(APPEND failures "a log in the install tree")
@@ -142,10 +137,11 @@ else()
   message(STATUS "no display: the settings dialog is left out")
 endif()
 
+# No run left anything in the folder it was started from but the dump it was asked for.
 file(GLOB_RECURSE stray RELATIVE ${elsewhere} ${elsewhere}/*)
 list(REMOVE_ITEM stray dump.jsonl)
 if(stray)
-  list(APPEND failures "files left in the working folder by the later runs: ${stray}")
+  list(APPEND failures "files left in the working folder: ${stray}")
 endif()
 
 run(chmod -R u+w ${WORK})
