@@ -77,7 +77,8 @@ int TBoss::SetSpellName(const ScriptLine& line) {
   TState& state = Context.State;
   const std::string_view name = FieldBetweenView(line.Text, "'", "'", 1);
   // An empty name keeps the picture of the last one; the card starts all the same.
-  if (!name.empty()) state.SpellNameTexture = SpellNameWriter->MakeTextTexture(std::string(name));
+  if (!name.empty())
+    state.ReplaceTextPicture(state.SpellNameTexture, SpellNameWriter->MakeTextTexture(std::string(name)));
   StartSpell();
   state.SpellCaptured = true;
   TSoundChannel& channel = Context.Sound.Channels[SpellSoundChannel];

@@ -188,7 +188,7 @@ int TEnemy::LaserCommand(const ScriptLine& line) {
 
 void TEnemy::FireLaser(const ScriptLine& line, bool turning) {
   const auto& make = Linked(turning ? Context.Makers.Laser2 : Context.Makers.Laser1, line, "lasers are");
-  if (!Context.RoomForBullet()) return;
+  if (!Context.RoomForBullet() || !Context.RoomForLaser()) return;
   const Arguments a(line);
   LaserOrder order;
   order.X = a.Value(0);
@@ -222,7 +222,7 @@ int TEnemy::CreateBullet(const ScriptLine& line) {
 int TEnemy::CreateTukaima(const ScriptLine& line) {
   const auto& make = Linked(Context.Makers.Tukaima, line, "familiars are");
   TSecondStringList2* procedure = Context.Runner.Procedures.Find(line.BalancedInner());
-  if (!procedure) return kNextStatement;
+  if (!procedure || !Context.RoomForEnemy()) return kNextStatement;
   // It joins the list behind the pass that is running and acts from the next frame.
   if (auto familiar = make(*procedure, X, Y)) Context.Enemies.Enemies.push_back(familiar.release());
   return kNextStatement;

@@ -1,5 +1,7 @@
 #include "objects/ObjectContext.h"
 
+#include <string>
+
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
 #include "bullets/EnemyExplosion.h"
@@ -14,6 +16,7 @@
 #include "platform/Sound.h"
 #include "player/PlayerControl.h"
 #include "screens/State.h"
+#include "script/ScriptErrors.h"
 #include "script/ScriptRun.h"
 #include "script/ScriptText.h"
 
@@ -51,6 +54,29 @@ void ObjectContext::RestartChannel(int channel) const {
 
 bool ObjectContext::RoomForBullet() const {
   return Enemies.Bullets.size() < MaxBullets;
+}
+
+namespace {
+
+// False when the list is full; the first time in a stage, a script error instead.
+bool Room(bool room, std::size_t& reportedFor, std::size_t stage, const std::string& reason) {
+  if (room) return true;
+  if (reportedFor == stage) return false;
+  reportedFor = stage;
+  throw ScriptError(reason + " (reported once per stage; later ones are dropped silently)");
+}
+
+}  // namespace
+
+bool ObjectContext::RoomForEnemy() {
+  return Room(
+      Enemies.Enemies.size() < MaxEnemies, EnemyRefusalReported, Runner.Procedures.Generation(),
+      "already " + std::to_string(MaxEnemies) + " enemies and familiars on the field: no more are made");
+}
+
+bool ObjectContext::RoomForLaser() {
+  return Room(Enemies.LiveLasers < MaxLasers, LaserRefusalReported, Runner.Procedures.Generation(),
+              "already " + std::to_string(MaxLasers) + " lasers on the field: no more are made");
 }
 
 void ObjectContext::AddBullet(std::unique_ptr<TBulletBase> bullet) {
@@ -121,16 +147,19 @@ void ConnectObjects(ObjectContext& context) {
     if (c->Players) c->Players->DeactivateShots();
   };
   links.CreateEnemy = [c](TSecondStringList2& procedure) {
+    if (!c->RoomForEnemy()) return;
     // Made before it joins the list: a bad opening block throws and nothing is added.
     auto enemy = std::make_unique<TEnemy>(*c, procedure);
     c->Enemies.Enemies.push_back(enemy.release());
   };
   links.CreateBoss = [c](TSecondStringList2& procedure) {
+    if (!c->RoomForEnemy()) return;
     auto boss = std::make_unique<TBoss>(*c, procedure);
     c->Enemies.Enemies.push_back(boss.release());
   };
   // From the stage a familiar starts at the corner; from an enemy, where the enemy stands.
   links.CreateTukaima = [c](TSecondStringList2& procedure) {
+    if (!c->RoomForEnemy()) return;
     auto familiar = std::make_unique<TTukaima>(*c, procedure, 0.0f, 0.0f);
     c->Enemies.Enemies.push_back(familiar.release());
   };

@@ -1,6 +1,8 @@
 // The play state's values, its stage start and end, and its two drawing primitives.
 #include "screens/State.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "backgrounds/Back.h"
@@ -71,8 +73,12 @@ void TState::BeginGame(int32_t type) {
 }
 
 void TState::AddScore(int32_t n) {
-  // 32-bit arithmetic that wraps, as the game's integers always did.
-  Score = int32_t(uint32_t(Score) + uint32_t(n));
+  Score = ScoreFigure(int64_t(Score) + n);
+}
+
+int32_t TState::ScoreFigure(int64_t sum) {
+  return int32_t(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void TState::RecordScore() {
@@ -180,6 +186,10 @@ void TState::DrawPicture(int x, int y, int width, int height, TKitTexture* textu
   scene->PushQuad(float(x), float(y),
                   RectangleVertices(float(width), float(height), colour, bottom, *texture), 0,
                   /*screenSpace=*/true, /*bilinear=*/false, BlendAlpha, texture);
+}
+
+void TState::ReplaceTextPicture(std::unique_ptr<TKitTexture>& slot, std::unique_ptr<TKitTexture> picture) {
+  ReplacePicture(Background ? Background->Scene.get() : nullptr, slot, std::move(picture));
 }
 
 void TState::DrawNumber(double x, double y, double scale, int fadeStep, bool fadeOn, int32_t value) {

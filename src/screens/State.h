@@ -94,6 +94,10 @@ class TState {
   // picture (or a minus sign) ends the number there.
   void DrawNumber(double x, double y, double scale, int fadeStep, bool fadeOn, int32_t value);
 
+  // Puts a text picture (a dialogue line, the spell-card name) into its slot. The picture it
+  // replaces stays alive until the quads already queued for it have been rendered.
+  void ReplaceTextPicture(std::unique_ptr<TKitTexture>& slot, std::unique_ptr<TKitTexture> picture);
+
   // STAGEADJUSTMENT: the stage-clear tally starts.
   void StartStageClear();
   // A boss registers its HP, MaxHP and Immune flag for the spell-card display (a later boss
@@ -186,6 +190,10 @@ class TState {
   void UpdateStageClear(const PlayerView& player, bool frozen);
   void UpdateGameOver(bool frozen);
   void ConfirmStageClear();
+
+  // A score or bonus figure from its exact sum: held at the largest (or smallest) value the
+  // records file can store instead of wrapping round.
+  [[nodiscard]] static int32_t ScoreFigure(int64_t sum);
 
   [[nodiscard]] TKitTexture* Label(int n) const;
   [[nodiscard]] PlayerView ReadPlayer() const;

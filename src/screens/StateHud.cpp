@@ -192,7 +192,7 @@ void TState::UpdateSpellResult(bool frozen) {
   } else {
     *BossHold = true;
     if (r == SpellResultFrames - 1) {
-      Score = int32_t(uint32_t(Score) + uint32_t(SpellBonus));
+      AddScore(SpellBonus);
       SpellTimeLeft = 0;
     }
   }
@@ -250,7 +250,7 @@ void TState::UpdateStageClear(const PlayerView& player, bool frozen) {
   }
   if (ClearCountdown == 0) {
     if (frozen) return;
-    ClearBonus = int32_t(uint32_t(PlayFrames) + uint32_t(player.GrazeCount) + uint32_t(ClearBaseBonus));
+    ClearBonus = ScoreFigure(int64_t(PlayFrames) + player.GrazeCount + ClearBaseBonus);
     AddScore(ClearBonus);
     ClearCountdown = -1;
     ClearFrames = PlayFrames;

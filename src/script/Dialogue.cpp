@@ -112,9 +112,11 @@ void TDialogueScenes::TakePage(const Table& commands) {
     try {
       result = TryCommandTable(*this, commands, run_.Walker(), statements[i]);
     } catch (ScriptError& error) {
+      // The bad statement ends there and the scene goes on: a walk that stopped at it would
+      // meet it again at every page and never reach the end of the scene.
       if (!error.Located()) error.Locate(scene->SourceFile, scene->Name, int(i), statements[i]);
       ReportScriptError(error);
-      return;  // the rest of this frame's walk is abandoned
+      continue;
     }
     if (result == kSceneLeft) return;
     if (result == kPageShown) {
@@ -150,8 +152,8 @@ int TDialogueScenes::NovelPage(const ScriptLine& line) {
   TState& state = State(line);
   const std::vector<std::string> lines = CutFixedLines(PageText(line.Text), NovelLineCount);
   for (int i = 0; i < NovelLineCount; ++i) {
-    state.LinePictures[size_t(i)].reset();
-    state.LinePictures[size_t(i)] = run_.TextWriter->MakeTextTexture(lines[size_t(i)]);
+    state.ReplaceTextPicture(state.LinePictures[size_t(i)],
+                             run_.TextWriter->MakeTextTexture(lines[size_t(i)]));
   }
   return kPageShown;
 }
@@ -228,8 +230,7 @@ int TDialogueScenes::AdventurePage(const ScriptLine& line) {
       overflow = true;
       break;
     }
-    state.LinePictures[size_t(slot)].reset();
-    state.LinePictures[size_t(slot)] = run_.TextWriter->MakeTextTexture(text);
+    state.ReplaceTextPicture(state.LinePictures[size_t(slot)], run_.TextWriter->MakeTextTexture(text));
     lastFilled = slot;
     slot += 1;
   }
@@ -242,7 +243,7 @@ int TDialogueScenes::AdventurePage(const ScriptLine& line) {
 
 int TDialogueScenes::ClearText(const ScriptLine& line) {
   TState& state = State(line);
-  for (auto& picture : state.LinePictures) picture.reset();
+  for (auto& picture : state.LinePictures) state.ReplaceTextPicture(picture, nullptr);
   state.AdvLineCount = -1;
   return kNextStatement;
 }

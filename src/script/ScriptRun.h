@@ -130,4 +130,5 @@ class TScriptRun : public ScriptHost {
 
   TPlayField& field_;
   ScriptWalker walker_;
+  bool mainStopped_ = false;  // MAIN's walk ran away: the stage's timeline stops until the next load
 };

@@ -1,6 +1,7 @@
 // Rankings, the reference figure, the banners, the stage-clear and game-over flows, the shot
 // modes without a panel, and the pause that stands still.
 #include <cmath>
+#include <limits>
 
 #include "StateFixture.h"
 
@@ -248,6 +249,42 @@ TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
   EXPECT_EQ(state.Score, 0);
   EXPECT_FALSE(state.ClearActive);
   EXPECT_EQ(app.AppMode, Playing);
+}
+
+// The score never wraps round: additions stop at the largest figure the records file holds (and
+// at the smallest, for a negative bonus).
+TEST_F(StateTest, ScoreAndBonusesStopAtTheLargestFigureTheRecordsHold) {
+  constexpr int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t score, points, expected;
+  };
+  const Case cases[] = {
+      {5, 7, 12},      {Max - 10, 10, Max}, {Max - 10, 11, Max}, {779, Max, Max},
+      {Max, Max, Max}, {Max, -5, Max - 5},  {-5, Min, Min},      {Min, -1, Min},
+  };
+  for (const Case& c : cases) {
+    state.Score = c.score;
+    state.AddScore(c.points);
+    EXPECT_EQ(state.Score, c.expected) << c.score << " + " << c.points;
+  }
+
+  // A captured card whose bonus is the largest figure, on a score of 779.
+  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  state.Score = 779;
+  state.SpellBonus = Max;
+  state.SpellResultTimer = 180;
+  Frames(2);
+  EXPECT_EQ(state.Score, Max);
+
+  // The clear bonus of a game played for most of the figure's range.
+  state.Reset();
+  state.Score = 0;
+  state.PlayFrames = Max - 400;
+  player.GrazeCount = 5000;
+  state.StartStageClear();
+  Frames(301);
+  EXPECT_EQ(state.ClearBonus, Max);
+  EXPECT_EQ(state.Score, Max);
 }
 
 TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
