@@ -9,9 +9,6 @@
 
 namespace confing {
 
-// Paths are relative to the working directory, as the game's are.
-inline constexpr std::string_view SettingsFilePath = "data/information.ini";
-
 // The 36 ranking keys of section Score, in the order the game writes them: groups 1 (stages 1–4),
 // 2 (stages 1–4), 3 (stage 1), places 1–4 each.
 inline constexpr std::array<std::string_view, 36> RankingKeys = {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameFolders.h"
 #include "objects/GameValues.h"
 #include "platform/Input.h"
 #include "shell/FramePacer.h"
@@ -44,7 +45,9 @@ class TForm1 {
     std::function<void(TForm1&)> beforeLinkCheck;
   };
 
-  explicit TForm1(const Options& options);
+  // `folders` says where the settings and records file and the player's other files are: data/
+  // of the game folder in the working directory (the default), or the player's home.
+  explicit TForm1(const Options& options, GameFolders folders = {});
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -74,6 +77,9 @@ class TForm1 {
   // Starts a stage: the stage file of that type, the background chosen by type, the play state.
   // The caller sets AppMode to Playing first.
   void GameStart(int gameType);
+
+  // The game folder and the player's files (settings and records, script error log, replays).
+  [[nodiscard]] const GameFolders& Folders() const { return folders_; }
 
   // Asks the message loop to end; the window then closes and shuts down.
   void Close() { closeRequested_ = true; }
@@ -117,6 +123,7 @@ class TForm1 {
   void wireManagers();
 
   Options options_;
+  GameFolders folders_;
   std::unique_ptr<TGraphicsDevice> device_;
   std::unique_ptr<TInputKit> input_;
   std::unique_ptr<TSoundKit> sound_;

@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window.
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
@@ -24,15 +25,12 @@
 #include "script/ScriptRun.h"
 #include "shell/GAME.h"
 
-TForm1::TForm1(const Options& options) : options_(options) {
+TForm1::TForm1(const Options& options, GameFolders folders)
+    : options_(options), folders_(std::move(folders)) {
   Clock = [] { return platform::ClockSeconds(); };
   ProcessMessages = [this] {
     if (platform::PumpEvents().quitRequested) Close();
   };
-}
-
-namespace {
-constexpr const char* SettingsFile = "data/information.ini";
 }
 
 TForm1::~TForm1() {
@@ -109,8 +107,9 @@ void TForm1::Timer1Timer() {
   showLoadingPicture();
   // 2. Settings and records (defaults when the file does not exist). A shutdown write that was
   //    killed before its rename left a hidden temporary file beside them: it goes first.
-  (void)RemoveStaleTemporaries(SettingsFile);
-  const TSettings settings = ReadSettings(SettingsFile);
+  const std::string settingsFile = folders_.SettingsFile().string();
+  (void)RemoveStaleTemporaries(settingsFile);
+  const TSettings settings = ReadSettings(settingsFile);
   state_->FromSettings(settings);
   scriptRun_->FullScreen = settings.FullScreen;
   // 3. Display mode.
@@ -205,6 +204,7 @@ void TForm1::wireManagers() {
   links.Textures = textures_.get();
   links.Sound = sound_.get();
   links.StartMilliseconds = startMilliseconds_;
+  links.SettingsFile = folders_.SettingsFile();
   links.NowMilliseconds = [] { return int32_t(GetNowTime()); };
 
   // The enemy lists, the player, CREATEENEMY, the ship's position and the panel's rows.
