@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
 #include "objects/Sprites.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
@@ -17,17 +18,6 @@
 #include "screens/State.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
-
-namespace {
-
-// Rounded, halves to even; beyond 32 bits it saturates, so a script's huge number stays a number.
-int32_t RoundedValue(float value) {
-  if (!(value > float(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
-  if (value >= float(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return RoundToInteger(value);
-}
-
-}  // namespace
 
 const std::array<TBoss::Command, 16>& TBoss::Commands() {
   static const std::array<Command, 16> table{{
@@ -96,7 +86,7 @@ int TBoss::SetSpellPicture(const ScriptLine& line) {
 }
 
 int TBoss::SetSpellTime(const ScriptLine& line) {
-  const int64_t frames = int64_t(RoundedValue(line.Evaluate(line.Group(1)))) * FramesPerSecond;
+  const int64_t frames = int64_t(RoundToInt32(line.Evaluate(line.Group(1)))) * FramesPerSecond;
   Context.State.SpellTimeLeft = int32_t(
       std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   StartSpell();
@@ -104,12 +94,12 @@ int TBoss::SetSpellTime(const ScriptLine& line) {
 }
 
 int TBoss::SetSpellMaxScore(const ScriptLine& line) {
-  Context.State.SpellBonus = RoundedValue(line.Evaluate(line.Group(1)));
+  Context.State.SpellBonus = RoundToInt32(line.Evaluate(line.Group(1)));
   return kNextStatement;
 }
 
 int TBoss::SetHp(const ScriptLine& line) {
-  HP = RoundedValue(line.Evaluate(line.Group(1)));
+  HP = RoundToInt32(line.Evaluate(line.Group(1)));
   MaxHP = HP;
   return kNextStatement;
 }
@@ -119,9 +109,9 @@ int TBoss::SetHp(const ScriptLine& line) {
 int TBoss::SetBackGraphic(const ScriptLine& line, int layer) {
   const std::string_view group = line.Group(1);
   // Evaluated in order: RANDOM in them draws in this order.
-  const int32_t picture = RoundedValue(line.Evaluate(CommaField(group, 1)));
-  const int32_t type = RoundedValue(line.Evaluate(CommaField(group, 2)));
-  const int32_t alpha = RoundedValue(line.Evaluate(CommaField(group, 3)));
+  const int32_t picture = RoundToInt32(line.Evaluate(CommaField(group, 1)));
+  const int32_t type = RoundToInt32(line.Evaluate(CommaField(group, 2)));
+  const int32_t alpha = RoundToInt32(line.Evaluate(CommaField(group, 3)));
   if (!Context.Texture(TextureKind::Back, picture)) return kNextStatement;
   TMostBackGroundPicture& layers = Context.Background.Layers;
   (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3))

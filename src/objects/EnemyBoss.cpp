@@ -6,10 +6,10 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
+#include "core/Random.h"
 #include "platform/Graphics.h"
 #include "screens/State.h"
-#include "script/Random.h"
 #include "script/ScriptRun.h"
 
 TBoss::TBoss(ObjectContext& context, TSecondStringList2& procedure)

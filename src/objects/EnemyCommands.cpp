@@ -10,9 +10,10 @@
 
 #include "backgrounds/SoundList.h"
 #include "bullets/EnemyTama.h"
+#include "core/ObjectMath.h"
+#include "core/Settings.h"
 #include "objects/Enemy.h"
 #include "objects/EnemyControl.h"
-#include "objects/ObjectMath.h"
 #include "platform/Sound.h"
 #include "screens/State.h"
 #include "script/ScriptNumbers.h"
@@ -314,9 +315,8 @@ int TEnemy::SetSe(const ScriptLine& line) {
   if (TSoundWave* wave = Context.Sounds.Sound(*n)) {
     TSoundChannel& channel = Context.Sound.Channels[ObjectContext::ScriptSoundChannel];
     channel.SetWave(wave);
-    // The music's level: 0 at volume 100, −50 dB at 0 (hundredths of a decibel; the kit clamps).
-    const int64_t level = int64_t(Context.State.MusicVolume) * 50 - 5000;
-    channel.SetVolume(int(std::clamp<int64_t>(level, SoundVolumeMin, SoundVolumeMax)));
+    // At the music's level.
+    channel.SetVolume(MusicVolumeLevel(Context.State.MusicVolume));
     channel.Play();
   }
   return kNotThisCommand;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/ObjectMath.h"
+
 namespace {
 
 // Drops the slots emptied during a pass, keeping the order, and gives back the spare room so no
@@ -20,15 +22,6 @@ void DeleteAll(std::vector<T*>& list) {
   std::vector<T*> doomed;
   doomed.swap(list);
   for (T* object : doomed) delete object;
-}
-
-// Nearest integer, halves to even; positions far outside the int range saturate instead of
-// overflowing the conversion.
-int32_t RoundToInt(float value) {
-  const double r = std::nearbyint(double(value));
-  if (!(r >= double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
-  if (r > double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return int32_t(r);
 }
 
 // A position both of whose coordinates are finite numbers.
@@ -111,8 +104,8 @@ void TEnemyControl::ReleaseDeadEnemy(TEnemyBase& enemy) {
     if (auto explosion = Hooks.MakeExplosion(DeathExplosionAngle, enemy.X, enemy.Y))
       Effects.push_back(explosion.release());
   }
-  const int32_t px = RoundToInt(enemy.X);
-  const int32_t py = RoundToInt(enemy.Y);
+  const int32_t px = RoundToInt32(enemy.X);
+  const int32_t py = RoundToInt32(enemy.Y);
   auto drop = [&](int32_t countField, const auto& make) {
     if (countField < 0 || !make) return;
     for (int64_t n = 0; n < int64_t(countField) + 1 && Items.size() < MaxItems; ++n) {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "objects/ObjectKinds.h"
 
 class ScriptEvaluator;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "objects/Other.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -7,13 +7,13 @@
 
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
+#include "core/Random.h"
 #include "objects/EnemyControl.h"
-#include "objects/ObjectMath.h"
 #include "objects/Sprites.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
 #include "screens/State.h"
-#include "script/Random.h"
 #include "script/ScriptRun.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Settings.h"
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
 
@@ -37,7 +38,7 @@ class TMusicPlayer {
   // restarts that WAVE.
   void PlayWaveMusic();
   // MusicVolume as hundredths of a decibel: 0 at 100, −5000 at 0.
-  [[nodiscard]] int MusicVolumeLevel() const { return MusicVolume * 50 - 5000; }
+  [[nodiscard]] int MusicVolumeLevel() const { return ::MusicVolumeLevel(MusicVolume); }
 
   // From the settings file.
   bool WhetherMusic = false;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 
 class TBackGround;
 class TInputKit;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/GameValues.h"
-#include "screens/Settings.h"
+#include "core/GameValues.h"
+#include "core/Settings.h"
 
 class TBackGround;
 class TInputKit;

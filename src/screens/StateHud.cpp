@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
 #include "platform/Graphics.h"
 #include "screens/State.h"
 
@@ -49,19 +50,11 @@ double SinDeg(int degrees) {
     case 330:
       return -0.5;
     default:
-      return std::sin(double(degrees) * 3.14159265358979323846 / 180.0);
+      return std::sin(double(degrees) * kPi / 180.0);
   }
 }
 double CosDeg(int degrees) {
   return SinDeg(degrees + 90);
-}
-
-// Nearest integer, halves to even; out-of-range values saturate.
-int RoundHalfEven(double value) {
-  const double r = std::nearbyint(value);
-  if (!(r >= double(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
-  if (r > double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return int(r);
 }
 
 // White at the given alpha, 0–255.
@@ -151,11 +144,11 @@ void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
       if (BossHold) *BossHold = true;
     }
     DrawPicture(300, 320 - c, -1, -1, SpellNameTexture.get(), false, 0,
-                WhiteAtAlpha(RoundHalfEven(SinDeg(c) * 255)), false);
+                WhiteAtAlpha(RoundToInt32(SinDeg(c) * 255)), false);
     // 0 at frame 20, the full 350 pixels at frame 180.
     if (bar && c > 20)
-      DrawPicture(50, 20, RoundHalfEven((350.0 * c - 7000.0) / 160.0), 2, bar, fade.on, fade.step,
-                  OpaqueWhite, false);
+      DrawPicture(50, 20, RoundToInt32((350.0 * c - 7000.0) / 160.0), 2, bar, fade.on, fade.step, OpaqueWhite,
+                  false);
     if (!frozen && c == SpellIntroFrames) {
       if (BossHold) *BossHold = false;
       SpellIntroTimer = -1;
@@ -164,7 +157,7 @@ void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
 
   // The boss's life.
   if (bar && SpellIntroTimer == -1 && BossHp && BossMaxHp && *BossMaxHp > 0) {
-    const int width = RoundHalfEven(double(BossBarWidth) * *BossHp / *BossMaxHp);
+    const int width = RoundToInt32(double(BossBarWidth) * *BossHp / *BossMaxHp);
     // A boss beaten below 0 HP shows an empty bar (−1 would mean "the picture's own width").
     DrawPicture(50, 20, width < 0 ? 0 : width, 2, bar, fade.on, fade.step, OpaqueWhite, false);
   }
@@ -217,8 +210,8 @@ void TState::UpdateMusicBanner(bool frozen) {
   if (MusicTitleCell) {
     // One pixel a frame, resting while |cos t| rounds to 0: t from 60 to 120, cos ±0.5 going to
     // the even 0.
-    if (!frozen) MusicBannerX += std::abs(RoundHalfEven(CosDeg(t)));
-    MusicBannerColour = WhiteAtAlpha(RoundHalfEven(SinDeg(t) * 255));
+    if (!frozen) MusicBannerX += std::abs(RoundToInt32(CosDeg(t)));
+    MusicBannerColour = WhiteAtAlpha(RoundToInt32(SinDeg(t) * 255));
     DrawPicture(MusicBannerX, 300, -1, -1, MusicTitleCell, false, 0, MusicBannerColour, false);
   }
   if (!frozen && t == BannerFrames) {
@@ -232,11 +225,11 @@ void TState::UpdateStageBanner(bool frozen) {
   int t = StageBannerTimer;
   if (!frozen) StageBannerTimer = ++t;
   // Both lines glide 80 pixels to the right while fading in and out; the first is fainter.
-  const int x = RoundHalfEven(200 - 40 * CosDeg(t));
+  const int x = RoundToInt32(200 - 40 * CosDeg(t));
   const double s = SinDeg(t);
-  DrawPicture(x - 30, 150, -1, -1, Label(StageBannerPicture1), false, 0, WhiteAtAlpha(RoundHalfEven(s * 153)),
+  DrawPicture(x - 30, 150, -1, -1, Label(StageBannerPicture1), false, 0, WhiteAtAlpha(RoundToInt32(s * 153)),
               false);
-  DrawPicture(x, 250, -1, -1, Label(StageBannerPicture2), false, 0, WhiteAtAlpha(RoundHalfEven(s * 255)),
+  DrawPicture(x, 250, -1, -1, Label(StageBannerPicture2), false, 0, WhiteAtAlpha(RoundToInt32(s * 255)),
               false);
   if (!frozen && t == BannerFrames) StageBannerTimer = -1;
 }

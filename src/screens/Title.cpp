@@ -6,6 +6,7 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
@@ -45,10 +46,6 @@ struct Point {
 constexpr Point MusicRoomItems[MusicRoomPieces] = {{50, 100},  {50, 150},  {50, 200}, {50, 250},
                                                    {350, 100}, {350, 150}, {350, 200}};
 
-int Round(double value) {
-  return int(std::nearbyint(value));
-}
-
 int Wrap(int value, int count) {
   return ((value % count) + count) % count;
 }
@@ -84,12 +81,12 @@ void TTitle::Update() {
   int alpha = 255;
   if (IntroFade > 0) {
     IntroFade -= 1;
-    alpha = Round(double((IntroFrames - IntroFade) * 255) / IntroFrames);
+    alpha = RoundToInt32(double((IntroFrames - IntroFade) * 255) / IntroFrames);
     DrawBackground(OpeningBackground, 255);
   } else if (CrossFade < 0) {
     CrossFade += 1;
-    DrawBackground(PreviousBackground, Round(double(-CrossFade * 255) / CrossFadeFrames));
-    alpha = Round(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
+    DrawBackground(PreviousBackground, RoundToInt32(double(-CrossFade * 255) / CrossFadeFrames));
+    alpha = RoundToInt32(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
   }
   if (Cooldown > 0) Cooldown -= 1;
 
@@ -293,7 +290,7 @@ void TTitle::DrawTextPanel() {
   int alpha = 255;
   if (PanelFrames > 0 && PanelFrames < PanelSlideFrames) {
     x = 90 - 3 * PanelFrames;
-    alpha = Round(double(PanelFrames * 255) / PanelSlideFrames);
+    alpha = RoundToInt32(double(PanelFrames * 255) / PanelSlideFrames);
   }
   DrawPicture(Else(TextPanel), x, 340, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
   if (PanelFrames <= PanelSlideFrames) return;

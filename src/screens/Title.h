@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 
 class TBackGround;
 class TGraphicsDevice;

@@ -22,12 +22,6 @@ constexpr int kSceneLeft = -11;  // the stage was left: its statements are gone
 
 constexpr const char* NovelSoundFolder = "data/Music/BGM/";
 
-int SlotCount(TextureKind kind) {
-  for (const TextureListLayout& layout : TextureLayouts)
-    if (layout.kind == kind) return layout.slots;
-  return 0;
-}
-
 // A text page's text: the statement without its "@" and its final ";".
 std::string_view PageText(std::string_view statement) {
   statement.remove_prefix(1);
@@ -297,12 +291,12 @@ TSoundKit& TDialogueScenes::Sound(const ScriptLine& line) const {
 void TDialogueScenes::StartMusicBanner(const ScriptLine& line) {
   if (line.Argument(1).empty()) return;
   const int32_t p = line.IntegerArgument(1);
-  if (p < 0 || p >= SlotCount(TextureKind::Else)) line.Fail("picture number out of range");
+  if (p < 0 || p >= TextureSlotCount(TextureKind::Else)) line.Fail("picture number out of range");
   TState& state = State(line);
   state.MusicTitleCell = line.Linked(Links.Textures, "the picture table is").Get(TextureKind::Else, p);
   state.MusicBannerTimer = 0;
 }
 
 int TDialogueScenes::MusicVolumeLevel(const TState& state) const {
-  return state.Music ? state.Music->MusicVolumeLevel() : state.MusicVolume * 50 - 5000;
+  return ::MusicVolumeLevel(state.MusicVolume);
 }

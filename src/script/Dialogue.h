@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "script/Walker.h"
 
 class TEnemyControl;

@@ -5,17 +5,17 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "core/Settings.h"
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "screens/Settings.h"
 #include "screens/State.h"
 
 namespace {
 
 // Slot counts of the picture lists the commands address; a number outside is a script error.
-constexpr int32_t ElseSlots = 81;
-constexpr int32_t BackSlots = 62;
+constexpr int32_t ElseSlots = TextureSlotCount(TextureKind::Else);
+constexpr int32_t BackSlots = TextureSlotCount(TextureKind::Back);
 
 // A hook a command calls; a script error naming the command when the build left it out.
 template <class F>
@@ -79,26 +79,28 @@ class OpeningHost : public ScriptHost {
 // procedure call and do nothing.
 const std::array<ScriptCommand<TScriptRun>, 19>& TScriptRun::Commands() {
   using C = ScriptCommand<TScriptRun>;
-  static const std::array<C, 19> table = JoinRows<TScriptRun>(JumpRows<TScriptRun>(), std::array<C, 17>{{
-      {"CREATEENEMY", Match::Prefix, Control::None, &TScriptRun::CreateEnemyCommand},
-      {"CREATEBOSS", Match::Prefix, Control::None, &TScriptRun::CreateBossCommand},
-      {"CREATETUKAIMA", Match::Prefix, Control::None, &TScriptRun::CreateTukaimaCommand},
-      AssignmentRow<TScriptRun>(),
-      {"NOVELMODE", Match::Prefix, Control::None, &TScriptRun::NovelModeCommand},
-      {"ADVMODE", Match::Prefix, Control::None, &TScriptRun::AdvModeCommand},
-      {"SETSTAGEOPENINGTEXTURE1", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture1},
-      {"SETSTAGEOPENINGTEXTURE2", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture2},
-      {"SETMUSIC", Match::Prefix, Control::None, &TScriptRun::SetMusicCommand},
-      {"SETBACKGRAPHIC1", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic1},
-      {"SETBACKGRAPHIC2", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic2},
-      {"SETBACKGRAPHIC3", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic3},
-      {"CLEANBULLET", Match::Prefix, Control::None, &TScriptRun::CleanBullet},
-      // Tested before CLEANENEMY, which it begins with.
-      {"CLEANENEMYWITHOUTBOSS", Match::Prefix, Control::None, &TScriptRun::CleanEnemyWithoutBoss},
-      {"CLEANENEMY", Match::Prefix, Control::None, &TScriptRun::CleanEnemy},
-      {"STAGEADJUSTMENT", Match::Prefix, Control::None, &TScriptRun::StageAdjustment},
-      {"SETMAINCOUNT", Match::Prefix, Control::None, &TScriptRun::SetMainCount},
-  }});
+  static const std::array<C, 19> table = JoinRows<TScriptRun>(
+      JumpRows<TScriptRun>(),
+      std::array<C, 17>{{
+          {"CREATEENEMY", Match::Prefix, Control::None, &TScriptRun::CreateEnemyCommand},
+          {"CREATEBOSS", Match::Prefix, Control::None, &TScriptRun::CreateBossCommand},
+          {"CREATETUKAIMA", Match::Prefix, Control::None, &TScriptRun::CreateTukaimaCommand},
+          AssignmentRow<TScriptRun>(),
+          {"NOVELMODE", Match::Prefix, Control::None, &TScriptRun::NovelModeCommand},
+          {"ADVMODE", Match::Prefix, Control::None, &TScriptRun::AdvModeCommand},
+          {"SETSTAGEOPENINGTEXTURE1", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture1},
+          {"SETSTAGEOPENINGTEXTURE2", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture2},
+          {"SETMUSIC", Match::Prefix, Control::None, &TScriptRun::SetMusicCommand},
+          {"SETBACKGRAPHIC1", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic1},
+          {"SETBACKGRAPHIC2", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic2},
+          {"SETBACKGRAPHIC3", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic3},
+          {"CLEANBULLET", Match::Prefix, Control::None, &TScriptRun::CleanBullet},
+          // Tested before CLEANENEMY, which it begins with.
+          {"CLEANENEMYWITHOUTBOSS", Match::Prefix, Control::None, &TScriptRun::CleanEnemyWithoutBoss},
+          {"CLEANENEMY", Match::Prefix, Control::None, &TScriptRun::CleanEnemy},
+          {"STAGEADJUSTMENT", Match::Prefix, Control::None, &TScriptRun::StageAdjustment},
+          {"SETMAINCOUNT", Match::Prefix, Control::None, &TScriptRun::SetMainCount},
+      }});
   return table;
 }
 
@@ -108,7 +110,9 @@ TScriptRun::TScriptRun(TGraphicsDevice& device, TPlayField& field)
   TextWriter->SetFontHeight(20);
 }
 
-TScriptRun::~TScriptRun() { SaveRecords(); }
+TScriptRun::~TScriptRun() {
+  SaveRecords();
+}
 
 void TScriptRun::SaveRecords() {
   if (!Links.State) return;
@@ -280,9 +284,15 @@ int TScriptRun::create(const ScriptLine& line, const std::function<void(TSecondS
   if (TSecondStringList2* procedure = Procedures.Find(line.Group(1))) maker(*procedure);
   return kNextStatement;
 }
-int TScriptRun::CreateEnemyCommand(const ScriptLine& line) { return create(line, Links.CreateEnemy); }
-int TScriptRun::CreateBossCommand(const ScriptLine& line) { return create(line, Links.CreateBoss); }
-int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) { return create(line, Links.CreateTukaima); }
+int TScriptRun::CreateEnemyCommand(const ScriptLine& line) {
+  return create(line, Links.CreateEnemy);
+}
+int TScriptRun::CreateBossCommand(const ScriptLine& line) {
+  return create(line, Links.CreateBoss);
+}
+int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) {
+  return create(line, Links.CreateTukaima);
+}
 
 bool TScriptRun::StartScene(std::string_view procedureName, uint8_t mode) {
   TSecondStringList2* procedure = Procedures.Find(procedureName);
@@ -300,8 +310,12 @@ int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
   (void)StartScene(line.Group(1), mode);
   return kNextStatement;
 }
-int TScriptRun::NovelModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeNovel); }
-int TScriptRun::AdvModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeAdv); }
+int TScriptRun::NovelModeCommand(const ScriptLine& line) {
+  return enterDialogue(line, ModeNovel);
+}
+int TScriptRun::AdvModeCommand(const ScriptLine& line) {
+  return enterDialogue(line, ModeAdv);
+}
 
 int TScriptRun::stageOpeningTexture(const ScriptLine& line, int which) {
   const int32_t n = line.IntegerArgument(0);
@@ -312,8 +326,12 @@ int TScriptRun::stageOpeningTexture(const ScriptLine& line, int which) {
   state.StageBannerTimer = 0;
   return kNextStatement;
 }
-int TScriptRun::StageOpeningTexture1(const ScriptLine& line) { return stageOpeningTexture(line, 1); }
-int TScriptRun::StageOpeningTexture2(const ScriptLine& line) { return stageOpeningTexture(line, 2); }
+int TScriptRun::StageOpeningTexture1(const ScriptLine& line) {
+  return stageOpeningTexture(line, 1);
+}
+int TScriptRun::StageOpeningTexture2(const ScriptLine& line) {
+  return stageOpeningTexture(line, 2);
+}
 
 int TScriptRun::SetMusicCommand(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
@@ -336,9 +354,15 @@ int TScriptRun::setBackGraphic(const ScriptLine& line, int layer) {
   (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3)).SetPicture(n, type, alpha);
   return kNextStatement;
 }
-int TScriptRun::SetBackGraphic1(const ScriptLine& line) { return setBackGraphic(line, 1); }
-int TScriptRun::SetBackGraphic2(const ScriptLine& line) { return setBackGraphic(line, 2); }
-int TScriptRun::SetBackGraphic3(const ScriptLine& line) { return setBackGraphic(line, 3); }
+int TScriptRun::SetBackGraphic1(const ScriptLine& line) {
+  return setBackGraphic(line, 1);
+}
+int TScriptRun::SetBackGraphic2(const ScriptLine& line) {
+  return setBackGraphic(line, 2);
+}
+int TScriptRun::SetBackGraphic3(const ScriptLine& line) {
+  return setBackGraphic(line, 3);
+}
 
 int TScriptRun::CleanBullet(const ScriptLine& line) {
   line.Linked(Links.Enemies, "the enemy lists are").ClearBullets();

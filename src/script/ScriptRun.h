@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "script/Roading.h"
 
 class TBackGround;
@@ -32,10 +32,10 @@ struct ScriptRunLinks {
   TBackGround* Background = nullptr;
   TTextureList* Textures = nullptr;
   TSoundKit* Sound = nullptr;
-  std::function<float()> PlayerX, PlayerY;        // the ship's position for GETPLAYERX/Y
+  std::function<float()> PlayerX, PlayerY;      // the ship's position for GETPLAYERX/Y
   std::function<void()> DeactivatePlayerShots;  // the stage unload stops every shot and bomb shot
   // The creation commands hand the procedure object to the new enemy, boss or familiar.
-  std::function<void(TSecondStringList2& procedure)> CreateEnemy, CreateBoss, CreateTukaima;
+  std::function<void(TSecondStringList2&procedure)> CreateEnemy, CreateBoss, CreateTukaima;
   // The dialogue walkers, run by RunFrame in the novel and adventure modes.
   std::function<void()> RunNovel, RunAdv;
   // The records write at shutdown: the clock at start-up and now, in milliseconds.

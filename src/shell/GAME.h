@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "platform/Input.h"
 #include "shell/FramePacer.h"
 
@@ -36,7 +36,7 @@ inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
 class TForm1 {
  public:
   struct Options {
-    bool headless = false;  // hidden window, no message boxes, no sound card (orbweave_sim, tests)
+    bool headless = false;   // hidden window, no message boxes, no sound card (orbweave_sim, tests)
     bool fixedSeed = false;  // seed the game's generator with `seed` instead of the clock
     uint32_t seed = 1;
     // Runs between the wiring and the link check of the loading sequence (tests break a link here
@@ -128,7 +128,7 @@ class TForm1 {
   std::unique_ptr<TTitle> title_;
   std::unique_ptr<TOpening> opening_;
   std::unique_ptr<TDialogueScenes> dialogue_;  // the stage runner's novel and adventure walkers
-  std::unique_ptr<ObjectContext> objects_;  // what every game object reaches of the managers
+  std::unique_ptr<ObjectContext> objects_;     // what every game object reaches of the managers
   std::unique_ptr<TPlayerControl> players_;
   std::unique_ptr<TBackGround> background_;
   std::unique_ptr<TKitTexture> loadingPicture_;

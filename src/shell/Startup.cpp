@@ -5,22 +5,22 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "core/Random.h"
+#include "core/Settings.h"
+#include "objects/EnemyControl.h"
+#include "objects/ObjectContext.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
-#include "objects/EnemyControl.h"
-#include "objects/ObjectContext.h"
+#include "platform/TextEncoding.h"
 #include "player/PlayerControl.h"
 #include "screens/Music.h"
 #include "screens/Opening.h"
-#include "screens/Settings.h"
 #include "screens/State.h"
 #include "screens/Title.h"
 #include "script/Dialogue.h"
-#include "script/Random.h"
 #include "script/ScriptRun.h"
-#include "platform/TextEncoding.h"
 #include "shell/GAME.h"
 
 TForm1::TForm1(const Options& options) : options_(options) {
@@ -42,9 +42,13 @@ TForm1::~TForm1() {
   sound_.reset();
 }
 
-TMusicPlayer* TForm1::Music() const { return state_ ? state_->Music.get() : nullptr; }
+TMusicPlayer* TForm1::Music() const {
+  return state_ ? state_->Music.get() : nullptr;
+}
 
-int GetNowTime() { return int(std::nearbyint(platform::ClockSeconds() * 1000.0)); }
+int GetNowTime() {
+  return int(std::nearbyint(platform::ClockSeconds() * 1000.0));
+}
 
 bool TForm1::FormCreate() {
   App.AppMode = Loading;

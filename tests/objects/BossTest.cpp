@@ -8,8 +8,8 @@
 #include "bullets/EnemyExplosion.h"
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
+#include "core/Random.h"
 #include "objects/EnemyBoss.h"
-#include "script/Random.h"
 
 namespace {
 

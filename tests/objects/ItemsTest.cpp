@@ -2,8 +2,8 @@
 // leaving boxes; and what a dying enemy leaves behind with the real kinds.
 #include "bullets/EnemyExplosion.h"
 #include "common/GameWorld.h"
+#include "core/Random.h"
 #include "objects/Items.h"
-#include "script/Random.h"
 
 namespace {
 

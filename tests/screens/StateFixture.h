@@ -10,10 +10,10 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "core/GameValues.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "screens/Open.h"
-#include "objects/GameValues.h"
 
 namespace statetest {
 

@@ -13,7 +13,7 @@
 #include "StateFixture.h"
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
