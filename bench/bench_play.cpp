@@ -83,7 +83,9 @@ struct World {
   TSoundKit kit;
   TSoundList sounds;
   TInputKit input;
-  TState state{app, field};
+  TSettings settings;
+  PlaySession session{settings};
+  TState state{app, field, session};
   TScriptRun runner{device, field};
   TEnemyControl enemies;
   ObjectContext context{.Field = field,
@@ -94,6 +96,8 @@ struct World {
                         .Sounds = sounds,
                         .Input = input,
                         .State = state,
+                        .Session = session,
+                        .Settings = settings,
                         .Runner = runner,
                         .Enemies = enemies,
                         .Players = nullptr,

@@ -77,7 +77,9 @@ struct World {
   TSoundKit kit;
   TSoundList sounds;
   TInputKit input;
-  TState state{app, field};
+  TSettings settings;
+  PlaySession session{settings};
+  TState state{app, field, session};
   TScriptRun runner{device, field};
   TEnemyControl enemies;
   ObjectContext context{.Field = field,
@@ -88,6 +90,8 @@ struct World {
                         .Sounds = sounds,
                         .Input = input,
                         .State = state,
+                        .Session = session,
+                        .Settings = settings,
                         .Runner = runner,
                         .Enemies = enemies,
                         .Players = nullptr,

@@ -11,6 +11,7 @@
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
+#include "core/PlaySession.h"
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
@@ -50,26 +51,16 @@ int TBoss::ExecuteLine(std::string_view statement) {
 
 // ---- Spell cards
 
-void TBoss::StartSpell() {
-  TState& state = Context.State;
-  state.SpellIntroTimer = 0;
-  state.SpellActive = true;
-}
-
 int TBoss::SpellAdjustment(const ScriptLine&) {
-  // The card ends now and its result starts.
-  Context.State.SpellActive = false;
-  Context.State.SpellResultTimer = TState::SpellResultFrames;
+  Context.Session.EndSpellCard();
   return kNextStatement;
 }
 
 int TBoss::SetSpellName(const ScriptLine& line) {
-  TState& state = Context.State;
   const std::string_view name = FieldBetweenView(line.Text, "'", "'", 1);
   // An empty name keeps the picture of the last one; the card starts all the same.
-  if (!name.empty()) state.SpellNameTexture = SpellNameWriter->MakeTextTexture(std::string(name));
-  StartSpell();
-  state.SpellCaptured = true;
+  if (!name.empty()) Context.State.SpellNameTexture = SpellNameWriter->MakeTextTexture(std::string(name));
+  Context.Session.DeclareSpellCard();
   TSoundChannel& channel = Context.Sound.Channels[SpellSoundChannel];
   channel.Stop();
   channel.SetWave(Context.Sounds.Sound(SpellDeclaredSound));
@@ -80,21 +71,19 @@ int TBoss::SetSpellName(const ScriptLine& line) {
 int TBoss::SetSpellPicture(const ScriptLine& line) {
   const auto picture = ReadIntegerLiteral(line.Group(1));
   if (!picture) line.Fail("SETSPELLPICTURE wants a picture number");
-  Context.State.SpellPicture = *picture;
-  StartSpell();
+  Context.Session.SetSpellPicture(*picture);
   return kNextStatement;
 }
 
 int TBoss::SetSpellTime(const ScriptLine& line) {
   const int64_t frames = int64_t(RoundToInt32(line.Evaluate(line.Group(1)))) * FramesPerSecond;
-  Context.State.SpellTimeLeft = int32_t(
-      std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-  StartSpell();
+  Context.Session.SetSpellTime(int32_t(
+      std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
   return kNextStatement;
 }
 
 int TBoss::SetSpellMaxScore(const ScriptLine& line) {
-  Context.State.SpellBonus = RoundToInt32(line.Evaluate(line.Group(1)));
+  Context.Session.SetSpellBonus(RoundToInt32(line.Evaluate(line.Group(1))));
   return kNextStatement;
 }
 
@@ -161,7 +150,7 @@ int TBoss::Blast(const ScriptLine&) {
 }
 
 int TBoss::StageAdjustment(const ScriptLine&) {
-  Context.State.StartStageClear();
+  Context.Session.StartStageClear();
   return kNextStatement;
 }
 

@@ -15,7 +15,6 @@
 #include "objects/Enemy.h"
 #include "objects/EnemyControl.h"
 #include "platform/Sound.h"
-#include "screens/State.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 
@@ -316,7 +315,7 @@ int TEnemy::SetSe(const ScriptLine& line) {
     TSoundChannel& channel = Context.Sound.Channels[ObjectContext::ScriptSoundChannel];
     channel.SetWave(wave);
     // At the music's level.
-    channel.SetVolume(MusicVolumeLevel(Context.State.MusicVolume));
+    channel.SetVolume(MusicVolumeLevel(Context.Settings.MusicVolume));
     channel.Play();
   }
   return kNotThisCommand;

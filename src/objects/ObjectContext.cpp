@@ -6,6 +6,7 @@
 #include "bullets/EnemyTamaLaser.h"
 #include "bullets/EnemyTamaScript.h"
 #include "core/ObjectMath.h"
+#include "core/PlaySession.h"
 #include "objects/Enemy.h"
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
@@ -103,7 +104,7 @@ void ConnectObjects(ObjectContext& context) {
   TEnemyControl& enemies = context.Enemies;
   enemies.Player = context.Players;
   enemies.Hooks.RunnerMode = [c] { return c->Runner.Mode; };
-  enemies.Hooks.AddScore = [c](int32_t points) { c->State.AddScore(points); };
+  enemies.Hooks.AddScore = [c](int32_t points) { c->Session.AddScore(points); };
   enemies.Hooks.MakeExplosion = [c](float angle, float x, float y) -> std::unique_ptr<TEffectBase> {
     return std::make_unique<TEnemyExplosion>(*c, angle, x, y);
   };

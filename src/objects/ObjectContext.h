@@ -16,6 +16,7 @@
 #include "core/GameValues.h"
 #include "objects/ObjectKinds.h"
 
+class PlaySession;
 class ScriptEvaluator;
 class TBackGround;
 class TEnemyControl;
@@ -29,6 +30,7 @@ class TState;
 class TSXScene;
 class TTextureList;
 struct TSecondStringList2;
+struct TSettings;
 enum class TextureKind : int;
 
 // A laser order of the enemy commands LA01 and LA02: a beam from (X, Y) along Angle.
@@ -67,6 +69,8 @@ struct ObjectContext {
   TSoundList& Sounds;
   TInputKit& Input;
   TState& State;
+  PlaySession& Session;       // the run: score, spell card, stage clear, game over
+  const TSettings& Settings;  // the music's level for the scripts' sounds
   TScriptRun& Runner;
   TEnemyControl& Enemies;
   TPlayerControl* Players = nullptr;  // set as soon as the player control exists

@@ -17,9 +17,6 @@ constexpr uint32_t PictureFadeStep = 0x05000000;  // alpha 255 − 5 × step: 13
 constexpr uint32_t NumberFadeStep = 0x06000000;   // alpha 255 − 6 × step: 105 at step 25
 constexpr double DigitSpacing = 20;               // pixels between digits at scale 1
 
-// The reference figure: the second place of the type's ranking row, 0 for a type without one.
-constexpr int ReferencePlace = 1;
-
 std::array<QuadVertex, 4> RectangleVertices(float width, float height, uint32_t top, uint32_t bottom,
                                             const TKitTexture& texture) {
   const float u = texture.MaxU;
@@ -30,8 +27,9 @@ std::array<QuadVertex, 4> RectangleVertices(float width, float height, uint32_t 
 
 }  // namespace
 
-TState::TState(TAppState& app, const TPlayField& field, std::unique_ptr<TMusicPlayer> music)
-    : Music(std::move(music)), app_(app), field_(field) {}
+TState::TState(TAppState& app, const TPlayField& field, PlaySession& session,
+               std::unique_ptr<TMusicPlayer> music)
+    : Session(session), Music(std::move(music)), app_(app), field_(field) {}
 
 TState::~TState() = default;
 
@@ -49,35 +47,7 @@ void TState::Reset() {
   StageBannerTimer = -1;
   StageBannerPicture1 = 0;
   StageBannerPicture2 = 0;
-  SpellBonus = 0;
-  SpellIntroTimer = 0;
-  SpellPicture = 0;
-  SpellCaptured = false;
-  SpellResultTimer = 0;
-  SpellActive = false;
-  SpellTimeLeft = 0;
-  BossHp = nullptr;
-  BossMaxHp = nullptr;
-  BossHold = nullptr;
-  ClearActive = false;
-  ClearCountdown = -1;
-  GameOver = false;
-}
-
-void TState::BeginGame(int32_t type) {
-  GameType = type;
-  const int row = RankingRowIndex(type);
-  ReferenceScore = row < 0 ? 0 : Rankings[size_t(row + ReferencePlace)];
-}
-
-void TState::AddScore(int32_t n) {
-  // 32-bit arithmetic that wraps, as the game's integers always did.
-  Score = int32_t(uint32_t(Score) + uint32_t(n));
-}
-
-void TState::RecordScore() {
-  (void)RecordRankedScore(Rankings, GameType, Score);
-  Score = 0;
+  Session.ResetStage();
 }
 
 void TState::DrawFps(int32_t value) {
@@ -86,11 +56,6 @@ void TState::DrawFps(int32_t value) {
 
 void TState::PlayMusic(int n) {
   if (Music) Music->PlayMusic(n);
-}
-
-void TState::StartStageClear() {
-  ClearActive = true;
-  ClearCountdown = ClearCountdownFrames;
 }
 
 std::vector<std::string> TState::MissingLinks() const {
@@ -107,49 +72,6 @@ std::vector<std::string> TState::MissingLinks() const {
   check(bool(Hooks.GameStart), "Hooks.GameStart");
   check(bool(Hooks.ShowTitleMainMenu), "Hooks.ShowTitleMainMenu");
   return missing;
-}
-
-void TState::RegisterBoss(int32_t* hp, int32_t* maxHp, bool* immune) {
-  BossHp = hp;
-  BossMaxHp = maxHp;
-  BossHold = immune;
-}
-
-void TState::ForgetBoss(const bool* immune) {
-  if (BossHold != immune) return;  // a later boss has replaced it, or a reset did
-  BossHp = nullptr;
-  BossMaxHp = nullptr;
-  BossHold = nullptr;
-}
-
-TSettings TState::ToSettings() const {
-  TSettings s;
-  s.Rankings = Rankings;
-  s.AllTime = AllTime;
-  s.PlayTime = PlayTime;
-  s.MusicVolume = MusicVolume;
-  s.SEVolume = SEVolume;
-  s.WhetherMusic = WhetherMusic;
-  s.AllCrear = AllCrear;
-  s.WhetherExtraOpen = WhetherExtraOpen;
-  s.FullScreen = fullScreen_;
-  return s;
-}
-
-void TState::FromSettings(const TSettings& settings) {
-  Rankings = settings.Rankings;
-  AllTime = settings.AllTime;
-  PlayTime = settings.PlayTime;
-  MusicVolume = settings.MusicVolume;
-  SEVolume = settings.SEVolume;
-  WhetherMusic = settings.WhetherMusic;
-  AllCrear = settings.AllCrear;
-  WhetherExtraOpen = settings.WhetherExtraOpen;
-  fullScreen_ = settings.FullScreen;
-  if (Music) {
-    Music->WhetherMusic = WhetherMusic;
-    Music->MusicVolume = MusicVolume;
-  }
 }
 
 TKitTexture* TState::Label(int n) const {

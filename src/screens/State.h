@@ -1,8 +1,8 @@
-// The play state: what a game in progress shows and keeps besides the moving objects — the
-// score, the frame counter, the rankings and settings of data/information.ini, and the timers of
-// every overlay drawn over the play field (side panel, spell card, banners, stage clear, game
-// over, pause, dialogue pages). One instance for the whole run; Update draws the overlays once
-// per play frame, after the play objects, so they lie on top.
+// The play state: what a game in progress shows besides the moving objects — the side panel with
+// the play session's score and frames, and every overlay drawn over the play field (spell card,
+// banners, stage clear, game over, pause, dialogue pages) with their timers. One instance for the
+// whole run; Update steps the session's timers and draws the overlays once per play frame, after
+// the play objects, so they lie on top.
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/GameValues.h"
-#include "core/Settings.h"
+#include "core/PlaySession.h"
 
 class TBackGround;
 class TInputKit;
@@ -45,18 +45,15 @@ struct StateHooks {
 class TState {
  public:
   static constexpr int LinePictureCount = 12;
-  static constexpr int32_t SpellIntroFrames = 180;
-  static constexpr int32_t SpellResultFrames = 180;
   static constexpr int32_t BannerFrames = 180;
-  static constexpr int32_t ClearCountdownFrames = 300;  // the five-second pause before the result
-  static constexpr int32_t ClearBaseBonus = 1000000;
   static constexpr uint8_t HudFadeSteps = 25;
   static constexpr uint32_t OverlayColour = 0x88FFFFFF;  // clear, game over and pause pictures
 
   // app: the screen switch the clear and game-over confirmations write; field: the shot mode,
-  // which decides what is drawn. music may be null (tests, or a run without sound); the state
-  // owns it from here on.
-  TState(TAppState& app, const TPlayField& field, std::unique_ptr<TMusicPlayer> music = nullptr);
+  // which decides what is drawn; session: the run whose figures and spell card are shown. music
+  // may be null (tests, or a run without sound); the state owns it from here on.
+  TState(TAppState& app, const TPlayField& field, PlaySession& session,
+         std::unique_ptr<TMusicPlayer> music = nullptr);
   ~TState();
   TState(const TState&) = delete;
   TState& operator=(const TState&) = delete;
@@ -68,14 +65,9 @@ class TState {
   TInputKit* Input = nullptr;
   StateHooks Hooks;
 
-  // The per-stage values back to their start (by GameStart and by the stage unload). Score,
-  // PlayFrames, rankings and settings are kept.
+  // The overlays and the session's per-stage values back to their start (by GameStart and by the
+  // stage unload). The session's score and frames and the records are kept.
   void Reset();
-  // A stage of this type begins: GameType, and the reference figure of the first panel row.
-  void BeginGame(int32_t type);
-  void AddScore(int32_t n);
-  // Ranks Score in the row of GameType (types without a row rank nothing), then Score := 0.
-  void RecordScore();
   // Once per play frame: the panel and every overlay, in drawing order. While the runner is
   // paused everything is drawn as it stood and nothing advances except PlayFrames.
   void Update();
@@ -94,22 +86,9 @@ class TState {
   // picture (or a minus sign) ends the number there.
   void DrawNumber(double x, double y, double scale, int fadeStep, bool fadeOn, int32_t value);
 
-  // STAGEADJUSTMENT: the stage-clear tally starts.
-  void StartStageClear();
-  // A boss registers its HP, MaxHP and Immune flag for the spell-card display (a later boss
-  // replaces an earlier one); its destruction calls ForgetBoss so they are never touched again.
-  void RegisterBoss(int32_t* hp, int32_t* maxHp, bool* immune);
-  void ForgetBoss(const bool* immune);
-
   // The names of the hooks and managers that are not set; the game checks at start-up that none
   // is missing.
   [[nodiscard]] std::vector<std::string> MissingLinks() const;
-
-  // The settings and records of data/information.ini. FullScreen is carried through unchanged
-  // (the stage runner holds the live value). FromSettings also hands the music switch and
-  // volume to the music player.
-  [[nodiscard]] TSettings ToSettings() const;
-  void FromSettings(const TSettings& settings);
 
   // Dialogue pages, drawn by Update at their place; the dialogue display fills them in.
   void DrawNovelPageVertical();
@@ -117,18 +96,8 @@ class TState {
   void DrawAdventurePage();
 
   // ---- Fields, in the game's order.
-  int32_t Score = 0;       // points of the current stage
-  int32_t PlayFrames = 0;  // play frames since program start, paused and dialogue frames too
-  uint8_t HudFade = 0;     // 0–25: fade step of the elements at the top of the play field
-  // Score1_1_1 … Score1_4_4, Score2_1_1 … Score2_4_4, Score3_1_1 … Score3_1_4.
-  std::array<int32_t, RankingCount> Rankings{};
-  int32_t AllTime = 0;
-  int32_t PlayTime = 0;
-  int32_t MusicVolume = 0;
-  int32_t SEVolume = 0;
-  bool WhetherMusic = false;
-  int32_t GameType = 0;
-  int32_t ReferenceScore = 0;  // the first panel row, fixed at stage start
+  PlaySession& Session;  // score, frames, spell card, stage clear, game over
+  uint8_t HudFade = 0;   // 0–25: fade step of the elements at the top of the play field
 
   // Dialogue pages.
   std::array<std::unique_ptr<TKitTexture>, LinePictureCount> LinePictures;
@@ -148,28 +117,9 @@ class TState {
   int32_t StageBannerPicture1 = 0;  // ElseTextures numbers of the two stage-title lines
   int32_t StageBannerPicture2 = 0;
 
-  int32_t SpellBonus = 0;
-  int32_t SpellIntroTimer = -1;  // −1 idle, else frames since the card was declared
-  std::unique_ptr<TKitTexture> SpellNameTexture;
-  int32_t SpellPicture = 0;  // set by the boss; nothing shows it
-  bool SpellCaptured = false;
-  int32_t SpellResultTimer = 0;  // frames left of the result display
-  bool SpellActive = false;
-  int32_t SpellTimeLeft = 0;  // frames left on the card's clock
-  int32_t* BossHp = nullptr;  // the current boss's HP, MaxHP and Immune; null = no boss
-  int32_t* BossMaxHp = nullptr;
-  bool* BossHold = nullptr;
-
-  bool ClearActive = false;
-  int32_t ClearCountdown = 0;  // frames until the result screen; −1 while it shows
-  int32_t ClearFrames = 0;     // PlayFrames when the result was computed
-  int32_t ClearBonus = 0;
-  bool AllCrear = false;
-  bool WhetherExtraOpen = false;
+  std::unique_ptr<TKitTexture> SpellNameTexture;  // the card's name, as the boss declared it
 
   std::unique_ptr<TMusicPlayer> Music;
-
-  bool GameOver = false;  // set by the player control when the last ship is lost
 
  private:
   struct Fade {
@@ -192,7 +142,6 @@ class TState {
   [[nodiscard]] uint8_t RunnerMode() const;
   [[nodiscard]] bool ShotHeld() const;
 
-  bool fullScreen_ = false;  // carried from FromSettings to ToSettings
   TAppState& app_;
   const TPlayField& field_;
 };

@@ -1,6 +1,7 @@
 // The play state's frame: the side panel and every overlay over the play field, in drawing
-// order (later on top). While the game is paused each overlay is drawn exactly as the frame before
-// showed it and nothing advances, so play resumes where it stopped; only PlayFrames counts on.
+// order (later on top), each drawn after the session's step of it. While the game is paused each
+// overlay is drawn exactly as the frame before showed it and nothing advances, so play resumes
+// where it stopped; only PlayFrames counts on.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -67,7 +68,7 @@ uint32_t WhiteAtAlpha(int alpha) {
 }  // namespace
 
 void TState::Update() {
-  PlayFrames = int32_t(uint32_t(PlayFrames) + 1u);
+  Session.CountPlayFrame();
   const bool frozen = RunnerMode() == ModePause;
   const bool vertical = field_.ShotMode == VERTICAL;
 
@@ -81,12 +82,12 @@ void TState::Update() {
     DrawNovelPageSideways();
   }
   const Fade fade = StepHudFade(player, frozen);
-  if (SpellActive) UpdateSpellCard(fade, frozen);
+  if (Session.SpellActive) UpdateSpellCard(fade, frozen);
   UpdateSpellResult(frozen);
   UpdateMusicBanner(frozen);
   UpdateStageBanner(frozen);
-  if (ClearActive) UpdateStageClear(player, frozen);
-  if (GameOver) UpdateGameOver(frozen);
+  if (Session.ClearActive) UpdateStageClear(player, frozen);
+  if (Session.GameOver) UpdateGameOver(frozen);
   if (RunnerMode() == ModePause)
     DrawPicture(30, 15, -1, -1, Label(Pictures::Pause), false, 0, OverlayColour, true);
   if (!vertical) return;
@@ -107,11 +108,11 @@ void TState::DrawPanel(const PlayerView& player) {
       DrawPicture(x0 + spacing * i, y, -1, height, Label(picture), false, 0, OpaqueWhite, true);
   };
   label(Pictures::RowReference, 40);
-  number(40, ReferenceScore);
+  number(40, Session.ReferenceScore);
   label(Pictures::RowScore, 60);
-  number(60, Score);
+  number(60, Session.Score);
   label(Pictures::RowFrames, 90);
-  number(90, PlayFrames);
+  number(90, Session.PlayFrames);
   label(Pictures::RowLives, 120);
   pictures(Pictures::Ship, player.Lives - 1, 500, 20, 120, -1);  // the ship in play is not shown
   label(Pictures::RowBombs, 140);
@@ -134,73 +135,41 @@ TState::Fade TState::StepHudFade(const PlayerView& player, bool frozen) {
 
 void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
   TKitTexture* bar = Label(Pictures::BossBar);
+  const SpellCardFrame card = Session.StepSpellCard(frozen);
 
   // The introduction: the name rises and fades in and out while the bar fills, the boss immune.
-  if (SpellIntroTimer != -1) {
-    int c = SpellIntroTimer;
-    if (!frozen) {
-      c += 1;
-      SpellIntroTimer = c;
-      if (BossHold) *BossHold = true;
-    }
+  if (card.IntroShown) {
+    const int c = card.IntroFrame;
     DrawPicture(300, 320 - c, -1, -1, SpellNameTexture.get(), false, 0,
                 WhiteAtAlpha(RoundToInt32(SinDeg(c) * 255)), false);
     // 0 at frame 20, the full 350 pixels at frame 180.
     if (bar && c > 20)
       DrawPicture(50, 20, RoundToInt32((350.0 * c - 7000.0) / 160.0), 2, bar, fade.on, fade.step, OpaqueWhite,
                   false);
-    if (!frozen && c == SpellIntroFrames) {
-      if (BossHold) *BossHold = false;
-      SpellIntroTimer = -1;
-    }
   }
 
   // The boss's life.
-  if (bar && SpellIntroTimer == -1 && BossHp && BossMaxHp && *BossMaxHp > 0) {
-    const int width = RoundToInt32(double(BossBarWidth) * *BossHp / *BossMaxHp);
+  const PlaySession& s = Session;
+  if (bar && s.SpellIntroTimer == -1 && s.BossHp && s.BossMaxHp && *s.BossMaxHp > 0) {
+    const int width = RoundToInt32(double(BossBarWidth) * *s.BossHp / *s.BossMaxHp);
     // A boss beaten below 0 HP shows an empty bar (−1 would mean "the picture's own width").
     DrawPicture(50, 20, width < 0 ? 0 : width, 2, bar, fade.on, fade.step, OpaqueWhite, false);
   }
 
-  if (!frozen && SpellBonus > 0) SpellBonus = SpellBonus > 7 ? SpellBonus - 7 : 0;
-  DrawNumber(400, 50, 0.4, fade.step, fade.on, SpellBonus);
-
-  if (frozen) {
-    // The clock as the last frame showed it, before it counted down.
-    DrawNumber(50, 15, 0.6, fade.step, fade.on, (SpellTimeLeft + 1) / 60 + 1);
-  } else if (SpellTimeLeft == -1) {
-    SpellActive = false;  // timed out
-    SpellResultTimer = SpellResultFrames;
-  } else {
-    DrawNumber(50, 15, 0.6, fade.step, fade.on, SpellTimeLeft / 60 + 1);
-    SpellTimeLeft -= 1;
-  }
+  DrawNumber(400, 50, 0.4, fade.step, fade.on, s.SpellBonus);
+  // The clock as the frame found it: a running clock has counted down since, and a paused one
+  // shows what the last running frame showed.
+  if (card.ClockShown) DrawNumber(50, 15, 0.6, fade.step, fade.on, (s.SpellTimeLeft + 1) / 60 + 1);
 }
 
 void TState::UpdateSpellResult(bool frozen) {
-  if (SpellResultTimer <= 0 || !BossHold) return;
-  int r = SpellResultTimer;
-  if (frozen) {
-    r += 1;  // the value the last frame drew with, before it counted down
-  } else {
-    *BossHold = true;
-    if (r == SpellResultFrames - 1) {
-      Score = int32_t(uint32_t(Score) + uint32_t(SpellBonus));
-      SpellTimeLeft = 0;
-    }
-  }
-  if (r < ResultPicturesBelow) {
-    DrawPicture(100, 100, -1, -1, Label(SpellCaptured ? Pictures::SpellCaptured : Pictures::SpellFailed),
-                false, 0, OpaqueWhite, true);
-    DrawPicture(50, 200, -1, -1, Label(Pictures::SpellBonus), false, 0, OpaqueWhite, true);
-    DrawNumber(400, 200, 1.0, 0, false, SpellBonus);
-  }
-  if (frozen) return;
-  SpellResultTimer -= 1;
-  if (SpellResultTimer == 0) {
-    *BossHold = false;
-    SpellBonus = 0;
-  }
+  const SpellResultFrame result = Session.StepSpellResult(frozen);
+  if (!result.Running || result.Timer >= ResultPicturesBelow) return;
+  DrawPicture(100, 100, -1, -1,
+              Label(Session.SpellCaptured ? Pictures::SpellCaptured : Pictures::SpellFailed), false, 0,
+              OpaqueWhite, true);
+  DrawPicture(50, 200, -1, -1, Label(Pictures::SpellBonus), false, 0, OpaqueWhite, true);
+  DrawNumber(400, 200, 1.0, 0, false, result.Bonus);
 }
 
 void TState::UpdateMusicBanner(bool frozen) {
@@ -235,39 +204,25 @@ void TState::UpdateStageBanner(bool frozen) {
 }
 
 void TState::UpdateStageClear(const PlayerView& player, bool frozen) {
-  // One state per frame: the countdown, then a frame that computes the result, then the result
-  // screen from the frame after on.
-  if (ClearCountdown > 0) {
-    if (!frozen) ClearCountdown -= 1;
-    return;
-  }
-  if (ClearCountdown == 0) {
-    if (frozen) return;
-    ClearBonus = int32_t(uint32_t(PlayFrames) + uint32_t(player.GrazeCount) + uint32_t(ClearBaseBonus));
-    AddScore(ClearBonus);
-    ClearCountdown = -1;
-    ClearFrames = PlayFrames;
-    return;
-  }
-  if (ClearCountdown != -1) return;
+  if (!Session.StepStageClear(frozen, player.GrazeCount)) return;
 
   DrawPicture(30, 15, -1, -1, Label(Pictures::StageClear), false, 0, OverlayColour, true);
   auto row = [&](int picture, int y, int32_t value) {
     DrawPicture(40, y, -1, -1, Label(picture), false, 0, OpaqueWhite, true);
     DrawNumber(400, y, 0.6, 0, false, value);
   };
-  row(Pictures::ClearBase, 100, ClearBaseBonus);
-  row(Pictures::ClearFrames, 140, ClearFrames);
+  row(Pictures::ClearBase, 100, PlaySession::ClearBaseBonus);
+  row(Pictures::ClearFrames, 140, Session.ClearFrames);
   row(Pictures::ClearGraze, 180, player.GrazeCount);
   row(Pictures::ClearOne, 220, 1);
-  DrawNumber(400, 300, 0.6, 0, false, ClearBonus);
+  DrawNumber(400, 300, 0.6, 0, false, Session.ClearBonus);
 
   if (!frozen && ShotHeld()) ConfirmStageClear();
 }
 
 void TState::ConfirmStageClear() {
-  const int32_t type = GameType;
-  RecordScore();
+  const int32_t type = Session.GameType;
+  Session.RecordScore();
   if (Hooks.Unload) Hooks.Unload();
   if (type < 4) {
     // The next main stage; the score starts again at 0.
@@ -275,7 +230,7 @@ void TState::ConfirmStageClear() {
     return;
   }
   // Main stage 4, the extra stage or a later type: back to the title.
-  WhetherExtraOpen = true;
+  Session.Records.WhetherExtraOpen = true;
   if (Hooks.Unload) Hooks.Unload();
   app_.AppMode = Title;
   if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(0);
@@ -285,7 +240,7 @@ void TState::ConfirmStageClear() {
 void TState::UpdateGameOver(bool frozen) {
   DrawPicture(30, 15, -1, -1, Label(Pictures::GameOver), false, 0, OverlayColour, true);
   if (frozen || !ShotHeld()) return;
-  RecordScore();
+  Session.RecordScore();
   if (Hooks.Unload) Hooks.Unload();
   app_.AppMode = Title;
   if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(30);

@@ -303,7 +303,7 @@ void TTitle::DrawTextPanel() {
 
 int TTitle::BackgroundOf(uint8_t screen) const {
   if (screen == MainMenu || screen == MainGameConfirm || screen == ExtraConfirm)
-    return state_.AllCrear ? ClearedTitleBackground : TitleBackground;
+    return state_.Session.Records.AllCrear ? ClearedTitleBackground : TitleBackground;
   return MenuBackground;
 }
 

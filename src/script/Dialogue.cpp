@@ -155,7 +155,7 @@ int TDialogueScenes::NovelMusic(const ScriptLine& line) {
   TState& state = State(line);
   TSoundKit& sound = Sound(line);
   if (!Links.PlayMusic) line.FailUnlinked("the music player is");
-  if (!state.WhetherMusic) return kNextStatement;
+  if (!state.Session.Records.WhetherMusic) return kNextStatement;
   sound.Channels[MusicChannel].Stop();
   Links.PlayMusic(n);
   StartMusicBanner(line);
@@ -166,7 +166,7 @@ int TDialogueScenes::NovelSoundEffect(const ScriptLine& line) {
   TState& state = State(line);
   TSoundKit& sound = Sound(line);
   const std::string_view name = line.Group(1);
-  if (!state.WhetherMusic || !PlainFileName(name)) return kNextStatement;
+  if (!state.Session.Records.WhetherMusic || !PlainFileName(name)) return kNextStatement;
   const auto file =
       ResolvePathIgnoringCase(std::string(NovelSoundFolder) + std::string(name) + ".wav", Links.Root);
   if (!file) return kNextStatement;
@@ -198,7 +198,7 @@ int TDialogueScenes::GameMode(const ScriptLine& line) {
 }
 
 int TDialogueScenes::StageAdjustment(const ScriptLine& line) {
-  State(line).StartStageClear();
+  State(line).Session.StartStageClear();
   return kNextStatement;
 }
 
@@ -298,5 +298,5 @@ void TDialogueScenes::StartMusicBanner(const ScriptLine& line) {
 }
 
 int TDialogueScenes::MusicVolumeLevel(const TState& state) const {
-  return ::MusicVolumeLevel(state.MusicVolume);
+  return ::MusicVolumeLevel(state.Session.Records.MusicVolume);
 }

@@ -116,7 +116,7 @@ TScriptRun::~TScriptRun() {
 
 void TScriptRun::SaveRecords() {
   if (!Links.State) return;
-  TSettings values = Links.State->ToSettings();
+  TSettings values = Links.State->Session.Records;
   values.FullScreen = FullScreen;
   const int32_t now = Links.NowMilliseconds ? Links.NowMilliseconds() : Links.StartMilliseconds;
   (void)WriteSettings((Links.Root / Links.SettingsFile).string(), values, Links.StartMilliseconds, now);
@@ -337,7 +337,7 @@ int TScriptRun::SetMusicCommand(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
   TState& state = line.Linked(Links.State, "the play state is");
   TSoundKit& sound = line.Linked(Links.Sound, "the sound kit is");
-  if (!state.WhetherMusic) return kNextStatement;
+  if (!state.Session.Records.WhetherMusic) return kNextStatement;
   state.PlayMusic(n);
   sound.Channels[0].PlayLooped();
   return kNextStatement;
@@ -377,7 +377,7 @@ int TScriptRun::CleanEnemy(const ScriptLine& line) {
   return kNextStatement;
 }
 int TScriptRun::StageAdjustment(const ScriptLine& line) {
-  line.Linked(Links.State, "the play state is").StartStageClear();
+  line.Linked(Links.State, "the play state is").Session.StartStageClear();
   return kNextStatement;
 }
 int TScriptRun::SetMainCount(const ScriptLine& line) {

@@ -73,6 +73,9 @@ class TScriptRun : public ScriptHost {
   bool StartScene(std::string_view procedureName, uint8_t mode);
   // The shutdown write of data/information.ini from the play state.
   void SaveRecords();
+  // The last ship is lost: from now on neither the stage nor its enemies run their scripts, until
+  // the next stage loads.
+  void StopScripts() { Loaded = false; }
   // The names of the links that are not set; the game checks at start-up that none is missing.
   [[nodiscard]] std::vector<std::string> MissingLinks() const;
 

@@ -3,13 +3,13 @@
 
 #include "backgrounds/Back.h"
 #include "objects/EnemyControl.h"
-#include "screens/Opening.h"
+#include "platform/App.h"
+#include "platform/Graphics.h"
 #include "player/PlayerControl.h"
+#include "screens/Opening.h"
 #include "screens/State.h"
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
-#include "platform/App.h"
-#include "platform/Graphics.h"
 #include "shell/GAME.h"
 
 namespace {
@@ -142,5 +142,5 @@ void TForm1::GameStart(int gameType) {
   scriptRun_->LoadStage(gameType);
   background_->PrepareForGameType(gameType);
   state_->Reset();
-  state_->BeginGame(gameType);
+  session_->BeginGame(gameType);
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/GameValues.h"
+#include "core/PlaySession.h"
+#include "core/Settings.h"
 #include "platform/Input.h"
 #include "shell/FramePacer.h"
 
@@ -85,6 +87,8 @@ class TForm1 {
   // The screen switch and pad buttons, and the play field: shared with the managers by reference.
   TAppState App;
   TPlayField Field;
+  // The settings and records of data/information.ini, read at start-up and written at shutdown.
+  TSettings Settings;
 
   FramePacer Pacer{FrameInterval};
   // The clock (seconds); replaceable for tests.
@@ -101,6 +105,7 @@ class TForm1 {
   [[nodiscard]] TSoundList* Sounds() const { return sounds_.get(); }
   [[nodiscard]] TMusicPlayer* Music() const;
   [[nodiscard]] TState* State() const { return state_.get(); }
+  [[nodiscard]] PlaySession* Session() const { return session_.get(); }
   [[nodiscard]] TScriptRun* ScriptRun() const { return scriptRun_.get(); }
   [[nodiscard]] TEnemyControl* Enemies() const { return enemies_.get(); }
   [[nodiscard]] TTitle* TitleScreen() const { return title_.get(); }
@@ -122,6 +127,7 @@ class TForm1 {
   std::unique_ptr<TSoundKit> sound_;
   std::unique_ptr<TTextureList> textures_;
   std::unique_ptr<TSoundList> sounds_;
+  std::unique_ptr<PlaySession> session_;
   std::unique_ptr<TState> state_;  // owns the music player
   std::unique_ptr<TScriptRun> scriptRun_;
   std::unique_ptr<TEnemyControl> enemies_;

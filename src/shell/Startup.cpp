@@ -39,6 +39,7 @@ TForm1::~TForm1() {
   // The play state (with the music player) and the sound kit end with the process; the player
   // goes first, as it holds the kit's channel 0.
   state_.reset();
+  session_.reset();
   sound_.reset();
 }
 
@@ -96,7 +97,9 @@ void TForm1::Timer1Timer() {
   sounds_ = std::make_unique<TSoundList>();
   // The play state and its music player: without the Ogg Vorbis libraries the game ends here,
   // before anything is saved.
-  state_ = std::make_unique<TState>(App, Field, std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis()));
+  session_ = std::make_unique<PlaySession>(Settings);
+  state_ = std::make_unique<TState>(App, Field, *session_,
+                                    std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis()));
   scriptRun_ = std::make_unique<TScriptRun>(*device_, Field);
   background_ = std::make_unique<TBackGround>(*device_, textures_.get(), Field);
 
@@ -107,9 +110,12 @@ void TForm1::Timer1Timer() {
   if (!loadingPicture_->LoadFromFile("data/Graphic/Other/10.bmp")) loadingPicture_.reset();
   showLoadingPicture();
   // 2. Settings and records (defaults when the file does not exist).
-  const TSettings settings = ReadSettings(SettingsFile);
-  state_->FromSettings(settings);
-  scriptRun_->FullScreen = settings.FullScreen;
+  Settings = ReadSettings(SettingsFile);
+  if (TMusicPlayer* music = state_->Music.get()) {
+    music->WhetherMusic = Settings.WhetherMusic;
+    music->MusicVolume = Settings.MusicVolume;
+  }
+  scriptRun_->FullScreen = Settings.FullScreen;
   // 3. Display mode.
   if (scriptRun_->FullScreen) {
     device_->SetBorderless(true);
@@ -135,6 +141,8 @@ void TForm1::Timer1Timer() {
                                                            .Sounds = *sounds_,
                                                            .Input = *input_,
                                                            .State = *state_,
+                                                           .Session = *session_,
+                                                           .Settings = Settings,
                                                            .Runner = *scriptRun_,
                                                            .Enemies = *enemies_,
                                                            .Players = nullptr,

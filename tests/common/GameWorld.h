@@ -183,7 +183,9 @@ class GameWorld : public ::testing::Test {
   TSoundKit kit;
   TSoundList sounds;
   TInputKit input;
-  TState state{app, field};
+  TSettings settings;
+  PlaySession session{settings};
+  TState state{app, field, session};
   TScriptRun runner{device, field};
   TEnemyControl enemies;
   ObjectContext context{.Field = field,
@@ -194,6 +196,8 @@ class GameWorld : public ::testing::Test {
                         .Sounds = sounds,
                         .Input = input,
                         .State = state,
+                        .Session = session,
+                        .Settings = settings,
                         .Runner = runner,
                         .Enemies = enemies,
                         .Players = nullptr,

@@ -358,7 +358,7 @@ TEST_F(EnemyTest, DamageKillsAtZeroWithTheExplosionSound) {
 
 TEST_F(EnemyTest, SetSePlaysAScriptSoundOnChannelNineAtTheMusicLevel) {
   LoadEnemy("IF COUNT = 1 THEN SETSE(7);\nIF COUNT = 2 THEN SETSE(40);\n");
-  state.MusicVolume = 80;
+  settings.MusicVolume = 80;
   Spawn("E");
   Step();
   TSoundChannel& channel = kit.Channels[ObjectContext::ScriptSoundChannel];

@@ -47,12 +47,12 @@ class StateTest : public ::testing::Test {
     state.Hooks.GameStart = [this](int32_t type) {
       started.push_back(type);
       state.Reset();
-      state.BeginGame(type);
+      session.BeginGame(type);
     };
     state.Hooks.ShowTitleMainMenu = [this](int cooldown) { titleCooldowns.push_back(cooldown); };
     app.AppMode = Playing;
     state.Reset();
-    state.BeginGame(1);
+    session.BeginGame(1);
   }
 
   // One play frame: the previous frame's quads are dropped first.
@@ -87,12 +87,12 @@ class StateTest : public ::testing::Test {
   void DeclareSpell(int32_t hp, int32_t maxHp, int32_t seconds, int32_t bonus) {
     bossHp = hp;
     bossMaxHp = maxHp;
-    state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
-    state.SpellIntroTimer = 0;
-    state.SpellActive = true;
-    state.SpellCaptured = true;
-    state.SpellTimeLeft = seconds * 60;
-    state.SpellBonus = bonus;
+    session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+    session.SpellIntroTimer = 0;
+    session.SpellActive = true;
+    session.SpellCaptured = true;
+    session.SpellTimeLeft = seconds * 60;
+    session.SpellBonus = bonus;
   }
 
   TAppState app;
@@ -101,7 +101,9 @@ class StateTest : public ::testing::Test {
   TTextureList textures;
   TBackGround background;
   TInputKit input;
-  TState state{app, field};
+  TSettings settings;
+  PlaySession session{settings};
+  TState state{app, field, session};
   PlayerView player{3, 3, 4, 0, 400};
   uint8_t mode = ModeGame;
   int unloads = 0;

@@ -128,7 +128,9 @@ class ScreenTest : public ::testing::Test {
   TInputKit input;
   TSoundKit sound;
   std::unique_ptr<TSoundWave> menuWave;
-  TState state{app, field};
+  TSettings settings;
+  PlaySession session{settings};
+  TState state{app, field, session};
   TTitle title{device, app, state};
   int closes = 0;
   int respawns = 0;

@@ -140,7 +140,7 @@ TEST_F(ScreenTest, ItemsAreAddedInTheirColours) {
 }
 
 TEST_F(ScreenTest, ClearedGameShowsTheOtherTitleBackground) {
-  state.AllCrear = true;
+  settings.AllCrear = true;
   OnScreen(T::MainGameConfirm, 0);
   Frame();
   EXPECT_EQ(QuadsOf(Back(1)).size(), 1u);

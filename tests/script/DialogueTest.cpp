@@ -75,7 +75,7 @@ class DialogueTest : public ::testing::Test {
     run_.Links.RunAdv = [this] { scenes_.RunAdv(); };
     state_.Hooks.RunnerMode = [this] { return run_.Mode; };
     state_.Reset();
-    state_.MusicVolume = 80;  // −1000 hundredths of a decibel
+    settings_.MusicVolume = 80;  // −1000 hundredths of a decibel
 
     DialogueLinks& l = scenes_.Links;
     l.State = &state_;
@@ -153,7 +153,9 @@ class DialogueTest : public ::testing::Test {
   fs::path root_ = folder_.Path();
   TAppState app_;
   TPlayField field_;
-  TState state_{app_, field_};
+  TSettings settings_;
+  PlaySession session_{settings_};
+  TState state_{app_, field_, session_};
   objtest::Log log_;  // outlives the enemy lists, whose fakes write to it when deleted
   TEnemyControl enemies_;
   TGraphicsDevice device_{TGraphicsDevice::NullBackEnd()};
@@ -274,7 +276,7 @@ TEST_F(DialogueTest, NovelCleaningKillsBossesTooAndStageAdjustmentStartsTheTally
   EXPECT_TRUE(enemies_.Bullets.empty());
   EXPECT_TRUE(boss->Dead) << "a scene's CLEANENEMYWITHOUTBOSS is a CLEANENEMY";
   EXPECT_TRUE(small->Dead);
-  EXPECT_TRUE(state_.ClearActive);
+  EXPECT_TRUE(session_.ClearActive);
 }
 
 TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
@@ -293,7 +295,7 @@ TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
     SCOPED_TRACE(c.statement);
     music_.clear();
     state_.Reset();
-    state_.WhetherMusic = c.musicOn;
+    settings_.WhetherMusic = c.musicOn;
     sound_.Channels[0].SetWave(sounds_.Sounds[7].get());
     sound_.Channels[0].PlayLooped();
     StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
@@ -308,7 +310,7 @@ TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
 }
 
 TEST_F(DialogueTest, AdventureMusicIsTheWaveMusicWhateverTheSetting) {
-  state_.WhetherMusic = false;
+  settings_.WhetherMusic = false;
   StartScene("SETMUSIC(7,79);\n@A;\n", ModeAdv);
   Frame();
   EXPECT_EQ(music_, std::vector<std::string>{"wave"});
@@ -350,7 +352,7 @@ TEST_F(DialogueTest, NovelSoundEffectsAreFilesOfTheMusicFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     sound_.Channels[1].Stop();
-    state_.WhetherMusic = c.musicOn;
+    settings_.WhetherMusic = c.musicOn;
     StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
     Frame();
     EXPECT_EQ(sound_.Channels[1].Playing(), c.plays);

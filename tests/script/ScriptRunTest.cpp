@@ -1,16 +1,15 @@
 // The stage runner on small stage files, headless.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "common/ScratchFolder.h"
 #include "TestDialects.h"
+#include "common/ScratchFolder.h"
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
 #include "platform/TextEncoding.h"
@@ -39,16 +38,21 @@ class ScriptRunTest : public ::testing::Test {
   void writeStage(int n, const std::string& main, const std::string& opening = "",
                   const std::string& extra = "") {
     std::ofstream(root_ / "data" / "Script" / ("Stage" + std::to_string(n) + ".txt"))
-        << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\n" << extra << "END;\nIMPLEMENTATION\n"
-        << "PROCEDURE OPENING;\nBEGIN\n" << opening << "END;\n"
-        << "PROCEDURE MAIN;\nBEGIN\n" << main << "END;\n";
+        << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\n"
+        << extra << "END;\nIMPLEMENTATION\n"
+        << "PROCEDURE OPENING;\nBEGIN\n"
+        << opening << "END;\n"
+        << "PROCEDURE MAIN;\nBEGIN\n"
+        << main << "END;\n";
   }
 
   testsupport::ScratchFolder folder_{"stage"};
   fs::path root_ = folder_.Path();
   TAppState app_;
   TPlayField field_;
-  TState state_{app_, field_};
+  TSettings settings_;
+  PlaySession session_{settings_};
+  TState state_{app_, field_, session_};
   TEnemyControl enemies_;
   TGraphicsDevice device_{TGraphicsDevice::NullBackEnd()};
   TScriptRun run_{device_, field_};
@@ -71,10 +75,10 @@ TEST_F(ScriptRunTest, StageClearStartsTheTally) {
   writeStage(1, "IF TIME = 3 THEN STAGEADJUSTMENT;\n");
   run_.LoadStage(1);
   for (int i = 0; i < 2; ++i) run_.RunFrame();
-  EXPECT_FALSE(state_.ClearActive);
+  EXPECT_FALSE(session_.ClearActive);
   run_.RunFrame();
-  EXPECT_TRUE(state_.ClearActive);
-  EXPECT_EQ(state_.ClearCountdown, 300);
+  EXPECT_TRUE(session_.ClearActive);
+  EXPECT_EQ(session_.ClearCountdown, 300);
 }
 
 TEST_F(ScriptRunTest, OpeningKnowsShotModeButMainDoesNot) {
@@ -100,7 +104,7 @@ TEST_F(ScriptRunTest, ForBodyRunsOncePerWalkInTheStageDialect) {
   run_.LoadStage(1);
   run_.RunFrame();
   EXPECT_EQ(run_.MainCount, 100);
-  EXPECT_TRUE(state_.ClearActive);
+  EXPECT_TRUE(session_.ClearActive);
 }
 
 TEST_F(ScriptRunTest, StageWithoutMainOnlyCountsFrames) {
@@ -172,9 +176,12 @@ TEST_F(ScriptRunTest, ACommandWhosePartIsNotLinkedIsAScriptErrorNamingIt) {
     const char* named;
   };
   const Case cases[] = {
-      {"CREATEENEMY(MAIN);", "CREATEENEMY"}, {"CREATEBOSS(MAIN);", "CREATEBOSS"},
-      {"CREATETUKAIMA(MAIN);", "CREATETUKAIMA"}, {"NOVELMODE(MAIN);", "NOVELMODE"},
-      {"SETBACKGRAPHIC2(3,0,255);", "SETBACKGRAPHIC2"}, {"SETMUSIC(1,0);", "SETMUSIC"},
+      {"CREATEENEMY(MAIN);", "CREATEENEMY"},
+      {"CREATEBOSS(MAIN);", "CREATEBOSS"},
+      {"CREATETUKAIMA(MAIN);", "CREATETUKAIMA"},
+      {"NOVELMODE(MAIN);", "NOVELMODE"},
+      {"SETBACKGRAPHIC2(3,0,255);", "SETBACKGRAPHIC2"},
+      {"SETMUSIC(1,0);", "SETMUSIC"},
   };
   run_.Links.RunNovel = nullptr;
   for (const Case& c : cases) {
