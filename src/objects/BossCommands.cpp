@@ -16,9 +16,9 @@
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "screens/State.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
+#include "script/StageOverlays.h"
 
 const std::array<TBoss::Command, 16>& TBoss::Commands() {
   static const std::array<Command, 16> table{{
@@ -59,7 +59,7 @@ int TBoss::SpellAdjustment(const ScriptLine&) {
 int TBoss::SetSpellName(const ScriptLine& line) {
   const std::string_view name = FieldBetweenView(line.Text, "'", "'", 1);
   // An empty name keeps the picture of the last one; the card starts all the same.
-  if (!name.empty()) Context.State.SpellNameTexture = SpellNameWriter->MakeTextTexture(std::string(name));
+  if (!name.empty()) Context.Overlays.SpellNameTexture = SpellNameWriter->MakeTextTexture(std::string(name));
   Context.Session.DeclareSpellCard();
   TSoundChannel& channel = Context.Sound.Channels[SpellSoundChannel];
   channel.Stop();

@@ -14,8 +14,8 @@
 #include "objects/Sprites.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "screens/State.h"
 #include "script/ScriptRun.h"
+#include "script/StageOverlays.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void TPlayerControl::Update() {
   CountDownTimers();
   if (p.Alive) p.Steer();
   // Neither volley nor bomb while a dialogue window is open.
-  if (p.Alive && Context.State.WindowFrames == -1) FireAndBomb();
+  if (p.Alive && Context.Overlays.WindowFrames == -1) FireAndBomb();
   StepShots();
   // After its shots, so the ship covers them.
   p.Draw();

@@ -7,5 +7,4 @@
 #include "screens/Music.h"
 #include "screens/Opening.h"
 #include "screens/State.h"
-#include "screens/TextLines.h"
 #include "screens/Title.h"

@@ -1,4 +1,4 @@
-// The play state's values, its stage start and end, and its two drawing primitives.
+// The play state's stage start and end, and its two drawing primitives.
 #include "screens/State.h"
 
 #include <string>
@@ -7,7 +7,7 @@
 #include "backgrounds/TextureList.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "screens/Music.h"
+#include "player/PlayerControl.h"
 
 namespace {
 
@@ -27,26 +27,11 @@ std::array<QuadVertex, 4> RectangleVertices(float width, float height, uint32_t 
 
 }  // namespace
 
-TState::TState(TAppState& app, const TPlayField& field, PlaySession& session,
-               std::unique_ptr<TMusicPlayer> music)
-    : Session(session), Music(std::move(music)), app_(app), field_(field) {}
-
-TState::~TState() = default;
+TState::TState(const PlayStateParts& parts)
+    : Session(parts.Session), Overlays(parts.Overlays), parts_(parts) {}
 
 void TState::Reset() {
-  AdvLineCount = -1;
-  TextColour = OpaqueWhite;
-  WindowFrames = -1;
-  BackPicture = -1;
-  PortraitCentre = -1;
-  PortraitLeft = -1;
-  PortraitRight = -1;
-  MusicBannerTimer = -1;
-  MusicBannerX = 0;  // so the first banner after a reset starts at the left edge
-  MusicBannerColour = OpaqueWhite;
-  StageBannerTimer = -1;
-  StageBannerPicture1 = 0;
-  StageBannerPicture2 = 0;
+  Overlays.Reset();
   Session.ResetStage();
 }
 
@@ -54,46 +39,23 @@ void TState::DrawFps(int32_t value) {
   DrawNumber(600, 450, 0.6, 0, false, value);
 }
 
-void TState::PlayMusic(int n) {
-  if (Music) Music->PlayMusic(n);
-}
-
-std::vector<std::string> TState::MissingLinks() const {
-  std::vector<std::string> missing;
-  auto check = [&](bool set, const char* name) {
-    if (!set) missing.emplace_back(name);
-  };
-  check(Textures != nullptr, "Textures");
-  check(Background != nullptr, "Background");
-  check(Input != nullptr, "Input");
-  check(bool(Hooks.Player), "Hooks.Player");
-  check(bool(Hooks.RunnerMode), "Hooks.RunnerMode");
-  check(bool(Hooks.Unload), "Hooks.Unload");
-  check(bool(Hooks.GameStart), "Hooks.GameStart");
-  check(bool(Hooks.ShowTitleMainMenu), "Hooks.ShowTitleMainMenu");
-  return missing;
-}
-
 TKitTexture* TState::Label(int n) const {
-  return Textures ? Textures->Get(TextureKind::Else, n) : nullptr;
+  return parts_.Textures.Get(TextureKind::Else, n);
 }
 
 PlayerView TState::ReadPlayer() const {
-  return Hooks.Player ? Hooks.Player() : PlayerView{};
-}
-
-uint8_t TState::RunnerMode() const {
-  return Hooks.RunnerMode ? Hooks.RunnerMode() : uint8_t(ModeGame);
+  const TPlayer& p = parts_.Ship;
+  return PlayerView{p.Lives, p.Bombs, p.Shield, p.GrazeCount, p.Y};
 }
 
 bool TState::ShotHeld() const {
-  return Input && (Input->ButtonDown(app_.ShotButton) || Input->ButtonDown(0));
+  return parts_.Input.ButtonDown(parts_.App.ShotButton) || parts_.Input.ButtonDown(0);
 }
 
 void TState::DrawPicture(int x, int y, int width, int height, TKitTexture* texture, bool fadeOn, int fadeStep,
                          uint32_t colour, bool shaded) {
   if (!texture || texture->Empty()) return;
-  TSXScene* scene = Background ? Background->Scene.get() : nullptr;
+  TSXScene* scene = parts_.Background.Scene.get();
   if (!scene) return;
   if (width == -1) width = texture->Width;
   if (height == -1) height = texture->Height;
@@ -105,7 +67,7 @@ void TState::DrawPicture(int x, int y, int width, int height, TKitTexture* textu
 }
 
 void TState::DrawNumber(double x, double y, double scale, int fadeStep, bool fadeOn, int32_t value) {
-  TSXScene* scene = Background ? Background->Scene.get() : nullptr;
+  TSXScene* scene = parts_.Background.Scene.get();
   if (!scene) return;
   const std::string text = std::to_string(value);
   const int n = int(text.size());

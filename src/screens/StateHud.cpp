@@ -9,6 +9,7 @@
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
 #include "platform/Graphics.h"
+#include "screens/GameFlow.h"
 #include "screens/State.h"
 
 namespace {
@@ -70,7 +71,7 @@ uint32_t WhiteAtAlpha(int alpha) {
 void TState::Update() {
   Session.CountPlayFrame();
   const bool frozen = RunnerMode() == ModePause;
-  const bool vertical = field_.ShotMode == VERTICAL;
+  const bool vertical = parts_.Field.ShotMode == VERTICAL;
 
   // Only the side panel with its rows, and the dialogue pages of each layout, depend on how the
   // ship faces. Every other overlay runs and shows in all shot modes, so a sideways or slanted
@@ -78,7 +79,7 @@ void TState::Update() {
   const PlayerView player = ReadPlayer();
   if (vertical) {
     DrawPanel(player);
-  } else if (field_.ShotMode == SIDEWAYS && RunnerMode() == ModeNovel) {
+  } else if (parts_.Field.ShotMode == SIDEWAYS && RunnerMode() == ModeNovel) {
     DrawNovelPageSideways();
   }
   const Fade fade = StepHudFade(player, frozen);
@@ -140,7 +141,7 @@ void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
   // The introduction: the name rises and fades in and out while the bar fills, the boss immune.
   if (card.IntroShown) {
     const int c = card.IntroFrame;
-    DrawPicture(300, 320 - c, -1, -1, SpellNameTexture.get(), false, 0,
+    DrawPicture(300, 320 - c, -1, -1, Overlays.SpellNameTexture.get(), false, 0,
                 WhiteAtAlpha(RoundToInt32(SinDeg(c) * 255)), false);
     // 0 at frame 20, the full 350 pixels at frame 180.
     if (bar && c > 20)
@@ -173,34 +174,35 @@ void TState::UpdateSpellResult(bool frozen) {
 }
 
 void TState::UpdateMusicBanner(bool frozen) {
-  if (MusicBannerTimer == -1) return;
-  int t = MusicBannerTimer;
-  if (!frozen) MusicBannerTimer = ++t;
-  if (MusicTitleCell) {
+  if (Overlays.MusicBannerTimer == -1) return;
+  int t = Overlays.MusicBannerTimer;
+  if (!frozen) Overlays.MusicBannerTimer = ++t;
+  if (Overlays.MusicTitleCell) {
     // One pixel a frame, resting while |cos t| rounds to 0: t from 60 to 120, cos ±0.5 going to
     // the even 0.
-    if (!frozen) MusicBannerX += std::abs(RoundToInt32(CosDeg(t)));
-    MusicBannerColour = WhiteAtAlpha(RoundToInt32(SinDeg(t) * 255));
-    DrawPicture(MusicBannerX, 300, -1, -1, MusicTitleCell, false, 0, MusicBannerColour, false);
+    if (!frozen) Overlays.MusicBannerX += std::abs(RoundToInt32(CosDeg(t)));
+    Overlays.MusicBannerColour = WhiteAtAlpha(RoundToInt32(SinDeg(t) * 255));
+    DrawPicture(Overlays.MusicBannerX, 300, -1, -1, Overlays.MusicTitleCell, false, 0,
+                Overlays.MusicBannerColour, false);
   }
   if (!frozen && t == BannerFrames) {
-    MusicBannerTimer = -1;
-    MusicBannerX = 440;
+    Overlays.MusicBannerTimer = -1;
+    Overlays.MusicBannerX = 440;
   }
 }
 
 void TState::UpdateStageBanner(bool frozen) {
-  if (StageBannerTimer == -1) return;
-  int t = StageBannerTimer;
-  if (!frozen) StageBannerTimer = ++t;
+  if (Overlays.StageBannerTimer == -1) return;
+  int t = Overlays.StageBannerTimer;
+  if (!frozen) Overlays.StageBannerTimer = ++t;
   // Both lines glide 80 pixels to the right while fading in and out; the first is fainter.
   const int x = RoundToInt32(200 - 40 * CosDeg(t));
   const double s = SinDeg(t);
-  DrawPicture(x - 30, 150, -1, -1, Label(StageBannerPicture1), false, 0, WhiteAtAlpha(RoundToInt32(s * 153)),
-              false);
-  DrawPicture(x, 250, -1, -1, Label(StageBannerPicture2), false, 0, WhiteAtAlpha(RoundToInt32(s * 255)),
-              false);
-  if (!frozen && t == BannerFrames) StageBannerTimer = -1;
+  DrawPicture(x - 30, 150, -1, -1, Label(Overlays.StageBannerPicture1), false, 0,
+              WhiteAtAlpha(RoundToInt32(s * 153)), false);
+  DrawPicture(x, 250, -1, -1, Label(Overlays.StageBannerPicture2), false, 0,
+              WhiteAtAlpha(RoundToInt32(s * 255)), false);
+  if (!frozen && t == BannerFrames) Overlays.StageBannerTimer = -1;
 }
 
 void TState::UpdateStageClear(const PlayerView& player, bool frozen) {
@@ -217,31 +219,11 @@ void TState::UpdateStageClear(const PlayerView& player, bool frozen) {
   row(Pictures::ClearOne, 220, 1);
   DrawNumber(400, 300, 0.6, 0, false, Session.ClearBonus);
 
-  if (!frozen && ShotHeld()) ConfirmStageClear();
-}
-
-void TState::ConfirmStageClear() {
-  const int32_t type = Session.GameType;
-  Session.RecordScore();
-  if (Hooks.Unload) Hooks.Unload();
-  if (type < 4) {
-    // The next main stage; the score starts again at 0.
-    if (Hooks.GameStart) Hooks.GameStart(type + 1);
-    return;
-  }
-  // Main stage 4, the extra stage or a later type: back to the title.
-  Session.Records.WhetherExtraOpen = true;
-  if (Hooks.Unload) Hooks.Unload();
-  app_.AppMode = Title;
-  if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(0);
-  app_.InputCooldown = 30;
+  if (!frozen && ShotHeld()) parts_.Flow.StageClearConfirmed();
 }
 
 void TState::UpdateGameOver(bool frozen) {
   DrawPicture(30, 15, -1, -1, Label(Pictures::GameOver), false, 0, OverlayColour, true);
   if (frozen || !ShotHeld()) return;
-  Session.RecordScore();
-  if (Hooks.Unload) Hooks.Unload();
-  app_.AppMode = Title;
-  if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(30);
+  parts_.Flow.GameOverConfirmed();
 }

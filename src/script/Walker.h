@@ -61,7 +61,7 @@ inline constexpr DialectRules kBulletRules{
 // without end is caught within about 20 ms even with trigonometry in it; the procedure is then
 // never walked again (TSecondStringList2::RanAway).
 inline constexpr long kDefaultStatementLimit = 20000;  // statements per top-level walk
-inline constexpr int kDefaultCallDepthLimit = 256;       // nested procedure calls
+inline constexpr int kDefaultCallDepthLimit = 256;     // nested procedure calls
 
 // What a dialect implements: its statements and its names (GetValue, CallFunction).
 class ScriptHost : public ScriptValueSource {
@@ -89,9 +89,8 @@ class ScriptWalker {
   void UsePreparedStatements(bool use);
   // The prepared form of the statement being executed, when `statement` is that statement.
   [[nodiscard]] PreparedStatement* PreparedFor(std::string_view statement) const {
-    return Current && statement.data() == CurrentText && statement.size() == Current->Text().size()
-               ? Current
-               : nullptr;
+    return Current && statement.data() == CurrentText && statement.size() == Current->Text().size() ? Current
+                                                                                                    : nullptr;
   }
 
   // A top-level walk: FOR preset, then the statements from the dialect's first index. A script
@@ -152,7 +151,9 @@ class ScriptWalker {
   int CallPrepared(PreparedStatement& statement);
   [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part);
   [[nodiscard]] int Jump(const PreparedJump& jump) const;
-  [[nodiscard]] TVariableList* VisibleVariables() const { return CurrentLocals ? CurrentLocals : OwnVariables; }
+  [[nodiscard]] TVariableList* VisibleVariables() const {
+    return CurrentLocals ? CurrentLocals : OwnVariables;
+  }
 
   ScriptHost& Host;
   DialectRules Rules;
@@ -194,19 +195,6 @@ class ScriptLine {
   [[nodiscard]] std::int32_t RoundedArgument(std::size_t k) const;
 
   [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(reason); }
-
-  // The command word (up to "(" or ";"), for the errors that name the command.
-  [[nodiscard]] std::string_view CommandWord() const { return Text.substr(0, Text.find_first_of("(;")); }
-  // A script error naming the command whose part of the game is not linked.
-  [[noreturn]] void FailUnlinked(const char* what) const {
-    Fail(std::string(CommandWord()) + ": " + what + " not linked");
-  }
-  // The part of the game a command works on; FailUnlinked when the build left it out.
-  template <class T>
-  T& Linked(T* part, const char* what) const {
-    if (!part) FailUnlinked(what);
-    return *part;
-  }
 };
 
 // How a statement is matched to a table entry.
@@ -261,7 +249,8 @@ template <class Host>
 }
 
 // Tries the rows in order; kNotThisCommand when no row claims the statement. A statement being
-// walked remembers which rows claim it: the table must be a static array.
+// walked remembers which rows claim it, by where the rows lie: the table (an array, or a span
+// over one) must be static.
 template <class Host, class Table>
 [[nodiscard]] int TryCommandTable(Host& host, const Table& table, ScriptWalker& walker,
                                   std::string_view statement) {
@@ -271,9 +260,11 @@ template <class Host, class Table>
                                             : (host.*command.Handler)(line);
   };
   constexpr std::size_t kMaxRememberedRows = 64;
-  if (PreparedStatement* prepared = walker.PreparedFor(statement); prepared && table.size() <= kMaxRememberedRows) {
+  if (PreparedStatement* prepared = walker.PreparedFor(statement);
+      prepared && table.size() <= kMaxRememberedRows) {
     const auto claims = [&](std::size_t r) { return RowMatches(table[r], statement); };
-    for (std::uint64_t rows = prepared->Rows(&table, table.size(), claims); rows != 0; rows &= rows - 1) {
+    for (std::uint64_t rows = prepared->Rows(std::data(table), table.size(), claims); rows != 0;
+         rows &= rows - 1) {
       const int result = run(table[static_cast<std::size_t>(std::countr_zero(rows))]);
       if (result != kNotThisCommand) return result;
     }

@@ -20,7 +20,6 @@ class BossTest : public GameWorld {
   // Spell backgrounds exist in the back-picture list (256 × 256 like the real ones).
   void SetUp() override {
     fillSlots(textures.BackTextures, 62, [](int) { return worldtest::MakePicture(256, 256); });
-    runner.Links.State = &state;  // NOVELMODE opens the dialogue window
   }
   // A stage with a boss procedure B (its header first, then its body) and an enemy procedure E.
   void LoadBoss(const std::string& header, const std::string& body, const std::string& vars = "",
@@ -37,7 +36,7 @@ class BossTest : public GameWorld {
     EXPECT_NE(p, nullptr);
     if (!p) return nullptr;
     const size_t before = enemies.Enemies.size();
-    runner.Links.CreateBoss(*p);
+    root.StageObjects.CreateBoss(*p);
     if (enemies.Enemies.size() == before) return nullptr;
     return dynamic_cast<TBoss*>(enemies.Enemies.back());
   }
@@ -323,12 +322,12 @@ TEST_F(BossTest, BossCommandsSetTheSpellFieldsTheLayersAndTheStage) {
   EXPECT_EQ(session.ClearCountdown, 300);
   enemies.Process();
   EXPECT_EQ(runner.Mode, ModeGame);
-  state.WindowFrames = 40;
+  state.Overlays.WindowFrames = 40;
   enemies.Process();
   EXPECT_EQ(runner.Mode, ModeNovel);
   EXPECT_EQ(runner.DialogueLines, runner.Procedures.Find("SCENE"));
   EXPECT_EQ(runner.DialogueIndex, 0);
-  EXPECT_EQ(state.WindowFrames, 0);
+  EXPECT_EQ(state.Overlays.WindowFrames, 0);
   EXPECT_TRUE(errors.Reports.empty());
 }
 
@@ -341,17 +340,17 @@ TEST_F(BossTest, SetSpellNameRendersTheNameAndPlaysTheDeclarationSound) {
   ASSERT_NE(boss, nullptr);
   session.SpellCaptured = false;
   enemies.Process();
-  ASSERT_NE(state.SpellNameTexture, nullptr);
-  EXPECT_GT(state.SpellNameTexture->Width, 20);
+  ASSERT_NE(state.Overlays.SpellNameTexture, nullptr);
+  EXPECT_GT(state.Overlays.SpellNameTexture->Width, 20);
   EXPECT_EQ(session.SpellIntroTimer, 0);
   EXPECT_TRUE(session.SpellActive);
   EXPECT_TRUE(session.SpellCaptured);
   TSoundChannel& channel = kit.Channels[TBoss::SpellSoundChannel];
   EXPECT_TRUE(channel.Playing());
-  const TKitTexture* name = state.SpellNameTexture.get();
+  const TKitTexture* name = state.Overlays.SpellNameTexture.get();
   session.SpellIntroTimer = 50;
   enemies.Process();
-  EXPECT_EQ(state.SpellNameTexture.get(), name) << "an empty name keeps the picture";
+  EXPECT_EQ(state.Overlays.SpellNameTexture.get(), name) << "an empty name keeps the picture";
   EXPECT_EQ(session.SpellIntroTimer, 0) << "but starts the introduction";
 }
 

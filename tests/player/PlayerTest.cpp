@@ -321,13 +321,13 @@ TEST_F(PlayerTest, ALostShipComesBackAfter180FramesAndTheLastOneEndsTheGame) {
 }
 
 TEST_F(PlayerTest, NoVolleyAndNoBombWhileADialogueWindowIsOpen) {
-  state.WindowFrames = 0;
+  state.Overlays.WindowFrames = 0;
   Hold({Key::Right}, {ShotPad, BombPad});
   Frame();
   EXPECT_TRUE(ActiveSlots().empty());
   EXPECT_EQ(P().Bombs, 3);
   EXPECT_FLOAT_EQ(P().X, 204) << "the ship still moves";
-  state.WindowFrames = -1;
+  state.Overlays.WindowFrames = -1;
   Frame();
   EXPECT_FALSE(ActiveSlots().empty());
 }

@@ -8,17 +8,15 @@ namespace statetest {
 namespace {
 
 TEST(StateCreation, StartsWithTheGamesInitialValues) {
-  TAppState app;
-  const TPlayField field;
   TSettings settings;
-  PlaySession session(settings);
-  TState state(app, field, session);
-  EXPECT_EQ(state.MusicBannerTimer, -1);
+  const PlaySession session(settings);
+  const TStageOverlays overlays;
+  EXPECT_EQ(overlays.MusicBannerTimer, -1);
   EXPECT_EQ(session.SpellIntroTimer, -1);
-  EXPECT_EQ(state.MusicBannerX, 440);
-  EXPECT_EQ(state.MusicTitleCell, nullptr);
+  EXPECT_EQ(overlays.MusicBannerX, 440);
+  EXPECT_EQ(overlays.MusicTitleCell, nullptr);
   EXPECT_EQ(session.Score, 0);
-  EXPECT_EQ(state.StageBannerTimer, 0);
+  EXPECT_EQ(overlays.StageBannerTimer, 0);
   EXPECT_EQ(session.ClearCountdown, 0);
   EXPECT_FALSE(session.GameOver);
 }
@@ -32,8 +30,8 @@ TEST_F(StateTest, ResetClearsTheStageValuesAndKeepsScoreFramesAndRecords) {
   session.SpellIntroTimer = 40;
   session.ClearActive = true;
   session.GameOver = true;
-  state.MusicBannerX = 300;
-  state.StageBannerPicture2 = 9;
+  state.Overlays.MusicBannerX = 300;
+  state.Overlays.StageBannerPicture2 = 9;
   session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
   state.Reset();
   EXPECT_EQ(session.Score, 77);
@@ -45,16 +43,16 @@ TEST_F(StateTest, ResetClearsTheStageValuesAndKeepsScoreFramesAndRecords) {
   EXPECT_FALSE(session.ClearActive);
   EXPECT_EQ(session.ClearCountdown, -1);
   EXPECT_FALSE(session.GameOver);
-  EXPECT_EQ(state.MusicBannerX, 0);
-  EXPECT_EQ(state.MusicBannerColour, 0xFFFFFFFFu);
-  EXPECT_EQ(state.StageBannerTimer, -1);
-  EXPECT_EQ(state.StageBannerPicture2, 0);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 0);
+  EXPECT_EQ(state.Overlays.MusicBannerColour, 0xFFFFFFFFu);
+  EXPECT_EQ(state.Overlays.StageBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.StageBannerPicture2, 0);
   EXPECT_EQ(session.BossHp, nullptr);
   EXPECT_EQ(session.BossHold, nullptr);
-  EXPECT_EQ(state.WindowFrames, -1);
-  EXPECT_EQ(state.AdvLineCount, -1);
-  EXPECT_EQ(state.TextColour, 0xFFFFFFFFu);
-  EXPECT_EQ(state.PortraitRight, -1);
+  EXPECT_EQ(state.Overlays.WindowFrames, -1);
+  EXPECT_EQ(state.Overlays.AdvLineCount, -1);
+  EXPECT_EQ(state.Overlays.TextColour, 0xFFFFFFFFu);
+  EXPECT_EQ(state.Overlays.PortraitRight, -1);
 }
 
 TEST_F(StateTest, ReferenceScoreIsTheSecondPlaceOfTheTypesRow) {
@@ -98,19 +96,19 @@ TEST_F(StateTest, RecordScoreInsertsBelowEqualScoresAndZeroesTheScore) {
 }
 
 TEST_F(StateTest, MusicBannerStartsAtTheLeftAfterResetAndRestsAroundItsMiddle) {
-  state.MusicTitleCell = Else(60);
-  state.MusicBannerTimer = 0;
+  state.Overlays.MusicTitleCell = Else(60);
+  state.Overlays.MusicBannerTimer = 0;
   std::vector<int> x(181);
   for (int t = 1; t <= 180; ++t) {
     Frame();
-    x[size_t(t)] = state.MusicBannerX;
+    x[size_t(t)] = state.Overlays.MusicBannerX;
     auto quads = QuadsOf(60);
     ASSERT_EQ(quads.size(), 1u) << t;
     EXPECT_FLOAT_EQ(quads[0].anchorY, 300);
     if (t < 180) {
       EXPECT_FLOAT_EQ(quads[0].anchorX, float(x[size_t(t)]));
     }
-    EXPECT_EQ(quads[0].v[0].colour, state.MusicBannerColour);
+    EXPECT_EQ(quads[0].v[0].colour, state.Overlays.MusicBannerColour);
     // alpha sin t × 255 to the nearest, halves to even
     const std::pair<int, int> alphas[] = {{1, 4}, {30, 128}, {90, 255}, {150, 128}, {180, 0}};
     for (auto [at, alpha] : alphas)
@@ -124,25 +122,25 @@ TEST_F(StateTest, MusicBannerStartsAtTheLeftAfterResetAndRestsAroundItsMiddle) {
     const int moved = t <= 59 ? t : t <= 120 ? 59 : 59 + (t - 120);
     EXPECT_EQ(x[size_t(t)], moved) << t;
   }
-  EXPECT_EQ(state.MusicBannerTimer, -1);
-  EXPECT_EQ(state.MusicBannerX, 440);
+  EXPECT_EQ(state.Overlays.MusicBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 440);
 
-  state.MusicBannerTimer = 0;  // a later banner starts at 440
+  state.Overlays.MusicBannerTimer = 0;  // a later banner starts at 440
   Frame();
-  EXPECT_EQ(state.MusicBannerX, 441);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 441);
 }
 
 TEST_F(StateTest, MusicBannerWithoutAPictureStillRunsItsTime) {
-  state.MusicBannerTimer = 0;
+  state.Overlays.MusicBannerTimer = 0;
   Frames(180);
-  EXPECT_EQ(state.MusicBannerTimer, -1);
-  EXPECT_EQ(state.MusicBannerX, 440);
+  EXPECT_EQ(state.Overlays.MusicBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 440);
 }
 
 TEST_F(StateTest, StageBannerGlidesRightWhileFadingInAndOut) {
-  state.StageBannerPicture1 = 60;
-  state.StageBannerPicture2 = 61;
-  state.StageBannerTimer = 0;
+  state.Overlays.StageBannerPicture1 = 60;
+  state.Overlays.StageBannerPicture2 = 61;
+  state.Overlays.StageBannerTimer = 0;
   struct Case {
     int t, x, alpha1, alpha2;
   };
@@ -162,14 +160,14 @@ TEST_F(StateTest, StageBannerGlidesRightWhileFadingInAndOut) {
     EXPECT_EQ(AlphaOf(line1[0].v[0].colour), k.alpha1) << k.t;
     EXPECT_EQ(AlphaOf(line2[0].v[3].colour), k.alpha2) << k.t;  // unshaded
   }
-  EXPECT_EQ(state.StageBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.StageBannerTimer, -1);
   Frame();
   EXPECT_TRUE(QuadsOf(60).empty());
 }
 
 TEST_F(StateTest, StageBannerWithOnlyTheFirstLineShowsPictureZeroAsTheSecond) {
-  state.StageBannerPicture1 = 60;
-  state.StageBannerTimer = 0;
+  state.Overlays.StageBannerPicture1 = 60;
+  state.Overlays.StageBannerTimer = 0;
   Frames(90);
   bool zeroAt250 = false;
   for (const QueuedQuad& q : Quads())
@@ -219,16 +217,15 @@ TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
   EXPECT_EQ(digitsAt(220).size(), 1u);
   EXPECT_EQ(digitsAt(300).size(), 7u);  // 1000313
   Frames(5);
-  EXPECT_EQ(unloads, 0);  // waits for the shot button
+  EXPECT_TRUE(session.ClearActive) << "waits for the shot button";
+  EXPECT_EQ(session.GameType, 2);
 
   settings.Rankings[4] = 9000;
   HoldShot(true);
   Frame();
   EXPECT_EQ(settings.Rankings[4], 1005313);
   EXPECT_EQ(settings.Rankings[5], 9000);
-  EXPECT_EQ(unloads, 1);
-  EXPECT_EQ(started, std::vector<int32_t>{3});
-  EXPECT_EQ(session.GameType, 3);
+  EXPECT_EQ(session.GameType, 3) << "the next stage started";
   EXPECT_EQ(session.Score, 0);
   EXPECT_FALSE(session.ClearActive);
   EXPECT_EQ(app.AppMode, Playing);
@@ -240,10 +237,11 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
     int next;  // 0: the title
   };
   for (Case k : {Case{0, 1}, Case{1, 2}, Case{3, 4}, Case{4, 0}, Case{5, 0}, Case{10, 0}}) {
-    unloads = 0;
-    started.clear();
-    titleCooldowns.clear();
+    SCOPED_TRACE(k.type);
     app.AppMode = Playing;
+    root.TitleScreen.Screen = TTitle::MusicRoom;
+    root.TitleScreen.Cooldown = 7;
+    overlays.StageBannerTimer = 5;
     app.InputCooldown = 0;
     settings.WhetherExtraOpen = false;
     state.Reset();
@@ -252,18 +250,18 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
     session.ClearCountdown = -1;
     HoldShot(true);
     Frame();
+    EXPECT_EQ(overlays.StageBannerTimer, -1) << "the stage was left";
     if (k.next != 0) {
-      EXPECT_EQ(started, std::vector<int32_t>{k.next}) << k.type;
-      EXPECT_EQ(unloads, 1);
+      EXPECT_EQ(session.GameType, k.next) << "the next stage started";
       EXPECT_EQ(app.AppMode, Playing);
       EXPECT_FALSE(settings.WhetherExtraOpen);
-      EXPECT_TRUE(titleCooldowns.empty());
+      EXPECT_EQ(root.TitleScreen.Screen, TTitle::MusicRoom) << "the title is left alone";
     } else {
-      EXPECT_TRUE(started.empty()) << k.type;
-      EXPECT_EQ(unloads, 2);
+      EXPECT_EQ(session.GameType, k.type) << "no stage started";
       EXPECT_TRUE(settings.WhetherExtraOpen);
       EXPECT_EQ(app.AppMode, Title);
-      EXPECT_EQ(titleCooldowns, std::vector<int>{0});
+      EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
+      EXPECT_EQ(root.TitleScreen.Cooldown, 7) << "the title gets no cooldown of its own";
       EXPECT_EQ(app.InputCooldown, 30);
     }
   }
@@ -273,11 +271,10 @@ TEST_F(StateTest, HoldingShotThroughTheCountdownConfirmsOnTheFirstResultFrame) {
   HoldShot(true);
   session.StartStageClear();
   Frames(301);
-  EXPECT_EQ(unloads, 0);
   EXPECT_EQ(session.ClearCountdown, -1);
+  EXPECT_EQ(session.GameType, 1);
   Frame();
-  EXPECT_EQ(unloads, 1);
-  EXPECT_EQ(started, std::vector<int32_t>{2});
+  EXPECT_EQ(session.GameType, 2) << "confirmed in the result's first frame";
 }
 
 TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
@@ -291,7 +288,7 @@ TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
   ASSERT_EQ(picture.size(), 1u);
   EXPECT_FLOAT_EQ(picture[0].anchorX, 30);
   EXPECT_EQ(picture[0].v[0].colour, 0x88FFFFFFu);
-  EXPECT_EQ(unloads, 0);
+  EXPECT_EQ(app.AppMode, Playing) << "waits for the shot button";
   EXPECT_EQ(session.Score, 7000);
 
   HoldShot(true);
@@ -300,10 +297,10 @@ TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
       (std::array{settings.Rankings[4], settings.Rankings[5], settings.Rankings[6], settings.Rankings[7]}),
       (std::array<int32_t, 4>{9000, 7000, 5000, 3000}));
   EXPECT_EQ(session.Score, 0);
-  EXPECT_EQ(unloads, 1);
   EXPECT_EQ(app.AppMode, Title);
-  EXPECT_EQ(titleCooldowns, std::vector<int>{30});
-  EXPECT_FALSE(session.GameOver);
+  EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
+  EXPECT_EQ(root.TitleScreen.Cooldown, 30);
+  EXPECT_FALSE(session.GameOver) << "the stage was left";
 }
 
 // Only the side panel and its rows depend on the shot mode: in sideways and slanted stages the
@@ -315,15 +312,15 @@ TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
     state.Reset();
     session.BeginGame(1);
     DeclareSpell(100, 100, 30, 500);
-    state.StageBannerPicture1 = 60;
-    state.StageBannerTimer = 0;
+    state.Overlays.StageBannerPicture1 = 60;
+    state.Overlays.StageBannerTimer = 0;
     Frame();
     EXPECT_TRUE(QuadsOf(25).empty()) << "no side panel";
     for (int row : {43, 42, 44, 40, 41, 39}) EXPECT_TRUE(QuadsOf(row).empty()) << "no panel row " << row;
     EXPECT_EQ(session.SpellIntroTimer, 1);
     EXPECT_EQ(session.SpellBonus, 493);
     EXPECT_EQ(session.SpellTimeLeft, 30 * 60 - 1);
-    EXPECT_EQ(state.StageBannerTimer, 1);
+    EXPECT_EQ(state.Overlays.StageBannerTimer, 1);
     EXPECT_EQ(QuadsOf(60).size(), 1u) << "the stage banner shows";
 
     // The card times out and pays its bonus; the result shows.
@@ -350,9 +347,9 @@ TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
     Frame();
     EXPECT_EQ(QuadsOf(17).size(), 1u) << "the result screen shows";
     HoldShot(true);
-    const size_t startsBefore = started.size();
+    const int32_t typeBefore = session.GameType;
     Frame();
-    EXPECT_EQ(started.size(), startsBefore + 1) << "confirmed: the next stage starts";
+    EXPECT_EQ(session.GameType, typeBefore + 1) << "confirmed: the next stage starts";
     HoldShot(false);
 
     // The game over and its confirmation.
@@ -376,12 +373,12 @@ void StartBusyScene(TState& state, TKitTexture* musicTitle) {
   state.Reset();
   state.Session.Score = 100;
   state.HudFade = 0;
-  state.SpellNameTexture = MakePicture(64, 20);
-  state.MusicTitleCell = musicTitle;
-  state.MusicBannerTimer = 0;
-  state.StageBannerPicture1 = 60;
-  state.StageBannerPicture2 = 61;
-  state.StageBannerTimer = 0;
+  state.Overlays.SpellNameTexture = MakePicture(64, 20);
+  state.Overlays.MusicTitleCell = musicTitle;
+  state.Overlays.MusicBannerTimer = 0;
+  state.Overlays.StageBannerPicture1 = 60;
+  state.Overlays.StageBannerPicture2 = 61;
+  state.Overlays.StageBannerTimer = 0;
 }
 
 struct Snapshot {
@@ -398,9 +395,9 @@ Snapshot Take(const TState& s, bool immune) {
           p.SpellBonus,
           p.SpellTimeLeft,
           p.SpellResultTimer,
-          s.MusicBannerTimer,
-          s.MusicBannerX,
-          s.StageBannerTimer,
+          s.Overlays.MusicBannerTimer,
+          s.Overlays.MusicBannerX,
+          s.Overlays.StageBannerTimer,
           s.HudFade,
           p.SpellActive,
           immune};
@@ -486,12 +483,10 @@ TEST_F(StateTest, PauseHoldsTheClearCountdownAndTheConfirmations) {
   session.GameOver = true;
   Frame();
   EXPECT_EQ(QuadsOf(18).size(), 1u);
-  EXPECT_EQ(unloads, 0);
   EXPECT_EQ(app.AppMode, Playing);
 
   mode = ModeGame;  // resumed with the button still held: the game over is confirmed
   Frame();
-  EXPECT_EQ(unloads, 1);
   EXPECT_EQ(app.AppMode, Title);
 }
 

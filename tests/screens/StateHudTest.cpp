@@ -85,7 +85,7 @@ TEST_F(StateTest, PanelRowsShowTheFiguresAndPictures) {
   session.Score = 42;
   settings.Rankings[1] = 900;  // Score1_1_2: the reference of stage 1
   session.BeginGame(1);
-  player = {3, 2, 4, 17, 300};
+  SetShip({3, 2, 4, 17, 300});
   Frame();
 
   ASSERT_FALSE(Quads().empty());
@@ -131,7 +131,7 @@ TEST_F(StateTest, PanelRowsShowTheFiguresAndPictures) {
 }
 
 TEST_F(StateTest, OneLifeAndNoBombsShowNoPictures) {
-  player = {1, 0, 0, 0, 300};
+  SetShip({1, 0, 0, 0, 300});
   Frame();
   EXPECT_TRUE(QuadsOf(31).empty());
   EXPECT_TRUE(QuadsOf(32).empty());
@@ -190,8 +190,8 @@ TEST_F(StateTest, ShipAtTheTopFadesBarBonusAndClockThenTheyReturnAtOnce) {
 
 TEST_F(StateTest, SpellIntroSlidesTheNameAndFillsTheBar) {
   DeclareSpell(100, 100, 30, 0);
-  state.SpellNameTexture = MakePicture(64, 20);
-  const TKitTexture* name = state.SpellNameTexture.get();
+  state.Overlays.SpellNameTexture = MakePicture(64, 20);
+  const TKitTexture* name = state.Overlays.SpellNameTexture.get();
   struct Case {
     int c, barWidth, nameAlpha;
   };

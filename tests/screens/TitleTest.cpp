@@ -369,15 +369,5 @@ TEST_F(ScreenTest, ShowMainMenuKeepsTheCursor) {
   EXPECT_EQ(title.Cooldown, 30);
 }
 
-TEST_F(ScreenTest, MissingHooksAreReportedNotFatal) {
-  title.Hooks = TitleHooks{};
-  OnScreen(T::MainGameConfirm, 0);
-  testing::internal::CaptureStderr();
-  Frame(Ok());
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("not linked"), std::string::npos) << err;
-  EXPECT_EQ(app.AppMode, Playing);
-}
-
 }  // namespace
 }  // namespace titletest

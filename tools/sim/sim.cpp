@@ -22,10 +22,8 @@
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "player/PlayerControl.h"
-#include "screens/State.h"
-#include "screens/Title.h"
-#include "script/ScriptRun.h"
 #include "shell/GAME.h"
+#include "shell/GameRoot.h"
 
 namespace {
 
@@ -147,7 +145,7 @@ nlohmann::json layersJson(const TMostBackGroundPicture& layers) {
 }
 
 // The spell card as the session runs it, and the boss it holds (null when none is registered).
-nlohmann::json spellJson(const PlaySession& s, const TState& shown) {
+nlohmann::json spellJson(const PlaySession& s, const TStageOverlays& shown) {
   nlohmann::json boss = nullptr;
   if (s.BossHp && s.BossMaxHp && s.BossHold)
     boss = {{"hp", *s.BossHp}, {"max_hp", *s.BossMaxHp}, {"immune", *s.BossHold}};
@@ -266,7 +264,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed, .beforeLinkCheck = {}});
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed});
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       platform::Shutdown();
@@ -277,11 +275,7 @@ int main(int argc, char** argv) {
     form.Clock = [&] { return double(frame) * double(TForm1::FrameInterval); };
     form.ProcessMessages = [] {};
     form.Timer1Timer();
-    if (form.StartupFailed()) {
-      // A missing link between the managers, already named: the game refuses to start.
-      form.FormDestroy();
-      return 1;
-    }
+    GameRoot& game = *form.Root();
     // Frame 0 is the picture start-up presented last: the loading picture.
     if (auto it = shots.find(0); it != shots.end()) {
       for (const std::string& path : it->second) {
@@ -296,27 +290,26 @@ int main(int argc, char** argv) {
     if (start == "title") {
       form.App.AppMode = Title;
     } else if (start.rfind("stage:", 0) == 0) {
-      form.App.AppMode = Playing;
-      form.Players()->Respawn();
-      form.Players()->Player.Lives = TPlayer::StartLives;
-      form.GameStart(std::atoi(start.c_str() + 6));
+      // A new game as the title starts one: a fresh ship with three lives, then the stage.
+      SessionStart session;
+      session.GameType = std::atoi(start.c_str() + 6);
+      game.StartSession(session);
     } else if (start != "opening") {
       std::fprintf(stderr, "--start wants opening, title or stage:N\n");
       return 2;
     }
     for (const LayerRequest& r : layerRequests) {
-      TMostBackGroundPicture& l = form.Background()->Layers;
+      TMostBackGroundPicture& l = game.Background.Layers;
       TSpellBackTexture& layer = r.slot == 1 ? l.Layer1 : (r.slot == 2 ? l.Layer2 : l.Layer3);
       layer.SetPicture(r.picture, r.type, r.alpha);
     }
 
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
       InputState keys = input.At(frame);
-      TPlayer& ship = form.Players()->Player;
+      TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
       if (bot && form.App.AppMode == Playing) {
-        const InputState botKeys =
-            SimDodgeBot{}.Decide(ship, *form.Enemies(), form.Field.ShotMode == SIDEWAYS);
+        const InputState botKeys = SimDodgeBot{}.Decide(ship, game.Enemies, form.Field.ShotMode == SIDEWAYS);
         keys.keys |= botKeys.keys;
       }
       // Held above zero through the frame's own countdown, so no hit lands.
@@ -344,43 +337,41 @@ int main(int argc, char** argv) {
             {"rendered", form.Rendered()},
             {"fps", form.Pacer.CurrentFps},
             {"input_cooldown", form.App.InputCooldown},
-            {"time", form.ScriptRun()->MainCount},
-            {"mode", int(form.ScriptRun()->Mode)},
-            {"score", form.Session()->Score},
-            {"player", playerJson(form.Players()->Player)},
-            {"game_over", form.Session()->GameOver},
-            {"spell", spellJson(*form.Session(), *form.State())},
+            {"time", game.ScriptRun.MainCount},
+            {"mode", int(game.ScriptRun.Mode)},
+            {"score", game.Session.Score},
+            {"player", playerJson(game.Players.Player)},
+            {"game_over", game.Session.GameOver},
+            {"spell", spellJson(game.Session, game.Overlays)},
             {"counts",
-             {{"enemies", form.Enemies()->Enemies.size()},
-              {"bullets", form.Enemies()->Bullets.size()},
-              {"items", form.Enemies()->Items.size()},
-              {"effects", form.Enemies()->Effects.size()}}},
-            {"clear",
-             {{"active", form.Session()->ClearActive}, {"countdown", form.Session()->ClearCountdown}}},
+             {{"enemies", game.Enemies.Enemies.size()},
+              {"bullets", game.Enemies.Bullets.size()},
+              {"items", game.Enemies.Items.size()},
+              {"effects", game.Enemies.Effects.size()}}},
+            {"clear", {{"active", game.Session.ClearActive}, {"countdown", game.Session.ClearCountdown}}},
             {"banners",
-             {{"stage", form.State()->StageBannerTimer}, {"music", form.State()->MusicBannerTimer}}},
+             {{"stage", game.Overlays.StageBannerTimer}, {"music", game.Overlays.MusicBannerTimer}}},
             {"background",
-             {{"variant", form.Background()->Variant},
-              {"animation_frame", form.Background()->AnimationFrame},
-              {"layers", layersJson(form.Background()->Layers)},
+             {{"variant", game.Background.Variant},
+              {"animation_frame", game.Background.AnimationFrame},
+              {"layers", layersJson(game.Background.Layers)},
               {"origin", {form.Field.PlayFieldOriginX, form.Field.PlayFieldOriginY}}}},
             {"title",
-             {{"screen", form.TitleScreen()->Screen},
-              {"cursor", form.TitleScreen()->Cursor},
-              {"cooldown", form.TitleScreen()->Cooldown}}},
+             {{"screen", game.TitleScreen.Screen},
+              {"cursor", game.TitleScreen.Cursor},
+              {"cooldown", game.TitleScreen.Cooldown}}},
             {"dialogue",
-             {{"index", form.ScriptRun()->DialogueIndex},
-              {"window_frames", form.State()->WindowFrames},
-              {"page_wait", form.ScriptRun()->PageWait},
-              {"adv_line_count", form.State()->AdvLineCount}}},
-            {"reference_score", form.Session()->ReferenceScore},
-            {"game_type", form.Session()->GameType}};
-        if (dumpObjects) line["objects"] = objectsJson(*form.Enemies());
+             {{"index", game.ScriptRun.DialogueIndex},
+              {"window_frames", game.Overlays.WindowFrames},
+              {"page_wait", game.ScriptRun.PageWait},
+              {"adv_line_count", game.Overlays.AdvLineCount}}},
+            {"reference_score", game.Session.ReferenceScore},
+            {"game_type", game.Session.GameType}};
+        if (dumpObjects) line["objects"] = objectsJson(game.Enemies);
         dump << line.dump() << '\n';
       }
       // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
-      if (stopAtEnd &&
-          (form.Session()->ClearActive || form.Session()->GameOver || form.App.AppMode != Playing))
+      if (stopAtEnd && (game.Session.ClearActive || game.Session.GameOver || form.App.AppMode != Playing))
         break;
     }
     form.FormDestroy();
