@@ -91,16 +91,22 @@ void TBackGround::SetupVariant(BackgroundSetup setup) {
   Mesh->LoadFromFile(joinPath(dataRoot_, files.mesh));
 
   const std::string texturePath = joinPath(dataRoot_, files.texture);
+  bool readable = !unreadableTextures_.contains(texturePath);
   for (int i = 0; i < CopyCount; ++i) {
     Copies[size_t(i)].reset();
     copyTextures_[size_t(i)].reset();
     auto copy = std::make_unique<TSXFrame>(RootFrame.get());
     copy->SetMesh(Mesh.get());
     // Every copy has a texture of its own, as the corridor always had; the kit pads the surface
-    // with transparent white and white inside the picture becomes transparent.
+    // with transparent white and white inside the picture becomes transparent. A picture that
+    // failed (and was named by the kit) stays empty without being read again.
     auto texture = std::make_unique<TKitTexture>();
-    if (texture->LoadFromFile(texturePath))
+    if (readable && texture->LoadFromFile(texturePath)) {
       texture->SetColorKey(0, 0, texture->Width, texture->Height, 0xFFFFFF);
+    } else if (readable) {
+      readable = false;
+      unreadableTextures_.insert(texturePath);
+    }
     copy->SetTexture(texture.get());
     copyTextures_[size_t(i)] = std::move(texture);
     Copies[size_t(i)] = std::move(copy);

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "backgrounds/SpellBackTexture.h"
@@ -84,4 +85,6 @@ class TBackGround {
   void animateRolling();      // variant 2
 
   std::array<std::unique_ptr<TKitTexture>, CopyCount> copyTextures_;
+  // Corridor pictures that could not be loaded: named once, not read again by every copy and stage.
+  std::set<std::string> unreadableTextures_;
 };

@@ -10,19 +10,29 @@
 void TSoundList::Load(const std::string& root) {
   Sounds.clear();
   Sounds.reserve(SoundListCount);
-  const std::string missing = FirstMissingFolder(root + "/data/Music/effect/0.wav");
+  folder_ = root + "/data/Music/effect/";
+  absentUnreported_.assign(SoundListCount, false);
+  const std::string missing = FirstMissingFolder(folder_ + "0.wav");
   if (!missing.empty())
     std::fprintf(stderr, "sounds: folder %s is missing; the sound effects stay silent\n", missing.c_str());
   for (int n = 0; n < SoundListCount; ++n) {
-    const std::string path = root + "/data/Music/effect/" + std::to_string(n) + ".wav";
+    const std::string path = folder_ + std::to_string(n) + ".wav";
     std::error_code ec;
-    Sounds.push_back(std::filesystem::exists(path, ec) ? TSoundWave::FromFile(path) : nullptr);
+    const bool exists = std::filesystem::exists(path, ec);
+    // An unreadable file is named by the loader; a missing one only if the game asks for it.
+    Sounds.push_back(exists ? TSoundWave::FromFile(path) : nullptr);
+    absentUnreported_[size_t(n)] = !exists && missing.empty();
   }
 }
 
 TSoundWave* TSoundList::Sound(int n) const {
   if (n < 0 || size_t(n) >= Sounds.size()) return nullptr;
-  return Sounds[size_t(n)].get();
+  TSoundWave* wave = Sounds[size_t(n)].get();
+  if (!wave && size_t(n) < absentUnreported_.size() && absentUnreported_[size_t(n)]) {
+    absentUnreported_[size_t(n)] = false;
+    std::fprintf(stderr, "sounds: %s%d.wav is missing; it stays silent\n", folder_.c_str(), n);
+  }
+  return wave;
 }
 
 void BindFixedChannels(TSoundKit& kit, const TSoundList& sounds) {

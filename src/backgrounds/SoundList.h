@@ -1,6 +1,7 @@
 // The sound-effect table: data/Music/effect/<N>.wav for N = 0–20, loaded once at start-up, and
 // the fixed channel bindings made after it. Slot N always holds file N; a missing or unreadable
-// file leaves its slot empty, and playing an empty slot is silence.
+// file leaves its slot empty, and playing an empty slot is silence. An unreadable file is named
+// on standard error when it is loaded, a missing one the first time the game asks for it.
 #pragma once
 
 #include <memory>
@@ -21,10 +22,16 @@ class TSoundList {
   // WAVE gives one line on standard error and an empty slot; a missing folder one line naming it.
   void Load(const std::string& root = ".");
 
-  // The wave of slot n, or null for an empty slot or a number outside the table.
+  // The wave of slot n, or null for an empty slot or a number outside the table. The first
+  // request for a slot whose file Load did not find names that file on standard error.
   [[nodiscard]] TSoundWave* Sound(int n) const;
 
   std::vector<std::unique_ptr<TSoundWave>> Sounds;
+
+ private:
+  std::string folder_;  // where Load looked, ending in '/'
+  // Per slot: the file was not there and nobody has asked for it yet.
+  mutable std::vector<bool> absentUnreported_;
 };
 
 // The channel table of start-up: channel 4 sound 2 at −2300; channels 6, 8, 10, 11 sounds 5, 11,

@@ -1,8 +1,8 @@
 #include "backgrounds/TextureList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 #include "platform/FolderCheck.h"
@@ -15,10 +15,20 @@ std::string joinPath(const std::string& root, const std::string& relative) {
   return root + "/" + relative;
 }
 
+const TextureListLayout& layoutOf(TextureKind kind) {
+  return *std::find_if(std::begin(TextureLayouts), std::end(TextureLayouts),
+                       [kind](const TextureListLayout& layout) { return layout.kind == kind; });
+}
+
 }  // namespace
 
 TTextureList::TTextureList(std::string dataRoot) : dataRoot_(std::move(dataRoot)) {
-  TitlePicture = LoadKeyed(joinPath(dataRoot_, TitlePictureFile), KeyBlack);
+  const std::string title = joinPath(dataRoot_, TitlePictureFile);
+  TitlePicture = LoadKeyed(title, KeyBlack);
+  std::error_code error;
+  // The title screen always shows the logo: its absence is worth a line at once.
+  if (!TitlePicture && !std::filesystem::exists(title, error) && !reportMissingFolder(title))
+    std::fprintf(stderr, "textures: %s is missing; the title shows no logo\n", title.c_str());
 }
 
 TTextureList::~TTextureList() = default;
@@ -33,18 +43,38 @@ std::unique_ptr<TKitTexture> TTextureList::LoadKeyed(const std::string& path, ui
   return texture;
 }
 
+bool TTextureList::reportMissingFolder(const std::string& path) {
+  const std::string missing = FirstMissingFolder(path);
+  if (missing.empty()) return false;
+  // Each folder is named once, however many kinds live below it.
+  if (reportedFolders_.insert(missing).second)
+    std::fprintf(stderr, "textures: folder %s is missing; its pictures stay empty\n", missing.c_str());
+  return true;
+}
+
 void TTextureList::LoadAll() {
-  std::set<std::string> missingFolders;  // each named once, however many kinds live below it
   for (const TextureListLayout& layout : TextureLayouts) {
     TextureSlots& slots = listOf(layout.kind);
+    std::vector<SlotReport>& reports = slotReports_[size_t(layout.kind)];
     slots.clear();
     slots.reserve(size_t(layout.slots));
-    const std::string missing = FirstMissingFolder(joinPath(dataRoot_, layout.folder + std::string("0.bmp")));
-    if (!missing.empty() && missingFolders.insert(missing).second)
-      std::fprintf(stderr, "textures: folder %s is missing; its pictures stay empty\n", missing.c_str());
+    reports.assign(size_t(layout.slots), SlotReport::None);
+    const bool folderMissing = reportMissingFolder(joinPath(dataRoot_, layout.folder + std::string("0.bmp")));
     for (int n = 0; n < layout.slots; ++n) {
       const std::string path = joinPath(dataRoot_, layout.folder + std::to_string(n) + ".bmp");
       slots.push_back(LoadKeyed(path, layout.keyRgb));
+      if (slots.back()) continue;
+      std::error_code error;
+      if (folderMissing) {
+        reports[size_t(n)] = SlotReport::Reported;  // the folder's line covers it
+      } else if (!std::filesystem::exists(path, error)) {
+        reports[size_t(n)] = SlotReport::Absent;  // named if the game ever asks for it
+      } else {
+        // Loading it has named it already, unless it is no file at all.
+        if (!std::filesystem::is_regular_file(path, error))
+          std::fprintf(stderr, "textures: %s is not a file; its picture stays empty\n", path.c_str());
+        reports[size_t(n)] = SlotReport::Reported;
+      }
     }
   }
 }
@@ -76,5 +106,13 @@ const TextureSlots& TTextureList::List(TextureKind kind) const {
 TKitTexture* TTextureList::Get(TextureKind kind, int n) const {
   const TextureSlots& slots = List(kind);
   if (n < 0 || size_t(n) >= slots.size()) return nullptr;
-  return slots[size_t(n)].get();
+  TKitTexture* texture = slots[size_t(n)].get();
+  if (texture) return texture;
+  std::vector<SlotReport>& reports = slotReports_[size_t(kind)];
+  if (size_t(n) < reports.size() && reports[size_t(n)] == SlotReport::Absent) {
+    reports[size_t(n)] = SlotReport::Reported;
+    const std::string path = joinPath(dataRoot_, layoutOf(kind).folder + std::to_string(n) + ".bmp");
+    std::fprintf(stderr, "textures: %s is missing; nothing is drawn in its place\n", path.c_str());
+  }
+  return nullptr;
 }

@@ -2,9 +2,15 @@
 // at start-up from "data/Graphic/<Kind>/<N>.bmp". A missing or unreadable file leaves an empty
 // slot, so slot i always holds file i. Draw through Get(), which answers null for anything that
 // cannot be drawn (empty slot or a number past the end of the list).
+// Problems are named on standard error, one line per file: an unreadable file when it is loaded,
+// a missing file the first time the game asks for it (numbers nobody asks for are free, and stay
+// silent), a missing folder once for everything below it.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +68,7 @@ class TTextureList {
   void LoadAll();
 
   // The texture in slot n of a list; null when the slot is empty or n lies outside the list.
+  // The first request for a slot whose file LoadAll did not find names that file.
   [[nodiscard]] TKitTexture* Get(TextureKind kind, int n) const;
   [[nodiscard]] const TextureSlots& List(TextureKind kind) const;
   [[nodiscard]] const std::string& DataRoot() const { return dataRoot_; }
@@ -80,6 +87,14 @@ class TTextureList {
   [[nodiscard]] static std::unique_ptr<TKitTexture> LoadKeyed(const std::string& path, uint32_t keyRgb);
 
  private:
+  // What LoadAll found for a slot that stayed empty, as far as reporting goes.
+  enum class SlotReport : uint8_t { None, Absent, Reported };
+
   TextureSlots& listOf(TextureKind kind);
+  // Names a missing folder on the way to path once; true when there was one.
+  bool reportMissingFolder(const std::string& path);
   std::string dataRoot_;
+  std::set<std::string> reportedFolders_;
+  // Per kind, per slot; filled by LoadAll, written by Get when it reports.
+  mutable std::array<std::vector<SlotReport>, std::size(TextureLayouts)> slotReports_;
 };

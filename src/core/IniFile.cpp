@@ -10,7 +10,9 @@
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>  // fsync: the rename must not overtake the data on the disk
+#include <fcntl.h>
+#include <sys/file.h>  // flock: a temporary file being written is locked, so it is never taken for stale
+#include <unistd.h>    // fsync: the rename must not overtake the data on the disk
 #endif
 
 namespace fs = std::filesystem;
@@ -97,6 +99,9 @@ fs::path ThroughLinks(const fs::path& path) {
   return ec ? path : target;
 }
 
+// ".<file name>.<12 lowercase hex digits>.tmp": hidden, and unlike any name a player would give.
+constexpr size_t TemporaryDigits = 12;
+
 std::string TemporaryName(const fs::path& path) {
   std::random_device seed;
   std::mt19937_64 random(uint64_t(seed()) << 32 | seed());
@@ -104,6 +109,35 @@ std::string TemporaryName(const fs::path& path) {
   std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
                 static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
   return "." + path.filename().string() + suffix;
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view fileName) {
+  const auto take = [&name](std::string_view part) {
+    if (name.substr(0, part.size()) != part) return false;
+    name.remove_prefix(part.size());
+    return true;
+  };
+  if (!take(".") || !take(fileName) || !take(".")) return false;
+  for (size_t i = 0; i < TemporaryDigits; ++i) {
+    if (name.empty() || !((name[0] >= '0' && name[0] <= '9') || (name[0] >= 'a' && name[0] <= 'f')))
+      return false;
+    name.remove_prefix(1);
+  }
+  return name == ".tmp";
+}
+
+// Whether a write holds the temporary file open (and locked). A file that cannot be opened is
+// taken as held: it is left alone.
+bool HeldByAWrite(const fs::path& temporary) {
+#if defined(__unix__) || defined(__APPLE__)
+  const int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);  // lets go of the lock too
+  return held;
+#else
+  return false;
+#endif
 }
 
 }  // namespace
@@ -150,6 +184,10 @@ bool ReplaceFileContents(const fs::path& linkOrFile, std::string_view text, cons
   // "x": never reuse or clobber an existing file of that name.
   std::FILE* out = std::fopen(temporary.string().c_str(), "wbx");
   if (!out) return false;
+#if defined(__unix__) || defined(__APPLE__)
+  // Held until the file is closed: RemoveStaleTemporaries in another program leaves it alone.
+  (void)flock(fileno(out), LOCK_EX);
+#endif
   constexpr size_t Piece = 4096;
   bool ok = true;
   for (size_t written = 0; ok && written < text.size(); written += Piece) {
@@ -178,6 +216,23 @@ bool ReplaceFileContents(const fs::path& linkOrFile, std::string_view text, cons
   return ok;
 }
 
+int RemoveStaleTemporaries(const fs::path& linkOrFile) {
+  const fs::path path = ThroughLinks(linkOrFile);  // temporary files are made beside the target
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string fileName = path.filename().string();
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& entry = it->path();
+    if (!IsTemporaryName(entry.filename().string(), fileName)) continue;
+    std::error_code statusError;
+    if (!fs::is_regular_file(fs::symlink_status(entry, statusError)) || HeldByAWrite(entry)) continue;
+    std::error_code removeError;
+    if (fs::remove(entry, removeError)) ++removed;
+  }
+  return removed;
+}
+
 TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
   std::error_code ec;
   if (!fs::is_regular_file(path_, ec)) return;
@@ -201,15 +256,18 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
 
   std::string_view rest = original_;
   if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
+  // A line ends at CR LF, LF or a lone CR (old Mac editors), whichever comes first; each line
+  // keeps its own ending, so the file is written back with the endings it had.
   while (!rest.empty()) {
-    const size_t nl = rest.find('\n');
-    if (nl == std::string_view::npos) {
+    const size_t end = rest.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
       lines_.push_back({std::string(rest), ""});
       break;
     }
-    const bool crlf = nl > 0 && rest[nl - 1] == '\r';
-    lines_.push_back({std::string(rest.substr(0, crlf ? nl - 1 : nl)), crlf ? "\r\n" : "\n"});
-    rest.remove_prefix(nl + 1);
+    const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
+    const std::string_view ending = rest.substr(end, crlf ? 2 : 1);
+    lines_.push_back({std::string(rest.substr(0, end)), std::string(ending)});
+    rest.remove_prefix(end + ending.size());
   }
 }
 

@@ -29,6 +29,12 @@ using WriteProbe = std::function<bool(std::size_t bytesWritten)>;
 [[nodiscard]] bool ReplaceFileContents(const std::filesystem::path& path, std::string_view text,
                                        const WriteProbe& probe = {});
 
+// Removes what rewrites of the file killed before their rename left beside it: hidden temporary
+// files of ReplaceFileContents's own naming (".<file name>.<12 lowercase hex digits>.tmp", plain
+// files only) that no write holds open. Nothing else in the folder is touched. Returns how many
+// were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // One profile file in memory. Sections and keys are matched without regard to ASCII case; the
 // first section of a name is the one used, and the first key of a name in it. Reads and writes
 // work on the text taken when the object was made; UpdateFile puts the changes back.
@@ -66,7 +72,7 @@ class TIniFile {
  private:
   struct Line {
     std::string text;  // without its line ending
-    std::string end;   // "\r\n", "\n" or "" (last line without one)
+    std::string end;   // "\r\n", "\n", "\r" or "" (last line without one)
   };
   struct Place {
     int section = -1;      // line of the section header, −1 if absent

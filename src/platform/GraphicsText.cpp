@@ -4,6 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <system_error>
 
 #include "platform/Graphics.h"
 #include "platform/TextEncoding.h"
@@ -14,13 +19,30 @@ namespace {
 constexpr const char* kFontPaths[] = {"data/Font/ipagp.ttf",
                                       "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"};
 
+// Every writer (the stage runner's, the title's, each boss's) opens the font itself; a font
+// problem is named once per run, by the full path of the file concerned.
+bool FirstReport(const std::string& path) {
+  static std::mutex lock;
+  static std::set<std::string> reported;
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(path, error);
+  const std::lock_guard held(lock);
+  return reported.insert(error ? path : full.string()).second;
+}
+
+// Why the game's own font (the first path) could not be used, for the line naming it.
+std::string GameFontProblem() {
+  std::error_code error;
+  if (!std::filesystem::exists(kFontPaths[0], error)) return "is missing";
+  return std::string("cannot be read: ") + TTF_GetError();
+}
+
 }  // namespace
 
 struct TSXTextWriter::Impl {
   TTF_Font* font = nullptr;
   int openedHeight = 0;
   bool ownsTtf = false;
-  bool reported = false;  // a missing font is reported once
 
   ~Impl() {
     if (font) TTF_CloseFont(font);
@@ -40,13 +62,19 @@ struct TSXTextWriter::Impl {
       }
       ownsTtf = true;
     }
+    std::string gameFontProblem;
     for (const char* path : kFontPaths) {
       font = TTF_OpenFont(path, height);  // the size in points at 72 dpi is the size in pixels
       if (font) break;
+      if (path == kFontPaths[0]) gameFontProblem = GameFontProblem();
     }
-    if (!font && !reported) {
-      std::fprintf(stderr, "TSXTextWriter: no font (%s): %s\n", kFontPaths[0], TTF_GetError());
-      reported = true;
+    if (!font) {
+      if (FirstReport(kFontPaths[1]))
+        std::fprintf(stderr, "TSXTextWriter: no font (%s %s, and %s cannot be opened): no text is drawn\n",
+                     kFontPaths[0], gameFontProblem.c_str(), kFontPaths[1]);
+    } else if (!gameFontProblem.empty() && FirstReport(kFontPaths[0])) {
+      std::fprintf(stderr, "TSXTextWriter: %s %s; the system's copy of the font is used\n", kFontPaths[0],
+                   gameFontProblem.c_str());
     }
     openedHeight = height;
     return font;

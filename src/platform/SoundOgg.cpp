@@ -180,7 +180,38 @@ const char* Reason(long code) {
   }
 }
 
+// The tail of an open file, restoring the read position: what OggEndsCleanly looks at.
+std::string FileTail(std::FILE* file) {
+  std::string tail;
+  const off_t start = ftello(file);
+  if (fseeko(file, 0, SEEK_END) != 0) return tail;
+  const off_t size = ftello(file);
+  const off_t from = size > off_t(MaxOggPageBytes) ? size - off_t(MaxOggPageBytes) : 0;
+  if (size > 0 && fseeko(file, from, SEEK_SET) == 0) {
+    tail.resize(size_t(size - from));
+    tail.resize(std::fread(tail.data(), 1, tail.size(), file));
+  }
+  fseeko(file, start, SEEK_SET);
+  return tail;
+}
+
 }  // namespace
+
+bool OggEndsCleanly(std::string_view tail) {
+  constexpr size_t HeaderBytes = 27;
+  constexpr uint8_t EndOfStream = 0x04;
+  // The last page is the one that starts with the capture pattern and whose declared length
+  // reaches exactly the end; looking from the end finds it first.
+  for (size_t at = tail.size() >= HeaderBytes ? tail.size() - HeaderBytes + 1 : 0; at-- > 0;) {
+    if (tail.compare(at, 4, "OggS") != 0 || tail[at + 4] != 0) continue;  // pattern, version 0
+    const size_t segments = uint8_t(tail[at + 26]);
+    if (at + HeaderBytes + segments > tail.size()) continue;
+    size_t length = HeaderBytes + segments;
+    for (size_t i = 0; i < segments; ++i) length += uint8_t(tail[at + HeaderBytes + i]);
+    if (at + length == tail.size()) return (uint8_t(tail[at + 5]) & EndOfStream) != 0;
+  }
+  return false;
+}
 
 struct TOggStream::State {
   explicit State(const OggCalls* calls) : ov(calls) {}
@@ -192,6 +223,7 @@ struct TOggStream::State {
   std::string error;
   bool failed = false;
   bool ended = false;  // the library has no more; what the resampler holds is still to come
+  bool cutShort = false;
   int holes = 0;
   int64_t framesRead = 0;
 
@@ -234,6 +266,7 @@ void TOggStream::State::Release() {
   open = false;
   memory = MemorySource{};
   ended = false;
+  cutShort = false;
   holes = 0;
   framesRead = 0;
   rate = channels = 0;
@@ -256,6 +289,7 @@ bool TOggStream::Open(const std::string& path) {
     s.Fail(std::string("cannot be opened: ") + std::strerror(errno));
     return false;
   }
+  s.cutShort = !OggEndsCleanly(FileTail(f));
   const int result = s.ov->ov_open_callbacks(f, &s.file, nullptr, 0, FileCallbacks);
   if (result != 0) std::fclose(f);  // a file the library refused stays ours
   if (s.Begin(result)) return true;
@@ -269,6 +303,8 @@ bool TOggStream::OpenBytes(std::string bytes, const std::string& name) {
   s.name = name;
   if (!s.ov) return s.Begin(OV_EFAULT);
   s.memory.bytes = std::move(bytes);
+  const std::string_view all = s.memory.bytes;
+  s.cutShort = !OggEndsCleanly(all.substr(all.size() - std::min(all.size(), MaxOggPageBytes)));
   if (s.Begin(s.ov->ov_open_callbacks(&s.memory, &s.file, nullptr, 0, MemoryCallbacks))) return true;
   s.Release();
   return false;
@@ -412,6 +448,10 @@ bool TOggStream::Rewind() {
 
 bool TOggStream::Failed() const {
   return state_->failed;
+}
+
+bool TOggStream::CutShort() const {
+  return state_->open && state_->cutShort;
 }
 
 const std::string& TOggStream::Error() const {

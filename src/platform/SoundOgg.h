@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Shared-object names tried, in load order: ogg, vorbis, vorbisfile.
 using OggLibraryNames = std::array<std::string, 3>;
@@ -52,6 +53,11 @@ const TOggVorbis& RequireOggVorbis(const OggLibraryNames& names = DefaultOggLibr
 constexpr int OggMinRate = 1000;
 constexpr int OggMaxRate = 384000;
 
+// Whether the bytes at the end of an Ogg file (its last MaxOggPageBytes or fewer) end with a
+// whole page that closes its stream (the end-of-stream flag).
+constexpr size_t MaxOggPageBytes = 27 + 255 + 255 * 255;  // header, segment table, segments
+[[nodiscard]] bool OggEndsCleanly(std::string_view tail);
+
 // One piece of Ogg Vorbis music, decoded to the kit's output format: 44100 Hz, 16-bit, stereo.
 // A piece of 44100 Hz stereo comes out exactly as the library decodes it; any other rate is
 // resampled and 1 to 8 channels (in the Vorbis order) are mixed down. Chained files may change
@@ -79,6 +85,9 @@ class TOggStream {
 
   [[nodiscard]] bool Failed() const;
   [[nodiscard]] const std::string& Error() const;
+  // Whether the open file stops before the end of its stream (a copy or download cut short): it
+  // ends inside a page, or its last page does not close the stream. It plays up to the cut.
+  [[nodiscard]] bool CutShort() const;
   // Of the link being decoded: its own rate and channel count (0 when nothing is open).
   [[nodiscard]] int SourceRate() const;
   [[nodiscard]] int SourceChannels() const;

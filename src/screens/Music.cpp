@@ -38,6 +38,16 @@ void TMusicPlayer::ReportOnce(const std::string& file, const std::string& line) 
   if (reported_.insert(file).second) std::fprintf(stderr, "music: %s\n", line.c_str());
 }
 
+bool TMusicPlayer::Reported(const std::string& file) {
+  std::lock_guard held(reportLock_);
+  return reported_.contains(file);
+}
+
+void TMusicPlayer::MarkReported(const std::string& file) {
+  std::lock_guard held(reportLock_);
+  reported_.insert(file);
+}
+
 void TMusicPlayer::PlayMusic(int n) {
   TSoundChannel& channel = kit_.Channels[MusicChannel];
   channel.Stop();  // from here no refill runs until PlayLooped below
@@ -57,11 +67,13 @@ void TMusicPlayer::PlayMusic(int n) {
   silentHalfNext_ = false;
   // A file that cannot be decoded leaves the decoder unopened: every refill then reads nothing
   // and the channel plays silence.
-  if (decoder_.Open(path)) {
+  if (!decoder_.Open(path)) {
+    ReportOnce(path, decoder_.Error());
+  } else if (decoder_.CutShort()) {
+    ReportOnce(path, path + " is cut short; it plays up to the cut");
+  } else {
     std::lock_guard held(reportLock_);
     reported_.erase(path);  // playable again: a later fault is worth a line again
-  } else {
-    ReportOnce(path, decoder_.Error());
   }
   if (stream_) {
     // The ring still holds up to a second of the previous piece; silence it so that the old
@@ -82,8 +94,16 @@ void TMusicPlayer::PlayWaveMusic() {
   TSoundChannel& channel = kit_.Channels[MusicChannel];
   channel.Stop();
   stream_.reset();  // for the rest of the run channel 0 plays WAVE music
-  const std::string path = FindFile("0.wav");
-  std::unique_ptr<TSoundWave> wave = path.empty() ? nullptr : TSoundWave::FromFile(path);
+  const std::string path = FindFile(WaveMusicFile);
+  std::unique_ptr<TSoundWave> wave;
+  if (path.empty()) {
+    const std::string first = Folders.empty() ? WaveMusicFile : Folders.front() + WaveMusicFile;
+    ReportOnce(first, first + " is missing");
+  } else if (!Reported(path)) {
+    // The loader names a file it cannot read; every later scene would only name it again.
+    wave = TSoundWave::FromFile(path);
+    if (!wave) MarkReported(path);
+  }
   channel.SetWave(wave.get());  // none when missing or unreadable: silence
   waveMusic_ = std::move(wave);
   channel.SetVolume(MusicVolumeLevel());

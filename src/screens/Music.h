@@ -19,6 +19,7 @@
 constexpr int MusicStreamBytes = 176400;
 constexpr int MusicHalfBytes = MusicStreamBytes / 2;
 constexpr int MusicChannel = 0;
+constexpr const char* WaveMusicFile = "0.wav";  // the adventure scenes' music, beside the pieces
 
 class TMusicPlayer final : public TBackgroundMusic {
  public:
@@ -31,12 +32,13 @@ class TMusicPlayer final : public TBackgroundMusic {
 
   // Starts piece n (BGM/<n>.ogg) looped on channel 0; with music off only stops channel 0. A
   // piece that is missing or cannot be decoded is silence, and one line on standard error
-  // naming the file (once per file, until it plays again).
+  // naming the file (once per file, until it plays again); a piece cut short plays up to the
+  // cut, and is named once.
   void PlayMusic(int n) override;
   // Stops channel 0 and releases the open piece (the music room, before another piece).
   void ReleaseStream() override;
   // Replaces the stream by BGM/0.wav, looped at MusicVolumeLevel; from then on PlayMusic
-  // restarts that WAVE.
+  // restarts that WAVE. A missing or unreadable file is silence, named once.
   void PlayWaveMusic() override;
   // MusicVolume as hundredths of a decibel: 0 at 100, −5000 at 0.
   [[nodiscard]] int MusicVolumeLevel() const { return ::MusicVolumeLevel(MusicVolume); }
@@ -64,6 +66,8 @@ class TMusicPlayer final : public TBackgroundMusic {
   void SilenceRing();
   [[nodiscard]] std::string FindFile(const std::string& name) const;
   void ReportOnce(const std::string& file, const std::string& line);
+  [[nodiscard]] bool Reported(const std::string& file);
+  void MarkReported(const std::string& file);
 
   TSoundKit& kit_;
   TOggStream decoder_;

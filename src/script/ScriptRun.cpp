@@ -116,7 +116,12 @@ void TScriptRun::SaveRecords() {
 }
 
 void TScriptRun::LoadStage(int stageNumber) {
-  if (!FindStageScript(stageNumber, Parts.Root)) return;
+  if (!FindStageScript(stageNumber, Parts.Root)) {
+    // Without its file the stage has nothing to run: no enemies, no banner, no end. Named once.
+    const std::string file = "data/Script/Stage" + std::to_string(stageNumber) + ".txt";
+    ReportScriptError({file, {}, -1, {}, "the stage script is missing"});
+    return;
+  }
   Parts.Objects.KillAllEnemies();
   StatementStore.clear();
   Procedures.Clear();

@@ -5,6 +5,7 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "core/IniFile.h"
 #include "core/Random.h"
 #include "core/Settings.h"
 #include "platform/App.h"
@@ -115,7 +116,9 @@ void TForm1::loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music)
   if (!loadingPicture_->LoadFromFile("data/Graphic/Other/10.bmp")) loadingPicture_.reset();
   showLoadingPicture(tables.Background);
   // 2. Settings and records (defaults when the file does not exist); the music player keeps its
-  //    own switch and level.
+  //    own switch and level. A shutdown write that was killed before its rename left a hidden
+  //    temporary file beside them: it goes first.
+  (void)RemoveStaleTemporaries(SettingsFile);
   tables.Settings = ReadSettings(SettingsFile);
   music.WhetherMusic = tables.Settings.WhetherMusic;
   music.MusicVolume = tables.Settings.MusicVolume;

@@ -2,7 +2,9 @@
 // the reset to a plain scene, the stage-type table, and the frame's present.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Fixtures.h"
 #include "backgrounds/Back.h"
@@ -119,6 +121,24 @@ TEST_F(BackGroundTest, SetupPlacesCameraCopiesAndLights) {
     ExpectVector(fill.direction, -0.2f, -0.2f, 1);
     EXPECT_TRUE(fill.enabled);
   }
+}
+
+// The corridor's picture is read by each of the 11 copies, at every stage: a missing one is named
+// once for the whole run, and the corridor is drawn without it.
+TEST(BackGroundMissingPicture, IsNamedOnceOverCopiesAndStages) {
+  TempDir dir;
+  bgtest::WriteQuadMesh(dir.Path() / "data/Graphic/SX/777.sx", 1.0f);
+  TTextureList table(dir.Str());
+  TPlayField field;
+  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
+  TBackGround bg{device, &table, field, dir.Str()};
+  testing::internal::CaptureStderr();
+  bg.SetupVariant(BackgroundSetup::A);
+  bg.SetupVariant(BackgroundSetup::A);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("SX/22tex.bmp"), std::string::npos) << err;
+  for (int i = 0; i < TBackGround::CopyCount; ++i) EXPECT_TRUE(bg.CopyTexture(i)->Empty());
 }
 
 TEST_F(BackGroundTest, OnlySetupAMergesTheMeshVertices) {

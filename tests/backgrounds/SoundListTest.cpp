@@ -1,10 +1,11 @@
 // The sound-effect table and the channel table bound at start-up.
-#include "backgrounds/SoundList.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "backgrounds/SoundList.h"
 #include "platform/SoundTestFiles.h"
 
 using namespace soundtest;
@@ -46,6 +47,32 @@ TEST(SoundList, SlotNHoldsFileNAndBadOrMissingFilesLeaveGaps) {
   EXPECT_NE(err.find("3.wav"), std::string::npos) << err;
   EXPECT_EQ(list.Sound(-1), nullptr);
   EXPECT_EQ(list.Sound(21), nullptr);
+}
+
+// A damaged sound is named when the table loads, a missing one the first time the game asks to
+// play it (most numbers are free for stage scripts), each once.
+TEST(SoundList, EveryProblemFileIsNamedOnceAndFreeNumbersNever) {
+  ScratchFolder dir;
+  WriteBytes(EffectPath(dir, 0), ConstantWave(ValueOf(0), 100));
+  WriteBytes(EffectPath(dir, 1), std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20));
+  TSoundList list;
+  testing::internal::CaptureStderr();
+  list.Load(dir.Path().string());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("effect/1.wav"), std::string::npos) << err;
+
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(list.Sound(7), nullptr);  // missing
+    EXPECT_EQ(list.Sound(1), nullptr);  // damaged: named at load
+    EXPECT_NE(list.Sound(0), nullptr);
+    EXPECT_EQ(list.Sound(21), nullptr);  // past the table
+  }
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(EffectPath(dir, 7).substr(dir.Str().size())), std::string::npos) << err;
+  EXPECT_NE(err.find("is missing"), std::string::npos) << err;
 }
 
 TEST(SoundList, FixedChannelTableOfStartUp) {

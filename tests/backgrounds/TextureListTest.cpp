@@ -2,6 +2,10 @@
 // the safe lookup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+
 #include "Fixtures.h"
 #include "backgrounds/TextureList.h"
 
@@ -135,6 +139,48 @@ TEST(TextureList, ACorruptFileLeavesItsSlotEmpty) {
   table.LoadAll();
   EXPECT_EQ(table.Get(TextureKind::Effect, 2), nullptr);
   EXPECT_NE(table.Get(TextureKind::Effect, 3), nullptr);
+}
+
+// Lines of standard error that name the text.
+int LinesNaming(const std::string& err, const std::string& text) {
+  int n = 0;
+  for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) ++n;
+  return n;
+}
+
+// A damaged file is named when it is loaded; a missing one the first time the game asks for it,
+// and only then: most numbers are free, and nobody wants a line for each of those. Every file is
+// named once however often it is asked for.
+TEST(TextureList, EveryProblemFileIsNamedOnceAndFreeNumbersNever) {
+  TempDir dir;
+  const auto boss = dir.Path() / "data/Graphic/Enemy/boss";
+  WriteSolidBmp(boss / "0.bmp", 2, 2, Grey);
+  std::ofstream(boss / "1.bmp") << "not a picture at all";
+  bgtest::fs::create_directories(dir.Path() / "data/Graphic/Other");  // without the title logo
+  const std::string bossFolder = (boss / "").string();
+
+  testing::internal::CaptureStderr();
+  TTextureList table(dir.Str());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesNaming(err, "Other/12.bmp is missing"), 1) << err;  // the title always shows it
+
+  testing::internal::CaptureStderr();
+  table.LoadAll();
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LinesNaming(err, bossFolder + "1.bmp"), 1) << err;
+  EXPECT_EQ(LinesNaming(err, bossFolder), 1) << "missing files wait until they are asked for\n" << err;
+
+  testing::internal::CaptureStderr();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(table.Get(TextureKind::EnemyBoss, 15), nullptr);  // a missing portrait
+    EXPECT_EQ(table.Get(TextureKind::EnemyBoss, 1), nullptr);   // damaged: named at load
+    EXPECT_NE(table.Get(TextureKind::EnemyBoss, 0), nullptr);
+    EXPECT_EQ(table.Get(TextureKind::EnemyBoss, 31), nullptr);  // past the list: no file to name
+    EXPECT_EQ(table.Get(TextureKind::Player, 1), nullptr);      // its folder was named at load
+  }
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(LinesNaming(err, bossFolder + "15.bmp is missing"), 1) << err;
 }
 
 TEST(TextureList, LoadingTwiceKeepsTheSlotCounts) {

@@ -1,6 +1,7 @@
 // The settings dialog's handlers on data/information.ini, driven without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,6 +96,23 @@ TEST(ConfingOk, WritesBothBoxesAndLeavesEveryOtherLine) {
   d.form.Button1Click();
   EXPECT_EQ(d.folder.ReadSettings(), GameFile(false, true, SomeScores));
   EXPECT_TRUE(d.form.CloseRequested());
+}
+
+// A file saved with lone CR line ends (an old Mac editor) is read, and OK rewrites its own keys
+// in place with the same ending instead of appending a second set that the game would never read.
+TEST(ConfingOk, ReadsAndKeepsCarriageReturnLineEnds) {
+  std::string file = GameFile(true, false, SomeScores);
+  std::replace(file.begin(), file.end(), '\n', '\r');
+  Dialog d;
+  d.folder.WriteSettings(file);
+  d.form.FormCreate();
+  EXPECT_TRUE(d.form.CheckBox2);
+  EXPECT_FALSE(d.form.CheckBox1);
+  d.form.CheckBox1 = true;
+  d.form.Button1Click();
+  std::string expected = GameFile(true, true, SomeScores);
+  std::replace(expected.begin(), expected.end(), '\n', '\r');
+  EXPECT_EQ(d.folder.ReadSettings(), expected);
 }
 
 TEST(ConfingOk, ReadsTheFileAgainSoRankingsWrittenMeanwhileStay) {

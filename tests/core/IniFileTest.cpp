@@ -127,6 +127,89 @@ TEST(IniFile, WritesChangeOnlyWhatTheyMust) {
   }
 }
 
+// Files edited on other systems end their lines with CR LF, LF or a lone CR (old Mac editors):
+// all three read alike, and a write keeps the file's own ending, also on the lines it adds.
+TEST(IniFile, EveryLineEndingReadsAlikeAndIsKeptOnWrite) {
+  const std::string lines[] = {"[Screen]", "FullScreen=1", "", "[Score]", "Score1_1_1=9000", "; note"};
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    std::string before;
+    for (const std::string& line : lines) before += line + end;
+    SCOPED_TRACE(testing::Message() << "line end of " << end.size() << " byte(s): " << int(end.back()));
+    ScratchFolder dir;
+    const std::string path = dir / "information.ini";
+    WriteText(path, before);
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.ReadBool("Screen", "FullScreen", false));
+    EXPECT_EQ(ini.ReadInteger("Score", "Score1_1_1", -1), 9000);
+    ini.WriteInteger("Score", "Score1_1_1", 9500);
+    ini.WriteInteger("Score", "Score1_1_2", 100);
+    ini.WriteString("Draw", "DrawTime", "all");
+    ASSERT_TRUE(ini.UpdateFile());
+    const std::string expected = "[Screen]" + end + "FullScreen=1" + end + end + "[Score]" + end +
+                                 "Score1_1_1=9500" + end + "; note" + end + "Score1_1_2=100" + end +
+                                 "[Draw]" + end + "DrawTime=all" + end;
+    EXPECT_EQ(ReadText(path), expected);
+  }
+}
+
+// A write killed between creating its temporary file and the rename leaves the temporary file
+// behind. Only names this module makes, for this file, are removed: no other file of the folder.
+TEST(IniFile, StaleTemporaryFilesOfOurOwnNamingAreRemoved) {
+  ScratchFolder dir;
+  const std::string path = dir / "information.ini";
+  WriteText(path, "[Score]\nScore1_1_1=5\n");
+  const std::vector<std::string> ours = {".information.ini.0123456789ab.tmp",
+                                         ".information.ini.ffffffffffff.tmp",
+                                         ".information.ini.000000000000.tmp"};
+  const std::vector<std::string> others = {
+      "information.ini.0123456789ab.tmp",    // not hidden
+      ".information.ini.0123456789AB.tmp",   // capitals: never written by us
+      ".information.ini.0123456789a.tmp",    // eleven digits
+      ".information.ini.0123456789abc.tmp",  // thirteen
+      ".information.ini.0123456789ag.tmp",   // not hex
+      ".information.ini.0123456789ab.tmp~",  // an editor's backup
+      ".information.ini.tmp",
+      ".other.ini.0123456789ab.tmp",  // another file's
+      ".INFORMATION.INI.0123456789ab.tmp",
+      "notes.txt",
+  };
+  for (const std::string& name : ours) WriteText(dir / name, "[Score]\nScore1");
+  for (const std::string& name : others) WriteText(dir / name, "keep");
+  std::filesystem::create_directory(dir / ".information.ini.abcdefabcdef.tmp");  // a folder, not ours
+  std::filesystem::create_symlink(dir / "notes.txt", dir / ".information.ini.aaaaaaaaaaaa.tmp");
+
+  EXPECT_EQ(RemoveStaleTemporaries(path), int(ours.size()));
+  for (const std::string& name : ours) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const std::string& name : others) EXPECT_EQ(ReadText(dir / name), "keep") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ".information.ini.abcdefabcdef.tmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".information.ini.aaaaaaaaaaaa.tmp"));
+  EXPECT_EQ(ReadText(path), "[Score]\nScore1_1_1=5\n");
+  EXPECT_EQ(RemoveStaleTemporaries(path), 0);
+}
+
+// A temporary file that a write still has open is not stale: a second program starting during
+// the write (the settings dialog while the game shuts down) must not break that write.
+TEST(IniFile, TemporaryFileOfAWriteInProgressIsKept) {
+  ScratchFolder dir;
+  const std::string path = dir / "information.ini";
+  WriteText(path, "[Score]\n");
+  TIniFile ini(path);
+  ini.WriteString("Draw", "Padding", std::string(10000, 'p'));  // several pieces to write
+  int removedDuringWrite = -1;
+  bool sawTemporary = false;
+  const bool written = ini.UpdateFile([&](size_t bytes) {
+    if (bytes == 0) return true;
+    sawTemporary = dir.FileCount() == 2;
+    removedDuringWrite = RemoveStaleTemporaries(path);
+    return true;
+  });
+  EXPECT_TRUE(sawTemporary);
+  EXPECT_EQ(removedDuringWrite, 0);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(TIniFile(path).ReadString("Draw", "Padding", ""), std::string(10000, 'p'));
+  EXPECT_EQ(dir.FileCount(), 1);
+}
+
 TEST(IniFile, BooleansAndIntegersAreWrittenInDecimal) {
   ScratchFolder dir;
   const std::string path = dir / "b.ini";

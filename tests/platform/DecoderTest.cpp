@@ -214,3 +214,42 @@ TEST(OggStream, RefusesWhatItCannotPlayAndSaysWhy) {
   EXPECT_FALSE(missing.Open("/nonexistent/orbweave/7.ogg"));
   EXPECT_NE(missing.Error().find("/nonexistent/orbweave/7.ogg"), std::string::npos) << missing.Error();
 }
+
+// A copy or download that stopped early still opens and plays up to the cut; the stream says it
+// was cut short, from the file or from memory. A whole piece, chained pieces included, is not.
+TEST(OggStream, APieceCutShortIsToldFromAWholeOne) {
+  const std::string whole = EncodeSine(10.0, 440.0, 0.5);  // pages of under two seconds
+  const size_t lastPage = whole.rfind("OggS");
+  ASSERT_NE(lastPage, std::string::npos);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool cutShort;
+  };
+  const Case cases[] = {
+      {"whole", whole, false},
+      {"chained", whole + EncodeSine(1.0, 660.0, 0.5, 44100, 2, {}, 99), false},
+      {"cut in a page", whole.substr(0, whole.size() * 2 / 3), true},
+      {"cut before the last page", whole.substr(0, lastPage), true},
+      {"one byte short", whole.substr(0, whole.size() - 1), true},
+      {"junk after the end", whole + "junk", true},
+  };
+  ScratchFolder dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(!OggEndsCleanly(c.bytes), c.cutShort);
+    TOggStream memory(Library());
+    ASSERT_TRUE(memory.OpenBytes(c.bytes, "piece.ogg"));
+    EXPECT_EQ(memory.CutShort(), c.cutShort);
+    const std::string path = dir / "piece.ogg";
+    WriteBytes(path, c.bytes);
+    TOggStream file(Library());
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.CutShort(), c.cutShort);
+    EXPECT_GT(DecodeAll(file).size(), size_t(44100)) << "it plays up to the cut";
+    file.Close();
+    EXPECT_FALSE(file.CutShort());
+  }
+  EXPECT_FALSE(OggEndsCleanly(""));
+  EXPECT_FALSE(OggEndsCleanly("OggS"));
+}

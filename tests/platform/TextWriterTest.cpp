@@ -1,6 +1,12 @@
 // The text writer: Shift-JIS text, Japanese included, to white-on-transparent textures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/ScratchFolder.h"
 #include "platform/Graphics.h"
 #include "platform/TextEncoding.h"
 
@@ -65,4 +71,35 @@ TEST(TextWriterTest, EmptyTextGivesNoTexture) {
   auto space = writer.MakeTextTexture(" ");  // a blank still has a size
   ASSERT_NE(space, nullptr);
   EXPECT_EQ(Measure(*space).opaque, 0);
+}
+
+// Every writer (the stage runner's, the title's, each boss's) looks for the game's own font in
+// its data folder, at each text height. Missing or damaged, the font is named once, and the
+// system's copy draws the text.
+TEST(TextWriterTest, AMissingOrDamagedGameFontIsNamedOnce) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  const struct {
+    const char* name;
+    const char* bytes;  // null: no file
+    const char* problem;
+  } cases[] = {{"missing", nullptr, "is missing"}, {"damaged", "not a font", "cannot be read"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScratchFolder game("font");
+    std::filesystem::create_directories(game.Path() / "data/Font");
+    if (c.bytes) std::ofstream(game.Path() / "data/Font/ipagp.ttf") << c.bytes;
+    std::filesystem::current_path(game.Path());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+      TSXTextWriter writer(nullptr, 16);
+      writer.SetFontHeight(20 + i);
+      EXPECT_NE(writer.MakeTextTexture("A"), nullptr);
+      writer.SetFontHeight(30 + i);
+      EXPECT_NE(writer.MakeTextTexture("A"), nullptr);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(std::string("data/Font/ipagp.ttf ") + c.problem), std::string::npos) << err;
+  }
 }

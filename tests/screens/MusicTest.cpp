@@ -1,16 +1,17 @@
 // The music player: looping with a silent joint, music off, bad files, switching pieces, the
 // WAVE music of the adventure pages, and the decoder libraries missing.
-#include "screens/Music.h"
-
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/OggEncode.h"
 #include "platform/SoundAnalysis.h"
 #include "platform/SoundTestFiles.h"
+#include "screens/Music.h"
 
 using namespace soundtest;
 
@@ -227,28 +228,33 @@ TEST_F(MusicTest, DamagedPieceGoesOnPastTheDamage) {
   EXPECT_GT((onsets[1] - onsets[0]) * SecondsPerGameFrame, 8.0);
 }
 
+// Missing, undecodable and cut-short pieces (a cut one still plays up to the cut) are each named
+// once, however often they are played; a whole piece is not named.
 TEST_F(MusicTest, UnplayableFilesAreNamedOnceEach) {
   std::string cut = TenSeconds();
   cut.resize(200);
   WriteBytes(bgm_ + "41.ogg", "");
   WriteBytes(bgm_ + "42.ogg", "no music here");
   WriteBytes(bgm_ + "43.ogg", cut);
+  WriteBytes(bgm_ + "44.ogg", TenSeconds().substr(0, TenSeconds().size() / 3));
+  WriteBytes(bgm_ + "45.ogg", TenSeconds());
   player_->WhetherMusic = true;
   testing::internal::CaptureStderr();
   for (int round = 0; round < 2; ++round) {
-    for (int n : {40, 41, 42, 43}) {
+    for (int n : {40, 41, 42, 43, 44, 45}) {
       player_->PlayMusic(n);
       PullPeaks(*kit_, 1.5);  // refills run: they must not report again
     }
   }
   const std::string err = testing::internal::GetCapturedStderr();
-  for (int n : {40, 41, 42, 43}) {
+  for (int n : {40, 41, 42, 43, 44}) {
     const std::string file = bgm_ + std::to_string(n) + ".ogg";
     size_t count = 0;
     for (size_t at = err.find(file); at != std::string::npos; at = err.find(file, at + 1)) ++count;
     EXPECT_EQ(count, 1u) << file << "\n" << err;
   }
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
+  EXPECT_NE(err.find(bgm_ + "44.ogg is cut short"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 5) << err;
 }
 
 TEST_F(MusicTest, MusicOffOnlyStopsChannelZero) {
@@ -351,6 +357,28 @@ TEST_F(MusicTest, WaveMusicMissingLeavesChannelZeroSilent) {
   EXPECT_FALSE(kit_->Channels[0].HasWave());
   EXPECT_EQ(kit_->Channels[0].Status(), 0);
   for (int peak : PullPeaks(*kit_, 1.0)) ASSERT_EQ(peak, 0);
+}
+
+// Every adventure scene starts the WAVE music again: a missing or damaged file is named once.
+TEST_F(MusicTest, WaveMusicProblemsAreNamedOnce) {
+  const struct {
+    const char* name;
+    bool create;
+    std::string bytes;
+  } cases[] = {{"missing", false, ""}, {"damaged", true, std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(bgm_ + "0.wav");
+    if (c.create) WriteBytes(bgm_ + "0.wav", c.bytes);
+    player_ = std::make_unique<TMusicPlayer>(*kit_, *decoder_);
+    player_->Folders = {bgm_, dir_.Path().string() + "/missing/"};
+    testing::internal::CaptureStderr();
+    for (int scene = 0; scene < 3; ++scene) player_->PlayWaveMusic();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(bgm_ + "0.wav"), std::string::npos) << err;
+    EXPECT_FALSE(kit_->Channels[0].HasWave());
+  }
 }
 
 TEST_F(MusicTest, PlayerCanOutliveTheKit) {

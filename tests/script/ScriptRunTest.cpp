@@ -94,14 +94,21 @@ TEST_F(ScriptRunTest, StageWithoutMainOnlyCountsFrames) {
   EXPECT_EQ(run_.MainCount, 3);
 }
 
-TEST_F(ScriptRunTest, MissingStageFileChangesNothing) {
+// A missing stage file changes nothing, and is named once: without it the stage would start
+// with no enemies, no banner and no end, and nothing saying why.
+TEST_F(ScriptRunTest, MissingStageFileChangesNothingAndIsNamedOnce) {
   writeStage(1, "");
+  CapturedErrors captured;
   run_.LoadStage(1);
   run_.RunFrame();
   run_.RunFrame();
   run_.LoadStage(9);
+  run_.LoadStage(9);
   EXPECT_EQ(run_.MainCount, 2);
   EXPECT_TRUE(run_.Procedures.Find("MAIN"));
+  ASSERT_EQ(captured.Reports.size(), 1u);
+  EXPECT_EQ(captured.Reports[0].File, "data/Script/Stage9.txt");
+  EXPECT_NE(captured.Reports[0].Reason.find("missing"), std::string::npos) << captured.Reports[0].Reason;
 }
 
 TEST_F(ScriptRunTest, PauseStopsTheTimeline) {

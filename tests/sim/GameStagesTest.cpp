@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -37,7 +37,9 @@ constexpr PlannedStage kStages[] = {
 constexpr unsigned kSeed = 7;
 
 // Test names and failures show the stage, not the bytes of the plan.
-void PrintTo(const PlannedStage& plan, std::ostream* out) { *out << "stage " << plan.number; }
+void PrintTo(const PlannedStage& plan, std::ostream* out) {
+  *out << "stage " << plan.number;
+}
 
 // Spell cards named in a stage's sources: its stage file and the units of the same number.
 int NamedCards(int stage) {
@@ -86,6 +88,16 @@ class GameStage : public ::testing::Test {
     return fs::exists(game_ / "script_errors.log") ? ReadAll(game_ / "script_errors.log") : std::string();
   }
 
+  // Lines of the last run that name a file of the data folder: a missing or unreadable file.
+  // The game asks only for files its data has, so there are none, and no free number is named.
+  [[nodiscard]] std::string dataFileLines() const {
+    std::string lines;
+    std::istringstream text(ReadAll(game_ / "stderr.txt"));
+    for (std::string line; std::getline(text, line);)
+      if (line.find("data/") != std::string::npos) lines += line + "\n";
+    return lines;
+  }
+
   testsupport::ScratchFolder folder_{"gamestage"};
   fs::path game_ = folder_.Path();
 };
@@ -99,6 +111,7 @@ TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
   ASSERT_FALSE(frames.empty());
   const nlohmann::json& last = frames.back();
   EXPECT_EQ(scriptErrors(), "");
+  EXPECT_EQ(dataFileLines(), "");
   ASSERT_TRUE(last["clear"]["active"].get<bool>()) << "no tally within " << plan.maxFrames << " frames";
   EXPECT_FALSE(last["game_over"].get<bool>());
   const int length = last["frame"].get<int>();
@@ -156,6 +169,7 @@ TEST_F(GameStage, TheSpecialScriptPagesThroughItsStoryToTheTitle) {
   const auto frames = run(10, "", kSeed, 600, "1-600 ctrl\n");
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(scriptErrors(), "");
+  EXPECT_EQ(dataFileLines(), "");
   int pages = 0, lastIndex = 0;
   bool adventure = false;
   for (const auto& f : frames) {

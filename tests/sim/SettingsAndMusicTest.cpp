@@ -1,8 +1,6 @@
 // Start-up and shutdown through orbweave_sim: the music reaches the mix when the settings switch
 // it on, and the settings file comes back with every line the game does not own.
 #include <gtest/gtest.h>
-
-#include "SimSupport.h"
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SimSupport.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,9 +22,7 @@ using simtest::ReadAll;
 
 class SettingsAndMusic : public ::testing::Test {
  protected:
-  void SetUp() override {
-    simtest::MakeGameFolder(game_);
-  }
+  void SetUp() override { simtest::MakeGameFolder(game_); }
 
   int runSim(const std::string& args) {
     const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " " + args;
@@ -85,12 +83,25 @@ TEST_F(SettingsAndMusic, SettingsFileRoundTripsKeepingForeignLines) {
   std::ofstream(game_ / "data" / "information.ini", std::ios::binary) << original;
   ASSERT_EQ(runSim("--frames 5"), 0);
   const std::string after = ReadAll(game_ / "data" / "information.ini");
-  for (const char* line : {"; written by hand\r\n", "Gamma=1.2\r\n", "Score2_3_1=4242\r\n", "Score1_1_1=900\r\n",
-                           "[Mine]\r\nAnything=goes\r\n", "ScreenMode=32\r\n", "DrawTime=all\r\n",
-                           "Score3_1_4=0\r\n", "WhetherExtraOpen=0\r\n", "AllTime="})
+  for (const char* line : {"; written by hand\r\n", "Gamma=1.2\r\n", "Score2_3_1=4242\r\n",
+                           "Score1_1_1=900\r\n", "[Mine]\r\nAnything=goes\r\n", "ScreenMode=32\r\n",
+                           "DrawTime=all\r\n", "Score3_1_4=0\r\n", "WhetherExtraOpen=0\r\n", "AllTime="})
     EXPECT_NE(after.find(line), std::string::npos) << line << "\n" << after;
   // Lines the game owns stay in place: Gamma still follows FullScreen.
   EXPECT_LT(after.find("FullScreen=0"), after.find("Gamma=1.2"));
+}
+
+// A shutdown write killed half-way leaves a hidden temporary file beside the settings file; the
+// next start removes it, and nothing else.
+TEST_F(SettingsAndMusic, StartUpRemovesTheLeftoversOfAKilledWrite) {
+  const fs::path data = game_ / "data";
+  std::ofstream(data / "information.ini") << "[Score]\nScore1_1_1=900\n";
+  std::ofstream(data / ".information.ini.3f2a9c0d1b7e.tmp") << "[Score]\nScore1_";
+  std::ofstream(data / ".information.ini.3f2a9c0d1b7e.tmp.keep") << "mine";
+  ASSERT_EQ(runSim("--frames 1"), 0);
+  EXPECT_FALSE(fs::exists(data / ".information.ini.3f2a9c0d1b7e.tmp"));
+  EXPECT_EQ(ReadAll(data / ".information.ini.3f2a9c0d1b7e.tmp.keep"), "mine");
+  EXPECT_NE(ReadAll(data / "information.ini").find("Score1_1_1=900"), std::string::npos);
 }
 
 TEST_F(SettingsAndMusic, NoSettingsFileIsNeverCreated) {
