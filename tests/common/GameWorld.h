@@ -16,11 +16,11 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "common/CapturedErrors.h"
 #include "common/ScratchFolder.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "script/ScriptErrors.h"
 #include "shell/GameRoot.h"
 
 namespace worldtest {
@@ -42,29 +42,6 @@ class MusicLog final : public TBackgroundMusic {
 
  private:
   std::vector<std::string>& calls_;
-};
-
-// Script errors collected instead of printed.
-class ErrorLog {
- public:
-  ErrorLog() {
-    ForgetReportedScriptErrors();
-    previous_ = SetScriptErrorSink([this](const ScriptErrorReport& r) { Reports.push_back(r); });
-  }
-  ~ErrorLog() {
-    SetScriptErrorSink(previous_);
-    ForgetReportedScriptErrors();
-  }
-  ErrorLog(const ErrorLog&) = delete;
-  ErrorLog& operator=(const ErrorLog&) = delete;
-  [[nodiscard]] bool Mentions(const std::string& text) const {
-    return std::any_of(Reports.begin(), Reports.end(),
-                       [&](const ScriptErrorReport& r) { return r.Reason.find(text) != std::string::npos; });
-  }
-  std::vector<ScriptErrorReport> Reports;
-
- private:
-  ScriptErrorSink previous_;
 };
 
 class GameWorld : public ::testing::Test {
@@ -185,7 +162,7 @@ class GameWorld : public ::testing::Test {
     return found;
   }
 
-  ErrorLog errors;  // first: it outlives every object that may report
+  CapturedErrors errors;  // first: it outlives every object that may report
   testsupport::ScratchFolder folder{"world"};
   TAppState app;
   TPlayField field;
