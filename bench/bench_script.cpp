@@ -117,12 +117,23 @@ void PrepareStage500(benchmark::State& state) {
 }
 BENCHMARK(PrepareStage500);
 
-// The frame in which a loop without end is caught: the walk runs to the statement limit, with
-// trigonometry in every turn of the loop, and stops. Later frames skip the procedure.
+// The frame in which a loop without end is caught: the walk runs to the statement limit and stops;
+// its owner never walks the script again, so this is paid once per runaway object. Loop bodies:
+// 0 an assignment with trigonometry, 1 a call with three arguments into a two-statement
+// procedure, 2 an assignment of a long expression (twelve functions, twenty-three operators).
 void RunawayLoopFrame(benchmark::State& state) {
+  static constexpr const char* kBodies[] = {
+      "A := SIN(TIME*7+A)*COS(TIME*3)+TAN(X);\nGOTO(4);\n",
+      "STEP(A, TIME*2, X-1);\nGOTO(4);\n",
+      "B := SIN(A+1)*COS(A+2)+SIN(A*3)-COS(A/4)+TAN(A+5)*X-SIN(TIME+A)*COS(TIME-A)+SIN(A+X)*COS(A-Y)"
+      "+TAN(A*X)/7+SIN(A*Y)*2-COS(TIME*A)*3+A*A-Y*X+TIME;\nGOTO(4);\n",
+  };
   const std::string source =
-      "TYPE PROCEDURE MAIN; PROCEDURE SPIN; END;\nIMPLEMENTATION\nPROCEDURE MAIN;\nBEGIN\nSPIN;\nEND;\n"
-      "PROCEDURE SPIN;\nVAR\nA: SINGLE;\nBEGIN\nA := SIN(TIME*7+A)*COS(TIME*3)+TAN(X);\nGOTO(3);\nEND;\n";
+      "TYPE PROCEDURE MAIN; PROCEDURE SPIN; PROCEDURE STEP(P, Q, R: SINGLE); END;\nIMPLEMENTATION\n"
+      "PROCEDURE MAIN;\nBEGIN\nSPIN;\nEND;\n"
+      "PROCEDURE STEP(P, Q, R: SINGLE);\nBEGIN\nP := P + Q * R;\nEND;\n"
+      "PROCEDURE SPIN;\nVAR\nA: SINGLE;\nB: SINGLE;\nBEGIN\n" +
+      std::string(kBodies[state.range(0)]) + "END;\n";
   const TStatementList store = SplitScriptText(source);
   SetScriptErrorSink([](const ScriptErrorReport&) {});
   for (auto _ : state) {
@@ -132,10 +143,11 @@ void RunawayLoopFrame(benchmark::State& state) {
     const TSecondStringList2& main = *stage.Procedures.Find("MAIN");
     state.ResumeTiming();
     benchmark::DoNotOptimize(stage.Walker.Run(main));
+    if (!stage.Walker.RanAway()) state.SkipWithError("the loop did not run away");
   }
   state.counters["statement limit"] = static_cast<double>(kDefaultStatementLimit);
 }
-BENCHMARK(RunawayLoopFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunawayLoopFrame)->ArgName("body")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

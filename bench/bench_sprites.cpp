@@ -1,7 +1,7 @@
 // Sprite throughput of the graphics kit: frames of 2,000 to 50,000 bullet-like quads (a few
 // textures, both blends, turned by sin/cos) queued and rendered on a hidden device. Prints, per
 // frame, the main thread's CPU time to queue and to submit, the wall time including the wait for
-// the GPU, and the draw calls.
+// the GPU, and the draw calls; and the queue that fast-forward builds up between its renders.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -119,6 +119,61 @@ void BM_Sprites(benchmark::State& state) {
   state.counters["quads"] = stage.device->LastQuadCount();
 }
 
+// Fast-forward: `period` frames of bullets queued (one in 10, 30 or 200 is rendered), then the
+// render of them all. A text picture (a dialogue line) is drawn every frame and replaced every
+// fourth frame, as Ctrl turns pages: the replaced ones are kept by the scene until the render.
+// Prints the queue the render finds (quads, bytes), the CPU time to queue a frame and to submit
+// the render, and the pictures kept for it.
+void BM_FastForwardQueue(benchmark::State& state) {
+  Stage& stage = TheStage();
+  if (!stage.device->Ok()) {
+    state.SkipWithError("no OpenGL 3.3 device");
+    return;
+  }
+  const int count = int(state.range(0));
+  const int period = int(state.range(1));
+  const std::vector<uint32_t> ink(size_t(200 * 20), 0xFFFFFFFF);
+  std::unique_ptr<TKitTexture> line;
+  double queueMs = 0, submitMs = 0;
+  size_t queued = 0, kept = 0;
+  int frames = 0, renders = 0;
+  for (auto _ : state) {
+    const double cpu0 = ThreadCpuMs();
+    for (int f = 0; f < period; ++f, ++frames) {
+      if (frames % 4 == 0) {
+        auto next = std::make_unique<TKitTexture>();
+        next->LoadFromPixels(200, 20, ink.data());
+        ReplacePicture(stage.scene.get(), line, std::move(next));
+        kept += 1;
+      }
+      QueueBullets(*stage.scene, stage.textures, count, frames, true);
+      const float w = float(line->Width), h = float(line->Height);
+      stage.scene->PushQuad(50, 360,
+                            {QuadVertex{0, 0, 0xFFFFFFFF, 0, 0}, QuadVertex{w, 0, 0xFFFFFFFF, line->MaxU, 0},
+                             QuadVertex{0, h, 0xFFFFFFFF, 0, line->MaxV},
+                             QuadVertex{w, h, 0xFFFFFFFF, line->MaxU, line->MaxV}},
+                            0, true, false, BlendAlpha, line.get());
+    }
+    queued = stage.scene->ScreenQueue().size();
+    const double cpu1 = ThreadCpuMs();
+    stage.device->BeginScene();
+    stage.device->Clear(true, true, 0xFF000000, 1.0f);
+    stage.scene->Render(nullptr);
+    stage.device->EndScene();
+    const double cpu2 = ThreadCpuMs();
+    stage.device->WaitForGpu();
+    queueMs += cpu1 - cpu0;
+    submitMs += cpu2 - cpu1;
+    ++renders;
+  }
+  state.counters["queued_quads"] = double(queued);
+  state.counters["queue_MB"] = double(queued * sizeof(QueuedQuad)) / 1e6;
+  state.counters["bytes_per_quad"] = double(sizeof(QueuedQuad));
+  state.counters["queue_cpu_ms_per_frame"] = queueMs / frames;
+  state.counters["submit_cpu_ms_per_render"] = submitMs / renders;
+  state.counters["pictures_kept_per_render"] = double(kept) / renders;
+}
+
 }  // namespace
 
 // Arguments: quads per frame, mixed pictures and blends (1) or one of each (0).
@@ -128,6 +183,16 @@ BENCHMARK(BM_Sprites)
     ->Args({10000, 1})
     ->Args({50000, 1})
     ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+
+// Arguments: quads per frame, frames per render (F3 10, F4 30, F5 200).
+BENCHMARK(BM_FastForwardQueue)
+    ->ArgNames({"quads", "period"})
+    ->Args({2000, 10})
+    ->Args({2000, 200})
+    ->Args({10000, 200})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

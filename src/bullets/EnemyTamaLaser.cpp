@@ -6,6 +6,7 @@
 
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
+#include "objects/EnemyControl.h"
 #include "objects/Sprites.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
     : TEnemyTamaLaser1(context, order, order.HitDiameter) {}
 
 TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& order, float hitDiameter)
-    : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0) {
+    : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0), liveLasers_(context.Enemies.LiveLasers) {
   const int32_t radius = RoundToInt32(double(hitDiameter) / 2);
   const double cosine = std::cos(Radians(order.Angle)), sine = std::sin(Radians(order.Angle));
   // From 4 pixels past the start, every 4 pixels, up to the first point outside the screen; a
@@ -84,6 +85,11 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
         Context, order.Picture, float(x), float(y), order.Angle, order.BeamWidth, order.ChargeFrames,
         order.ActiveFrames, radius));
   }
+  ++liveLasers_;  // last: a laser whose making failed never counted
+}
+
+TEnemyTamaLaser1::~TEnemyTamaLaser1() {
+  --liveLasers_;
 }
 
 void TEnemyTamaLaser1::Update() {

@@ -50,6 +50,9 @@ class TEnemyTamaLaser1 : public TEnemyTama {
   static constexpr int32_t HitCooldownFrames = 10;
 
   explicit TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& order);
+  ~TEnemyTamaLaser1() override;
+  TEnemyTamaLaser1(const TEnemyTamaLaser1&) = delete;
+  TEnemyTamaLaser1& operator=(const TEnemyTamaLaser1&) = delete;
 
   void Move() override;
   void Draw() override;
@@ -67,6 +70,9 @@ class TEnemyTamaLaser1 : public TEnemyTama {
  protected:
   // hitDiameter is passed on so the turning laser can halve it.
   TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& order, float hitDiameter);
+
+ private:
+  size_t& liveLasers_;  // the enemy lists' count, which this laser is part of
 };
 
 // A beam turning about its starting point by TurnRate degrees a frame.

@@ -51,6 +51,7 @@ void TEnemyTamaScript::Update() {
   if (Generation != Context.Runner.Procedures.Generation()) return;
   Age = WrappingAdd(Age, 1);  // the first run sees COUNT 1
   (void)Walker.Run(Procedure);
+  if (Walker.RanAway()) Finished = true;  // this bullet only, not the others of its procedure
 }
 
 int TEnemyTamaScript::ExecuteLine(std::string_view statement) {

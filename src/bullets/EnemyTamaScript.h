@@ -29,7 +29,9 @@ class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
 
   float B1 = 0, B2 = 0, B3 = 0;
   TSecondStringList2& Procedure;  // its statements and its Locals are the procedure's own
-  bool Finished = false;          // NOMORESCRIPT: flies on with its last velocity, unscripted
+  // NOMORESCRIPT, or a walk that ran away (a loop without end): it flies on with its last
+  // velocity, unscripted.
+  bool Finished = false;
 
   // The locals of the procedure the script is calling, or null at its own top level.
   [[nodiscard]] TVariableList* CurrentLocals() const { return Walker.CurrentLocals; }

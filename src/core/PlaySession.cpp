@@ -1,6 +1,9 @@
 // The play session's intents and its frame steps.
 #include "core/PlaySession.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/ObjectMath.h"
 
 namespace {
@@ -33,7 +36,12 @@ void PlaySession::BeginGame(int32_t type) {
 }
 
 void PlaySession::AddScore(int32_t points) {
-  Score = WrappingAdd(Score, points);
+  Score = ScoreFigure(int64_t(Score) + points);
+}
+
+int32_t PlaySession::ScoreFigure(int64_t sum) {
+  return int32_t(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void PlaySession::RecordScore() {
@@ -143,7 +151,7 @@ SpellResultFrame PlaySession::StepSpellResult(bool frozen) {
   } else {
     *BossHold = true;
     if (r == SpellResultFrames - 1) {
-      Score = WrappingAdd(Score, SpellBonus);
+      AddScore(SpellBonus);
       SpellTimeLeft = 0;
     }
   }
@@ -167,7 +175,7 @@ bool PlaySession::StepStageClear(bool frozen, int32_t graze) {
   }
   if (ClearCountdown == 0) {
     if (frozen) return false;
-    ClearBonus = WrappingAdd(WrappingAdd(PlayFrames, graze), ClearBaseBonus);
+    ClearBonus = ScoreFigure(int64_t(PlayFrames) + graze + ClearBaseBonus);
     AddScore(ClearBonus);
     ClearCountdown = -1;
     ClearFrames = PlayFrames;

@@ -44,7 +44,8 @@ class PlaySession {
   // A stage of this type begins: GameType, and the reference figure of the first panel row (the
   // second place of the type's ranking row, 0 for a type without one).
   void BeginGame(int32_t type);
-  // Points, in 32-bit arithmetic that wraps, as the game's integers always did.
+  // Points added exactly, the score held at the largest (or smallest) figure the records file can
+  // store instead of wrapping round.
   void AddScore(int32_t points);
   // Ranks Score in the row of GameType (types without a row rank nothing), then Score := 0.
   void RecordScore();
@@ -111,4 +112,9 @@ class PlaySession {
   bool GameOver = false;  // the last ship is lost
 
   TSettings& Records;
+
+ private:
+  // A score or bonus figure from its exact sum: held at the largest (or smallest) value the
+  // records file can store instead of wrapping round.
+  [[nodiscard]] static int32_t ScoreFigure(int64_t sum);
 };

@@ -59,7 +59,9 @@ int TBoss::SpellAdjustment(const ScriptLine&) {
 int TBoss::SetSpellName(const ScriptLine& line) {
   const std::string_view name = FieldBetweenView(line.Text, "'", "'", 1);
   // An empty name keeps the picture of the last one; the card starts all the same.
-  if (!name.empty()) Context.Overlays.SpellNameTexture = SpellNameWriter->MakeTextTexture(std::string(name));
+  if (!name.empty())
+    ReplacePicture(Context.Scene(), Context.Overlays.SpellNameTexture,
+                   SpellNameWriter->MakeTextTexture(std::string(name)));
   Context.Session.DeclareSpellCard();
   TSoundChannel& channel = Context.Sound.Channels[SpellSoundChannel];
   channel.Stop();

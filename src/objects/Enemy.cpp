@@ -104,7 +104,7 @@ void TEnemy::ReadOpeningBlock() {
 // ---- The frame
 
 void TEnemy::Update() {
-  if (!Context.Runner.Loaded) return;
+  if (!Context.Runner.Loaded || ScriptStopped) return;
   // The stage that owned the procedure has been unloaded: nothing of it may be read any more.
   if (Generation != Context.Runner.Procedures.Generation()) return;
   // Every FOR starts afresh each frame; the first walk sees COUNT 1; the walk starts after the
@@ -112,6 +112,8 @@ void TEnemy::Update() {
   if (!Walker.PresetLoops(Procedure)) return;
   FrameCount = WrappingAdd(FrameCount, 1);
   (void)Walker.Run(Procedure, kEnemyRules.FirstIndex, /*forPreset=*/false);
+  // Only this enemy stops: others made from the procedure may never take the endless branch.
+  if (Walker.RanAway()) ScriptStopped = true;
 }
 
 int TEnemy::ExecuteLine(std::string_view statement) {

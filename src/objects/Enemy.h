@@ -47,6 +47,7 @@ class TEnemy : public TEnemyBase, public ScriptHost {
   int32_t HaloAngle = 0;          // degrees, 0 to 360
   int32_t FrameCount = 0;         // COUNT
   int32_t MoveTimer = 0;          // > 0 frames of movement left, 0 stop after the next move, < 0 for ever
+  bool ScriptStopped = false;     // its walk ran away (a loop without end): it moves on unscripted
   TSecondStringList2& Procedure;  // Statements and Variables (its Locals) are the procedure's own
 
   [[nodiscard]] TVariableList& Variables() const { return *Procedure.Locals; }

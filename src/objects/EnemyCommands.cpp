@@ -176,7 +176,7 @@ int TEnemy::LaserCommand(const ScriptLine& line) {
 }
 
 void TEnemy::FireLaser(const ScriptLine& line, bool turning) {
-  if (!Context.RoomForBullet()) return;
+  if (!Context.RoomForBullet() || !Context.RoomForLaser()) return;
   const Arguments a(line);
   LaserOrder order;
   order.X = a.Value(0);
@@ -208,7 +208,7 @@ int TEnemy::CreateBullet(const ScriptLine& line) {
 
 int TEnemy::CreateTukaima(const ScriptLine& line) {
   TSecondStringList2* procedure = Context.Runner.Procedures.Find(line.BalancedInner());
-  if (!procedure) return kNextStatement;
+  if (!procedure || !Context.RoomForEnemy()) return kNextStatement;
   // It joins the list behind the pass that is running and acts from the next frame.
   auto familiar = std::make_unique<TTukaima>(Context, *procedure, X, Y);
   Context.Enemies.Enemies.push_back(familiar.release());

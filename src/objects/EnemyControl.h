@@ -55,6 +55,8 @@ class TEnemyControl {
   std::vector<TBulletBase*> Bullets;
   std::vector<TEffectBase*> Effects;
   std::vector<TItemBase*> Items;
+  // Lasers alive (they live in Bullets); each laser counts itself in and out.
+  size_t LiveLasers = 0;
 
   TPlayerSide* Player = nullptr;  // null: nothing collides with the ship or its shots
 

@@ -1,11 +1,15 @@
 #include "objects/ObjectContext.h"
 
+#include <string>
+
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
 #include "objects/EnemyControl.h"
 #include "platform/Sound.h"
 #include "script/Evaluate.h"
+#include "script/ScriptErrors.h"
+#include "script/ScriptRun.h"
 #include "script/ScriptText.h"
 
 TSXScene* ObjectContext::Scene() const {
@@ -42,6 +46,29 @@ void ObjectContext::RestartChannel(int channel) const {
 
 bool ObjectContext::RoomForBullet() const {
   return Enemies.Bullets.size() < MaxBullets;
+}
+
+namespace {
+
+// False when the list is full; the first time in a stage, a script error instead.
+bool Room(bool room, std::size_t& reportedFor, std::size_t stage, const std::string& reason) {
+  if (room) return true;
+  if (reportedFor == stage) return false;
+  reportedFor = stage;
+  throw ScriptError(reason + " (reported once per stage; later ones are dropped silently)");
+}
+
+}  // namespace
+
+bool ObjectContext::RoomForEnemy() {
+  return Room(
+      Enemies.Enemies.size() < MaxEnemies, EnemyRefusalReported, Runner.Procedures.Generation(),
+      "already " + std::to_string(MaxEnemies) + " enemies and familiars on the field: no more are made");
+}
+
+bool ObjectContext::RoomForLaser() {
+  return Room(Enemies.LiveLasers < MaxLasers, LaserRefusalReported, Runner.Procedures.Generation(),
+              "already " + std::to_string(MaxLasers) + " lasers on the field: no more are made");
 }
 
 void ObjectContext::AddBullet(std::unique_ptr<TBulletBase> bullet) {

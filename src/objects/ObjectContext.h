@@ -39,6 +39,11 @@ struct ObjectContext {
   // Live enemy bullets at most: a script that fires thousands a frame fills the field up to here
   // and its further shots are dropped, so the frame stays playable. Far above any real pattern.
   static constexpr std::size_t MaxBullets = 32768;
+  // Live enemies, bosses and familiars together at most: a familiar that makes familiars, or
+  // thousands of CREATEENEMY in one frame, stop here instead of taking the machine's memory.
+  static constexpr std::size_t MaxEnemies = 4096;
+  // Live lasers at most (a laser is a row of up to 200 segments; it counts as a bullet too).
+  static constexpr std::size_t MaxLasers = 1024;
 
   TPlayField& Field;
   TAppState& App;
@@ -56,6 +61,10 @@ struct ObjectContext {
   // The ship and its shots. The composition root sets it once the player control exists, which
   // itself is made with this context.
   TPlayerSide* Players = nullptr;
+  // The stage (the procedure table's generation) whose first refused enemy or laser has been
+  // reported; see RoomForEnemy.
+  std::size_t EnemyRefusalReported = std::size_t(-1);
+  std::size_t LaserRefusalReported = std::size_t(-1);
 
   // The scene every sprite is queued into, or null when there is none.
   [[nodiscard]] TSXScene* Scene() const;
@@ -72,6 +81,11 @@ struct ObjectContext {
   void RestartChannel(int channel) const;
   // Whether another enemy bullet may join the list (see MaxBullets).
   [[nodiscard]] bool RoomForBullet() const;
+  // Whether another enemy, boss or familiar may join the list (see MaxEnemies), and another laser
+  // the bullets (see MaxLasers). The first refusal of a stage throws ScriptError, so it is
+  // reported with the statement that asked (and ends that walk); later ones only return false.
+  [[nodiscard]] bool RoomForEnemy();
+  [[nodiscard]] bool RoomForLaser();
   void AddBullet(std::unique_ptr<TBulletBase> bullet);
   // An explosion at play-field (x, y) turned by angle degrees.
   void AddExplosion(float angle, float x, float y);

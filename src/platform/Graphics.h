@@ -141,6 +141,11 @@ class TSXScene {
   // Empties both queues without drawing: a frame that was run but is not shown.
   void DiscardQueued();
 
+  // For an owner that frees a picture while quads queued for it may still wait for a render
+  // (fast-forward renders one frame in 10, 30 or 200 and keeps the others' quads queued): the
+  // scene keeps the picture until its next Render, or frees it at once when nothing is queued.
+  void KeepUntilRendered(std::unique_ptr<TKitTexture> picture);
+
   [[nodiscard]] const std::vector<QueuedQuad>& ScreenQueue() const { return screenQueue_; }
   [[nodiscard]] const std::vector<QueuedQuad>& WorldQueue() const { return worldQueue_; }
 
@@ -155,7 +160,13 @@ class TSXScene {
   TSXLightGroup* lights_ = nullptr;
   std::vector<QueuedQuad> screenQueue_;
   std::vector<QueuedQuad> worldQueue_;
+  std::vector<std::unique_ptr<TKitTexture>> keptPictures_;  // freed after the next Render
 };
+
+// Puts `picture` into `slot`; the picture the slot held goes to the scene's KeepUntilRendered
+// (freed at once without a scene). Every owner of a picture that is replaced during play uses it.
+void ReplacePicture(TSXScene* scene, std::unique_ptr<TKitTexture>& slot,
+                    std::unique_ptr<TKitTexture> picture);
 
 // ---------------------------------------------------------------------------------------------
 // Frame tree

@@ -1,5 +1,7 @@
 // The scene: projection, viewport, camera and lights for the 3-D tree, and the two quad queues
 // that every sprite of the game goes through.
+#include <utility>
+
 #include "platform/Graphics.h"
 
 TSXScene::TSXScene(TGraphicsDevice* device, std::string name) : device_(device), name_(std::move(name)) {}
@@ -36,4 +38,16 @@ void TSXScene::DiscardQueued() {
   // clear() keeps the capacity: a busy frame does not reallocate the next one.
   screenQueue_.clear();
   worldQueue_.clear();
+  keptPictures_.clear();
+}
+
+void TSXScene::KeepUntilRendered(std::unique_ptr<TKitTexture> picture) {
+  if (!picture || (screenQueue_.empty() && worldQueue_.empty())) return;
+  keptPictures_.push_back(std::move(picture));
+}
+
+void ReplacePicture(TSXScene* scene, std::unique_ptr<TKitTexture>& slot,
+                    std::unique_ptr<TKitTexture> picture) {
+  std::unique_ptr<TKitTexture> old = std::exchange(slot, std::move(picture));
+  if (scene) scene->KeepUntilRendered(std::move(old));
 }

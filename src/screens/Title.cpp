@@ -271,12 +271,12 @@ void TTitle::UpdateMusicRoom(int alpha) {
 }
 
 void TTitle::SetUpCredit() {
-  CreditLine1.reset();
-  CreditLine2.reset();
-  CreditLine3.reset();
   const std::vector<std::string> lines = SplitCreditText(PendingCredit);
   std::unique_ptr<TKitTexture>* slots[CreditLineCount] = {&CreditLine1, &CreditLine2, &CreditLine3};
-  for (size_t i = 0; i < lines.size(); ++i) *slots[i] = Writer->MakeTextTexture(lines[i]);
+  // The old lines may still be queued for a render that fast-forward put off.
+  TSXScene* scene = parts_.Background.Scene.get();
+  for (size_t i = 0; i < CreditLineCount; ++i)
+    ReplacePicture(scene, *slots[i], i < lines.size() ? Writer->MakeTextTexture(lines[i]) : nullptr);
   Cooldown = CreditCooldown;
   PendingCredit.clear();
 }

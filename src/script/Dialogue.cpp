@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
 #include "core/Settings.h"
@@ -36,6 +37,11 @@ bool PlainFileName(std::string_view name) {
 }  // namespace
 
 TDialogueScenes::TDialogueScenes(TScriptRun& run) : run_(run) {}
+
+void TDialogueScenes::ReplaceLine(std::unique_ptr<TKitTexture>& slot,
+                                  std::unique_ptr<TKitTexture> picture) const {
+  ReplacePicture(run_.Parts.Background.Scene.get(), slot, std::move(picture));
+}
 
 TDialogueScenes::~TDialogueScenes() = default;
 
@@ -105,9 +111,11 @@ void TDialogueScenes::TakePage(Commands commands) {
     try {
       result = TryCommandTable(*this, commands, run_.Walker(), statements[i]);
     } catch (ScriptError& error) {
+      // The bad statement ends there and the scene goes on: a walk that stopped at it would
+      // meet it again at every page and never reach the end of the scene.
       if (!error.Located()) error.Locate(scene->SourceFile, scene->Name, int(i), statements[i]);
       ReportScriptError(error);
-      return;  // the rest of this frame's walk is abandoned
+      continue;
     }
     if (result == kSceneLeft) return;
     if (result == kPageShown) {
@@ -143,8 +151,7 @@ int TDialogueScenes::NovelPage(const ScriptLine& line) {
   TStageOverlays& page = run_.Parts.Overlays;
   const std::vector<std::string> lines = CutFixedLines(PageText(line.Text), NovelLineCount);
   for (int i = 0; i < NovelLineCount; ++i) {
-    page.LinePictures[size_t(i)].reset();
-    page.LinePictures[size_t(i)] = run_.TextWriter->MakeTextTexture(lines[size_t(i)]);
+    ReplaceLine(page.LinePictures[size_t(i)], run_.TextWriter->MakeTextTexture(lines[size_t(i)]));
   }
   return kPageShown;
 }
@@ -212,8 +219,7 @@ int TDialogueScenes::AdventurePage(const ScriptLine& line) {
       overflow = true;
       break;
     }
-    page.LinePictures[size_t(slot)].reset();
-    page.LinePictures[size_t(slot)] = run_.TextWriter->MakeTextTexture(text);
+    ReplaceLine(page.LinePictures[size_t(slot)], run_.TextWriter->MakeTextTexture(text));
     lastFilled = slot;
     slot += 1;
   }
@@ -226,7 +232,7 @@ int TDialogueScenes::AdventurePage(const ScriptLine& line) {
 
 int TDialogueScenes::ClearText(const ScriptLine&) {
   TStageOverlays& page = run_.Parts.Overlays;
-  for (auto& picture : page.LinePictures) picture.reset();
+  for (auto& picture : page.LinePictures) ReplaceLine(picture, nullptr);
   page.AdvLineCount = -1;
   return kNextStatement;
 }

@@ -14,6 +14,7 @@
 #include "core/GameValues.h"
 #include "script/Walker.h"
 
+class TKitTexture;
 class TScriptRun;
 class TSoundWave;
 
@@ -67,6 +68,9 @@ class TDialogueScenes {
   int GameTerminate(const ScriptLine& line);
 
   void StartMusicBanner(const ScriptLine& line);
+  // Puts a text picture into a line slot of the page; the one it replaces stays alive until the
+  // quads already queued for it have been rendered (fast-forward puts renders off).
+  void ReplaceLine(std::unique_ptr<TKitTexture>& slot, std::unique_ptr<TKitTexture> picture) const;
   // A sound effect on a channel at the music's level.
   void PlayAtMusicLevel(int channel, TSoundWave* wave) const;
 

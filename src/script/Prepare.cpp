@@ -94,6 +94,31 @@ std::vector<std::string> BuildLastHeaders(TProcedureTable& procedures, const TSt
   return attached;
 }
 
+// Where the declarations of the TYPE section at `typeIndex` end: at its "END;" (the first statement
+// that contains one), or at "IMPLEMENTATION;" when that comes first (a section whose "END;" was
+// forgotten must not swallow the first procedure's header).
+std::size_t DeclarationsEnd(const TStatementList& list, std::size_t typeIndex) {
+  for (std::size_t i = typeIndex; i < list.size(); ++i) {
+    if (list[i] == "IMPLEMENTATION;" || list[i].find("END;") != std::string::npos) return i;
+  }
+  return list.size();
+}
+
+// Reports every name registered from index `first` on that got no body: declared in a TYPE
+// section (of the file `declaredIn` gives) but never implemented.
+void ReportUnimplemented(const TProcedureTable& procedures, std::size_t first,
+                         const std::vector<std::string>& declaredIn) {
+  for (std::size_t i = first; i < procedures.Count(); ++i) {
+    if (procedures.ProcedureAt(i)) continue;
+    const std::string& name = procedures.NameAt(i);
+    ReportScriptError({i < declaredIn.size() ? declaredIn[i] : std::string(),
+                       name,
+                       -1,
+                       {},
+                       "procedure " + name + " is declared in TYPE but never implemented"});
+  }
+}
+
 // An IF or FOR whose guarded block never ends: at run time it would jump to statement 1.
 void ReportMissingBlock(const TSecondStringList2& procedure, std::size_t index, const std::string& statement,
                         const char* keyword) {
@@ -265,10 +290,16 @@ void PrepareStageStatements(const TStatementList& store, TProcedureTable& proced
                             const UnitFileReader& readUnit, const std::string& label) {
   PreparationBudget budget;
   std::unordered_set<std::string> unitsRead;  // a unit named twice in one USES list is read once
-  // The last header of a name wins (a TYPE declaration gets a body that the real header later
-  // replaces), so only that header's body is built, once the whole file has been visited. A
-  // unit read after a header replaces that header's body, as it would if built on the spot.
+  // The last header of a name wins, so only that header's body is built, once the whole file has
+  // been visited. A unit read after a header replaces that header's body, as it would if built
+  // on the spot.
   std::unordered_map<std::string, std::size_t> lastHeader;
+  // The file whose TYPE section declared each name, by the table's order, for the names that are
+  // never implemented.
+  const std::size_t firstNew = procedures.Count();
+  std::vector<std::string> declaredIn(firstNew);
+  auto noteDeclarations = [&](const std::string& file) { declaredIn.resize(procedures.Count(), file); };
+  std::size_t declarationsEnd = 0;  // a header before it is a declaration of a TYPE section
   for (std::size_t i = 0; i < store.size(); ++i) {
     const std::string& statement = store[i];
     if (StartsWithKeyword("USES", statement)) {
@@ -280,19 +311,34 @@ void PrepareStageStatements(const TStatementList& store, TProcedureTable& proced
         if (name.empty() || !unitsRead.insert(std::string(name)).second) continue;
         std::string text;
         std::string unitLabel;
-        if (!readUnit(name, text, unitLabel)) continue;
+        if (!readUnit(name, text, unitLabel)) {
+          ReportScriptError({label,
+                             {},
+                             -1,
+                             store[i + 1],
+                             "the unit " + std::string(name) + " named in USES does not exist"});
+          continue;
+        }
         for (const std::string& attached : PrepareUnitText(text, procedures, unitLabel, &budget)) {
           lastHeader.erase(UpperCaseScript(attached));
         }
+        noteDeclarations(unitLabel);
       }
     } else if (StartsWithKeyword("TYPE;", statement)) {
       RegisterTypeSection(store, i, procedures);
+      noteDeclarations(label);
+      declarationsEnd = DeclarationsEnd(store, i);
     } else if (statement.find("PROCEDURE ") != std::string::npos) {
+      // A declaration is no body: a name declared and never implemented gets none, rather than
+      // the statements that happen to follow its declaration.
+      if (i < declarationsEnd) continue;
       const std::string name = ProcedureNameOf(statement);
       if (procedures.Contains(name)) lastHeader[UpperCaseScript(name)] = i;
     }
   }
   BuildLastHeaders(procedures, store, lastHeader, label, budget);
+  // A load cut short by its budget has said so; its names without a body are not the author's.
+  if (!budget.Reported) ReportUnimplemented(procedures, firstNew, declaredIn);
 }
 
 std::vector<std::string> PrepareUnitText(std::string_view fileText, TProcedureTable& procedures,

@@ -67,7 +67,9 @@ void RegisterTypeSection(const TStatementList& list, std::size_t typeIndex, TPro
 using UnitFileReader = std::function<bool(std::string_view name, std::string& text, std::string& label)>;
 
 // Step 3 of loading a stage: visits the stage's statements, loading USES units, registering TYPE
-// names and building procedure bodies. `label` names the stage file in error reports.
+// names and building procedure bodies (a header inside a TYPE section declares, it builds no
+// body). Reports a USES unit that does not exist and a name declared in TYPE that no header
+// implements. `label` names the stage file in error reports.
 void PrepareStageStatements(const TStatementList& store, TProcedureTable& procedures,
                             const UnitFileReader& readUnit, const std::string& label);
 

@@ -135,6 +135,7 @@ void TScriptRun::LoadStage(int stageNumber) {
   }
   MainCount = 0;
   Mode = ModeGame;
+  mainStopped_ = false;
   Loaded = true;
 }
 
@@ -204,7 +205,10 @@ void TScriptRun::RunFrame() {
   walker_.CurrentLocals = nullptr;
   // SETMAINCOUNT may leave TIME at the top of the range; it wraps to the bottom.
   MainCount = int32_t(uint32_t(MainCount) + 1u);
-  if (const TSecondStringList2* main = Procedures.Find("MAIN")) walker_.Run(*main);
+  const TSecondStringList2* main = Procedures.Find("MAIN");
+  if (!main || mainStopped_) return;
+  (void)walker_.Run(*main);
+  if (walker_.RanAway()) mainStopped_ = true;
 }
 
 void TScriptRun::Unload() {

@@ -141,4 +141,5 @@ class TScriptRun : public ScriptHost {
   bool namedValue(std::string_view name, float& value);
 
   ScriptWalker walker_;
+  bool mainStopped_ = false;  // MAIN's walk ran away: the stage's timeline stops until the next load
 };

@@ -68,9 +68,6 @@ struct TSecondStringList2 {
   // For error reports only: where the procedure came from.
   std::string Name;
   std::string SourceFile;
-  // A walk of it once ran past the statement limit (a loop without end): it is reported once and
-  // nobody walks it again until the stage is loaded again, so it cannot stall every frame.
-  mutable bool RanAway = false;
   // Filled by the walker as it meets the statements; each entry stays valid for its exact text.
   mutable std::unique_ptr<PreparedProcedure, PreparedProcedureDeleter> Prepared;
 };

@@ -47,15 +47,17 @@ bool ScriptWalker::Run(const TSecondStringList2& procedure) {
 }
 
 bool ScriptWalker::Run(const TSecondStringList2& procedure, int firstIndex, bool forPreset) {
-  if (procedure.RanAway) return false;
-  if (ActiveWalks == 0) StatementsRun = 0;
+  if (ActiveWalks == 0) {
+    StatementsRun = 0;
+    RanAway_ = false;
+  }
   Restore<int> walks(ActiveWalks);
   ++ActiveWalks;
   try {
     Walk(procedure, firstIndex, forPreset);
     return true;
   } catch (ScriptError& error) {
-    if (StatementsRun > StatementLimit) procedure.RanAway = true;
+    if (StatementsRun > StatementLimit) RanAway_ = true;
     ReportScriptError(error);
     return false;
   }
@@ -74,7 +76,10 @@ bool ScriptWalker::PresetLoops(const TSecondStringList2& procedure) {
 std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, std::size_t index) {
   const TStatementList& statements = *procedure.Statements;
   if (index >= statements.size()) return std::nullopt;
-  if (ActiveWalks == 0) StatementsRun = 0;
+  if (ActiveWalks == 0) {
+    StatementsRun = 0;
+    RanAway_ = false;
+  }
   Restore<int> walks(ActiveWalks);
   Restore<int> current(CurrentIndex);
   Restore<PreparedStatement*> prepared(Current);
@@ -88,6 +93,7 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
     }
     return Host.ExecuteLine(statements[index]);
   } catch (ScriptError& error) {
+    if (StatementsRun > StatementLimit) RanAway_ = true;
     LocateError(error, procedure, index);
     ReportScriptError(error);
     return std::nullopt;
@@ -140,8 +146,10 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
     CurrentIndex = static_cast<int>(i);
     try {
       if (++StatementsRun > StatementLimit) {
-        throw ScriptError("more than " + std::to_string(StatementLimit) +
-                          " statements in one walk: a loop without end? What ran it stops until the stage loads again");
+        throw ScriptError(
+            "more than " + std::to_string(StatementLimit) +
+            " statements in one walk: a loop without end? The enemy, bullet or MAIN that ran it "
+            "stops its script until the stage loads again");
       }
       if (Prepared) {
         Current = &PrepareStatement(procedure, static_cast<std::size_t>(i));

@@ -56,12 +56,12 @@ inline constexpr DialectRules kBulletRules{
     0,
     false};
 
-// Bounds that turn runaway scripts into script errors instead of a frozen game. The statement
-// limit lets the densest real patterns (a few thousand statements a frame) through while a loop
-// without end is caught within about 20 ms even with trigonometry in it; the procedure is then
-// never walked again (TSecondStringList2::RanAway).
-inline constexpr long kDefaultStatementLimit = 20000;  // statements per top-level walk
-inline constexpr int kDefaultCallDepthLimit = 256;     // nested procedure calls
+// Bounds that turn runaway scripts into script errors instead of a frozen game. No finite loop a
+// stage would write comes near the statement limit (100,000 turns of a five-statement body take
+// 800,000), while a loop without end is caught once, within a fraction of a second: the object
+// whose walk ran away never walks its script again (ScriptWalker::RanAway).
+inline constexpr long kDefaultStatementLimit = 1000000;  // statements per top-level walk
+inline constexpr int kDefaultCallDepthLimit = 256;       // nested procedure calls
 
 // What a dialect implements: its statements and its names (GetValue, CallFunction).
 class ScriptHost : public ScriptValueSource {
@@ -94,12 +94,15 @@ class ScriptWalker {
   }
 
   // A top-level walk: FOR preset, then the statements from the dialect's first index. A script
-  // error is reported and ends the walk (false). A procedure that ran away is not walked (false).
+  // error is reported and ends the walk (false).
   bool Run(const TSecondStringList2& procedure);
   // `forPreset` false: the caller ran PresetLoops itself (an enemy counts its frame in between).
   bool Run(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
   // The FOR preset alone: every FOR variable gets its start value. False on a script error.
   bool PresetLoops(const TSecondStringList2& procedure);
+  // Whether the last top-level walk ran past the statement limit: a loop without end. Whoever
+  // owns this walker stops walking its script; other users of the procedure go on.
+  [[nodiscard]] bool RanAway() const { return RanAway_; }
 
   // One statement outside a walk (a boss's opening block). Nothing on a script error (reported).
   std::optional<int> RunSingle(const TSecondStringList2& procedure, std::size_t index);
@@ -162,6 +165,7 @@ class ScriptWalker {
   long StatementLimit = kDefaultStatementLimit;
   int CallDepthLimit = kDefaultCallDepthLimit;
   long StatementsRun = 0;
+  bool RanAway_ = false;
   int ActiveWalks = 0;
   int CallDepth = 0;
   int CurrentIndex = -1;  // statement being executed in the innermost walk

@@ -206,6 +206,24 @@ TEST_F(ScriptBulletTest, NoMoreScriptFreezesCountAndKeepsTheLastVelocity) {
   EXPECT_FLOAT_EQ(b->PosY, 100);
 }
 
+// A loop without end stops the bullet that took it, which flies on unscripted; the other
+// bullets of the procedure go on.
+TEST_F(ScriptBulletTest, ALoopWithoutEndStopsOnlyTheBulletThatRanIt) {
+  LoadBullet(
+      "SETY(COUNT);\nSETIDOUX(1);\nIF B1 = 1 THEN BEGIN\nFOR I := 0 TO 10 DO BEGIN\nI := I - "
+      "1;\nEND;\nEND;\n",
+      "I: SINGLE;\n");
+  TEnemyTamaScript* calm = Make(0);
+  TEnemyTamaScript* spinning = Make(1);
+  for (int frame = 0; frame < 3; ++frame) Step();
+  EXPECT_FALSE(calm->Finished);
+  EXPECT_FLOAT_EQ(calm->PosY, 3);
+  EXPECT_TRUE(spinning->Finished);
+  EXPECT_EQ(spinning->Age, 1);
+  EXPECT_FLOAT_EQ(spinning->PosX, 3) << "with its last velocity";
+  EXPECT_EQ(errors.Reports.size(), 1u);
+}
+
 TEST_F(ScriptBulletTest, LoopsCallsAndExitWork) {
   LoadBullet("FOR I := 0 TO 3 DO BEGIN\nN := N + 1;\nEND;\nHELP(4);\nEXIT;\nN := 1000;\n",
              "I: SINGLE;\nN: SINGLE;\n",

@@ -122,6 +122,10 @@ class GameWorld : public ::testing::Test {
   // dropped first, so Quads() shows this frame's drawing.
   void Frame() {
     background.Scene->Render(nullptr);
+    FastForwardFrame();
+  }
+  // A frame that fast-forward does not render: its quads join those still queued.
+  void FastForwardFrame() {
     input.Poll();
     runner.RunFrame();
     players.Update();

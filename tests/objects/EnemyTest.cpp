@@ -389,6 +389,27 @@ TEST_F(EnemyTest, AScriptThatNeverEndsItsFrameIsCutOff) {
   EXPECT_GT(Var("A"), 1000);
 }
 
+// Enemies of one procedure share its statements, but a loop without end taken by one of them
+// stops that one only.
+TEST_F(EnemyTest, ALoopWithoutEndStopsOnlyTheEnemyThatRanIt) {
+  // The loop's body counts its own variable back: it never reaches 10.
+  LoadEnemy(
+      "SETY(COUNT);\nIF GETSELFX > 100 THEN BEGIN\nFOR I := 0 TO 10 DO BEGIN\nI := I - 1;\nEND;\nEND;\n",
+      "I: SINGLE;\n");
+  TEnemyBase* left = Spawn("E");
+  TEnemyBase* right = Spawn("E");
+  right->X = 200;
+  for (int frame = 0; frame < 3; ++frame) Step();
+  EXPECT_FLOAT_EQ(left->Y, 3) << "the enemy that never took the loop goes on";
+  EXPECT_FLOAT_EQ(right->Y, 1) << "the runaway's script stopped after its first frame";
+  ASSERT_EQ(errors.Reports.size(), 1u);
+  EXPECT_NE(errors.Reports[0].Reason.find("loop without end"), std::string::npos);
+  EXPECT_EQ(enemies.Enemies.size(), 2u) << "it stays on the field, unscripted";
+  Spawn("E");
+  Step();
+  EXPECT_FLOAT_EQ(enemies.Enemies.back()->Y, 1) << "a later enemy of the procedure runs it";
+}
+
 TEST_F(EnemyTest, DivisionByZeroIsAScriptErrorAndTheEnemyGoesOn) {
   LoadEnemy("A := A + 1;\nB := 1/0;\nC := 1;\n", "A: SINGLE;\nB: SINGLE;\nC: SINGLE;\n");
   Spawn("E");

@@ -1,6 +1,7 @@
 // Rankings, the reference figure, the banners, the stage-clear and game-over flows, the shot
 // modes without a panel, and the pause that stands still.
 #include <cmath>
+#include <limits>
 
 #include "StateFixture.h"
 
@@ -229,6 +230,42 @@ TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
   EXPECT_EQ(session.Score, 0);
   EXPECT_FALSE(session.ClearActive);
   EXPECT_EQ(app.AppMode, Playing);
+}
+
+// The score never wraps round: additions stop at the largest figure the records file holds (and
+// at the smallest, for a negative bonus).
+TEST_F(StateTest, ScoreAndBonusesStopAtTheLargestFigureTheRecordsHold) {
+  constexpr int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t score, points, expected;
+  };
+  const Case cases[] = {
+      {5, 7, 12},      {Max - 10, 10, Max}, {Max - 10, 11, Max}, {779, Max, Max},
+      {Max, Max, Max}, {Max, -5, Max - 5},  {-5, Min, Min},      {Min, -1, Min},
+  };
+  for (const Case& c : cases) {
+    session.Score = c.score;
+    session.AddScore(c.points);
+    EXPECT_EQ(session.Score, c.expected) << c.score << " + " << c.points;
+  }
+
+  // A captured card whose bonus is the largest figure, on a score of 779.
+  session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  session.Score = 779;
+  session.SpellBonus = Max;
+  session.SpellResultTimer = 180;
+  Frames(2);
+  EXPECT_EQ(session.Score, Max);
+
+  // The clear bonus of a game played for most of the figure's range.
+  state.Reset();
+  session.Score = 0;
+  session.PlayFrames = Max - 400;
+  player.GrazeCount = 5000;
+  session.StartStageClear();
+  Frames(301);
+  EXPECT_EQ(session.ClearBonus, Max);
+  EXPECT_EQ(session.Score, Max);
 }
 
 TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TitleFixture.h"
+#include "common/QueuedPictures.h"
 
 namespace titletest {
 namespace {
@@ -314,6 +315,29 @@ TEST_F(ScreenTest, ChoosingAPiecePlaysItAndShowsItsCredit) {
   EXPECT_EQ(QuadOf(title.CreditLine1.get()).anchorY, 360);
   EXPECT_EQ(QuadOf(title.CreditLine2.get()).anchorY, 380);
   EXPECT_EQ(QuadOf(title.CreditLine1.get()).anchorX, 50);
+}
+
+// Fast-forward renders one frame in 10, 30 or 200: a piece chosen in between must not free the
+// credit lines the quads of the unrendered frames still show.
+TEST_F(ScreenTest, ANewCreditKeepsTheOldLinesForTheQuadsOfUnrenderedFrames) {
+  OnScreen(T::MusicRoom, 1);
+  auto fastForward = [&](int frames, const InputState& held) {
+    for (int i = 0; i < frames; ++i) {
+      input.Inject(held);
+      input.Poll();
+      title.Update();
+    }
+  };
+  fastForward(1, Ok());
+  fastForward(40, {});  // the credit is set up and shown; the cooldown runs out
+  const auto noted = testsupport::NoteQueuedPictures(*background.Scene);
+  ASSERT_FALSE(QuadsOf(title.CreditLine1.get()).empty());
+  const TKitTexture* before = title.CreditLine1.get();
+  title.Cursor = 4;
+  fastForward(2, Ok());  // another piece, and its credit
+  testsupport::ExpectQueuedPicturesAlive(noted);
+  EXPECT_NE(title.CreditLine1.get(), before);
+  background.Scene->Render(nullptr);
 }
 
 TEST_F(ScreenTest, OkOnTheEmptyPositionsOnlySounds) {

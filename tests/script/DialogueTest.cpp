@@ -380,15 +380,47 @@ TEST_F(DialogueTest, UnloadingDuringASceneLeavesNothingToWalk) {
   EXPECT_EQ(run_.DialogueIndex, 2) << "only the first page was taken";
 }
 
-TEST_F(DialogueTest, AScriptErrorAbandonsThePageWalk) {
-  StartScene("SETPICTURELEFT(X);\n@A;\n", ModeNovel);
-  Frame();
-  ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].Procedure, "SCENE");
-  EXPECT_EQ(reports_[0].Index, 1) << "after the procedure's BEGIN";
-  EXPECT_EQ(reports_[0].Statement, "SETPICTURELEFT(X);");
-  EXPECT_EQ(run_.DialogueIndex, 0);
-  EXPECT_FALSE(Line(0));
+// A bad statement is reported once and ends there; the scene goes on past it, page after page,
+// to its end.
+TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
+  struct Case {
+    const char* statement;
+    uint8_t mode;
+  };
+  const Case cases[] = {
+      {"SETPICTURELEFT(ABC);", ModeNovel},     {"SETTEXTCOLOR($FFFFFFFFFF);", ModeNovel},
+      {"SETMUSIC(1,9999);", ModeNovel},        {"SETPICTURELEFT(ABC);", ModeAdv},
+      {"SETTEXTCOLOR($FFFFFFFFFF);", ModeAdv}, {"SETMUSIC(1,9999);", ModeAdv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.statement) + (c.mode == ModeNovel ? " (novel)" : " (adventure)"));
+    reports_.clear();
+    ForgetReportedScriptErrors();
+    settings_.WhetherMusic = true;
+    // The bad statement stands before the first page and again between the pages.
+    StartScene(std::string(c.statement) + "\n@A;\n" + c.statement + "\nSETPICTURERIGHT(4);\n@B;\n" +
+                   (c.mode == ModeNovel ? "GAMEMODE;\n" : "@C;\n"),
+               c.mode);
+    Frame();
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].Procedure, "SCENE");
+    EXPECT_EQ(reports_[0].Index, 1) << "after the procedure's BEGIN";
+    EXPECT_EQ(reports_[0].Statement, c.statement);
+    EXPECT_EQ(run_.DialogueIndex, 3) << "the first page was shown";
+    EXPECT_TRUE(Line(0));
+    Frames(20);
+    Frame(Button());
+    EXPECT_EQ(run_.DialogueIndex, 6) << "the second page was shown";
+    EXPECT_EQ(state_.Overlays.PortraitRight, 4) << "the statement after the bad one was applied";
+    EXPECT_EQ(reports_.size(), 2u) << "the second bad statement is reported once too";
+    Frames(20);
+    Frame(Button());
+    if (c.mode == ModeNovel) {
+      EXPECT_EQ(run_.Mode, ModeGame) << "the scene reached its end";
+    } else {
+      EXPECT_EQ(run_.DialogueIndex, 7) << "the scene reached its last page";
+    }
+  }
 }
 
 TEST_F(DialogueTest, StartSceneNeedsAProcedure) {

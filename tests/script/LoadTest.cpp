@@ -17,8 +17,8 @@ TEST(LoadStageScript, ReadsTheStageAndItsUnits) {
   ASSERT_TRUE(LoadStageScript(3, stage.Store, stage.Procedures, kRoot));
   EXPECT_FALSE(stage.Store.empty());
   EXPECT_EQ(stage.Store[0], "USES;");
-  // ENEMIES.TXT is enemies.TXT on disk and Bullets.txt is bullets.txt; missing.txt is skipped;
-  // the USES of a unit is not followed.
+  // ENEMIES.TXT is enemies.TXT on disk and Bullets.txt is bullets.txt; missing.txt is skipped and
+  // reported; the USES of a unit is not followed.
   ASSERT_EQ(stage.Procedures.Count(), 3u);
   EXPECT_EQ(stage.Procedures.NameAt(0), "ENEMYA");
   EXPECT_EQ(stage.Procedures.NameAt(1), "SPIN");
@@ -26,9 +26,13 @@ TEST(LoadStageScript, ReadsTheStageAndItsUnits) {
   EXPECT_EQ(stage.Procedures.Find("ENEMYA")->SourceFile, "data/Script/enemies.TXT");
   EXPECT_EQ(stage.Procedures.Find("MAIN")->SourceFile, "data/Script/Stage3.txt");
 
+  ASSERT_EQ(errors.Reports.size(), 1u);
+  EXPECT_EQ(errors.Reports[0].File, "data/Script/Stage3.txt");
+  EXPECT_EQ(errors.Reports[0].Reason, "the unit DATA\\UNITS\\MISSING.TXT named in USES does not exist");
+
   stage.Frame();
   EXPECT_EQ(stage.Marks, (std::vector<int>{1}));  // MAIN calls the unit's procedure
-  EXPECT_TRUE(errors.Reports.empty());
+  EXPECT_EQ(errors.Reports.size(), 1u);
 }
 
 TEST(LoadStageScript, MissingStageChangesNothing) {

@@ -232,6 +232,43 @@ TEST(PrepareStage, UsesListIsReadThroughTheReader) {
   EXPECT_EQ(procedures.Find("FROMUNIT")->SourceFile, "unit.txt");
 }
 
+// A name declared in TYPE that no header implements is reported once at load, with the file that
+// declared it, and has no body (not the statements that follow its declaration); so is a unit
+// that USES names but does not exist.
+TEST(PrepareStage, DeclaredButNeverImplementedAndMissingUnitsAreReported) {
+  CapturedErrors errors;
+  const UnitFileReader reader = [&](std::string_view name, std::string& text, std::string& label) {
+    if (name != "UNIT.TXT") return false;
+    text =
+        "TYPE PROCEDURE INUNIT; PROCEDURE UNITONLY; END;\nIMPLEMENTATION\nPROCEDURE INUNIT;\nBEGIN\nEND;\n";
+    label = "unit.txt";
+    return true;
+  };
+  const TStatementList store = SplitScriptText(
+      "USES UNIT.TXT, GONE.TXT;\nTYPE\nPROCEDURE MAIN;\nPROCEDURE GHOST;\nPROCEDURE E;\nEND;\n"
+      "IMPLEMENTATION\nPROCEDURE MAIN;\nBEGIN\nCREATEENEMY(GHOST);\nEND;\nPROCEDURE E;\nBEGIN\nEND;\n");
+  TProcedureTable procedures;
+  PrepareStageStatements(store, procedures, reader, "stage.txt");
+
+  EXPECT_TRUE(procedures.Contains("GHOST"));
+  EXPECT_EQ(procedures.Find("GHOST"), nullptr) << "no body made of what follows the declaration";
+  EXPECT_EQ(procedures.Find("UNITONLY"), nullptr);
+  ASSERT_NE(procedures.Find("E"), nullptr);
+  EXPECT_EQ(*procedures.Find("E")->Statements, Statements({"BEGIN;", "END;"}));
+  ASSERT_NE(procedures.Find("INUNIT"), nullptr);
+
+  ASSERT_EQ(errors.Reports.size(), 3u);
+  EXPECT_EQ(errors.Reports[0].File, "stage.txt");
+  EXPECT_EQ(errors.Reports[0].Statement, "UNIT.TXT,GONE.TXT;");
+  EXPECT_EQ(errors.Reports[0].Reason, "the unit GONE.TXT named in USES does not exist");
+  EXPECT_EQ(errors.Reports[1].File, "unit.txt");
+  EXPECT_EQ(errors.Reports[1].Procedure, "UNITONLY");
+  EXPECT_EQ(errors.Reports[1].Reason, "procedure UNITONLY is declared in TYPE but never implemented");
+  EXPECT_EQ(errors.Reports[2].File, "stage.txt");
+  EXPECT_EQ(errors.Reports[2].Procedure, "GHOST");
+  EXPECT_EQ(errors.Reports[2].Reason, "procedure GHOST is declared in TYPE but never implemented");
+}
+
 TEST(PrepareLimits, HugeInputsAreCutOffInsteadOfExhaustingTheGame) {
   CapturedErrors errors;
   // 20000 lines without any ";": the open statement is dropped once it passes the limit

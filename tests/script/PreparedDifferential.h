@@ -59,8 +59,17 @@ class Host : public ScriptHost {
 
   // One frame as each dialect runs it: the stage counts TIME and walks from 0 with no locals; an
   // enemy presets its loops, counts, and walks from 1; a bullet stops for good at NOMORESCRIPT.
+  // A host whose walk ran away walks no more, as MAIN, an enemy or a bullet does.
   void Frame() {
     if (!Own) return;
+    if (!RanAway) Walk();
+    // Moved after the script, as objects are: a huge speed can carry a position to infinity.
+    if constexpr (D != Dialect::Stage) {
+      SelfX += VelX;
+      SelfY += VelY;
+    }
+  }
+  void Walk() {
     if constexpr (D == Dialect::Stage) {
       ++Time;
       Walker.CurrentLocals = nullptr;
@@ -70,16 +79,11 @@ class Host : public ScriptHost {
       ++Count;
       (void)Walker.Run(*Own, kEnemyRules.FirstIndex, false);
     } else {
-      if (!Finished) {
-        ++Count;
-        (void)Walker.Run(*Own);
-      }
+      if (Finished) return;
+      ++Count;
+      (void)Walker.Run(*Own);
     }
-    // Moved after the script, as objects are: a huge speed can carry a position to infinity.
-    if constexpr (D != Dialect::Stage) {
-      SelfX += VelX;
-      SelfY += VelY;
-    }
+    RanAway = Walker.RanAway();
   }
 
   [[nodiscard]] std::string State() const {
@@ -246,6 +250,7 @@ class Host : public ScriptHost {
   float SelfX = 10.0f, SelfY = 20.0f, Angle = 0.0f, Speed = 0.0f, VelX = 0.0f, VelY = 0.0f;
   std::int32_t Picture = 0;
   bool Finished = false;
+  bool RanAway = false;
 
  private:
   // The statement being run is never rewritten under its own feet.

@@ -241,21 +241,57 @@ TEST(ScriptErrors, RunawayScriptsAndMalformedStatementsEndTheirWalk) {
   }
 }
 
-TEST(ScriptErrors, AProcedureThatRanAwayIsNeverWalkedAgain) {
+// Only the walker whose walk ran past the limit knows it (its owner then stops): the procedure
+// itself is not marked, so every other enemy or bullet made from it goes on walking it.
+TEST(ScriptErrors, ARunawayWalkIsCutAtTheLimitAndOnlyItsWalkerKnows) {
   CapturedErrors errors;
   TestStage stage(StageSource({"MAIN"}, "PROCEDURE MAIN;\nBEGIN\nMARK(1);\nGOTO(1);\nEND;\n"));
+  stage.Walker.SetStatementLimit(10000);
   EXPECT_FALSE(stage.Frame());
-  const std::size_t marked = stage.Marks.size();
-  EXPECT_EQ(marked, std::size_t(kDefaultStatementLimit / 2)) << "cut at the limit, two statements a turn";
+  EXPECT_TRUE(stage.Walker.RanAway());
+  EXPECT_EQ(stage.Marks.size(), 5000u) << "cut at the limit, two statements a turn";
   ASSERT_EQ(errors.Reports.size(), 1u);
   EXPECT_NE(errors.Reports[0].Reason.find("loop without end"), std::string::npos);
-  for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(stage.Frame());
-  EXPECT_EQ(stage.Marks.size(), marked) << "not one statement of it runs again";
-  EXPECT_EQ(errors.Reports.size(), 1u) << "and it is reported once";
-  // Everyone else who runs it (enemies and bullets share the procedure) skips it too.
+
   TestEnemy enemy(stage.Procedures, *stage.Procedures.Find("MAIN"));
+  enemy.Walker.SetStatementLimit(100);
   EXPECT_FALSE(enemy.Frame());
-  EXPECT_TRUE(enemy.Unclaimed_.empty());
+  EXPECT_FALSE(enemy.Unclaimed_.empty()) << "another walker of the procedure still walks it";
+  EXPECT_TRUE(enemy.Walker.RanAway());
+
+  // A walk ended by another error did not run away, and a walk that ends well clears the mark.
+  TestStage bad(StageSource({"MAIN"}, "PROCEDURE MAIN;\nBEGIN\nIF TIME = 2 THEN MARK(X);\nEND;\n"));
+  EXPECT_TRUE(bad.Frame());
+  EXPECT_FALSE(bad.Frame());
+  EXPECT_FALSE(bad.Walker.RanAway());
+  EXPECT_TRUE(stage.Walker.Run(*bad.Procedures.Find("MAIN")));
+  EXPECT_FALSE(stage.Walker.RanAway());
+}
+
+// No finite loop a stage would write is cut: 100,000 turns of a five-statement body.
+TEST(EnemyWalk, AHundredThousandTurnsOfAFiveStatementBodyComplete) {
+  CapturedErrors errors;
+  TestStage stage(StageSource({"E"}, R"(
+PROCEDURE E;
+VAR I: SINGLE;
+    A: SINGLE;
+BEGIN
+  FOR I := 0 TO 100000 DO BEGIN
+    A := A + 2;
+    A := A + 2;
+    A := A - 1;
+    A := A - 1;
+    A := A - 1;
+  END;
+  SHOW(A);
+  SHOW(I);
+END;
+)"));
+  TestEnemy enemy(stage.Procedures, *stage.Procedures.Find("E"));
+  EXPECT_TRUE(enemy.Frame());
+  EXPECT_FALSE(enemy.Walker.RanAway());
+  EXPECT_EQ(enemy.Shown, (std::vector<float>{100000, 100000}));
+  EXPECT_TRUE(errors.Reports.empty());
 }
 
 TEST(ScriptErrors, BlocksWithoutAnEndNeverLoop) {

@@ -1,7 +1,8 @@
 // The game's own stages, played whole through orbweave_sim: with shot held and the ship made
 // invulnerable, each stage reaches its stage-clear tally inside its planned length, declares
 // every spell card its scripts name and reports no script error; the special script pages through
-// its adventure to the title. The fairness check lets the dodging bot play each stage for real.
+// its adventure to the title, all with fast-forward held in turns. The fairness check lets the
+// dodging bot play each stage for real.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,13 +92,38 @@ class GameStage : public ::testing::Test {
   fs::path game_ = folder_.Path();
 };
 
+// Fast-forward in turns, F3, F4 and F5 for 500 frames each, through the whole run, with the
+// given keys held: dialogue pages turn and the bosses name their cards while the quads of the
+// unrendered frames wait for the next render, which reads every picture they point at (a text
+// picture freed under them fails the run under the sanitizer build). Fast-forward changes what is
+// rendered, never what is played.
+std::string FastForwardInput(int frames, const std::string& held) {
+  std::string input = "1-" + std::to_string(frames) + " " + held + "\n";
+  const char* keys[] = {"f3", "f4", "f5"};
+  for (int from = 1, turn = 0; from <= frames; from += 500, ++turn)
+    input += std::to_string(from) + "-" + std::to_string(from + 499) + " " + keys[turn % 3] + "\n";
+  return input;
+}
+
+// Frames in which a dialogue page was taken.
+int PagesTaken(const std::vector<nlohmann::json>& frames) {
+  int pages = 0, lastIndex = 0;
+  for (const auto& f : frames) {
+    const int index = f["dialogue"]["index"].get<int>();
+    pages += index != lastIndex && index != 0;
+    lastIndex = index;
+  }
+  return pages;
+}
+
 class StagePlaythrough : public GameStage, public ::testing::WithParamInterface<PlannedStage> {};
 
 TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
   const PlannedStage plan = GetParam();
   const auto frames = run(plan.number, "--invulnerable --stop-at-end", kSeed, plan.maxFrames,
-                          "1-" + std::to_string(plan.maxFrames) + " shot\n");
+                          FastForwardInput(plan.maxFrames, "shot"));
   ASSERT_FALSE(frames.empty());
+  EXPECT_GE(PagesTaken(frames), 2) << "the shot button turns the dialogue's pages";
   const nlohmann::json& last = frames.back();
   EXPECT_EQ(scriptErrors(), "");
   EXPECT_EQ(dataFileLines(), "");
@@ -152,6 +178,14 @@ TEST_P(StageFairness, TheBotClearsTheStageInSomeSeed) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageFairness, ::testing::ValuesIn(kStages),
                          [](const auto& stage) { return "Stage" + std::to_string(stage.param.number); });
+
+TEST_F(GameStage, TheSpecialScriptPagesThroughItsStoryWithFastForwardHeld) {
+  const auto frames = run(10, "--stop-at-end", kSeed, 1500, FastForwardInput(1500, "ctrl"));
+  ASSERT_FALSE(frames.empty());
+  EXPECT_GE(PagesTaken(frames), 15);
+  EXPECT_EQ(frames.back()["app_mode"], 3) << "GAMETERMINATE returns to the title";
+  EXPECT_EQ(scriptErrors(), "");
+}
 
 TEST_F(GameStage, TheSpecialScriptPagesThroughItsStoryToTheTitle) {
   // Ctrl turns a page every 4 frames.
