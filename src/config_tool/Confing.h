@@ -8,9 +8,6 @@
 
 namespace confing {
 
-// Paths are relative to the working directory, as the game's are.
-inline constexpr std::string_view SettingsFilePath = "data/information.ini";
-
 // Texts and captions of the message boxes (UTF-8).
 inline constexpr std::string_view ClearConfirmText = "スコアデータを削除します。よろしいですかな？";
 inline constexpr std::string_view ClearConfirmCaption = "確認";

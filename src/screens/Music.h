@@ -47,9 +47,9 @@ class TMusicPlayer final : public TBackgroundMusic {
   bool WhetherMusic = false;
   int MusicVolume = 0;  // 100 = full level
 
-  // Folders searched for music files, in order, each ending in '/'.
-  std::vector<std::string> Folders{"data/Music/BGM/", "/usr/local/share/orbweave/Music/BGM/",
-                                   "/usr/share/orbweave/Music/BGM/"};
+  // Folders searched for music files, in order, each ending in '/'. Only the game's own data: a
+  // piece missing there is named, never taken from some other copy of the game on the machine.
+  std::vector<std::string> Folders{"data/Music/BGM/"};
 
   // For tests and diagnostics.
   [[nodiscard]] bool DecoderOpen() const;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/GameFolders.h"
 #include "core/GameValues.h"
 #include "platform/Input.h"
 #include "shell/FramePacer.h"
@@ -29,7 +30,9 @@ class TForm1 {
     uint32_t seed = 1;
   };
 
-  explicit TForm1(const Options& options);
+  // `folders` says where the settings and records file and the player's other files are: data/
+  // of the game folder in the working directory (the default), or the player's home.
+  explicit TForm1(const Options& options, GameFolders folders = {});
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -49,6 +52,9 @@ class TForm1 {
   void RunFrame(double now);
 
   void HandleSystemKeys();
+
+  // The game folder and the player's files (settings and records, script error log, replays).
+  [[nodiscard]] const GameFolders& Folders() const { return folders_; }
 
   // Asks the message loop to end; the window then closes and shuts down.
   void Close() { closeRequested_ = true; }
@@ -84,6 +90,7 @@ class TForm1 {
   void loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music);
 
   Options options_;
+  GameFolders folders_;
   std::unique_ptr<TGraphicsDevice> device_;
   std::unique_ptr<TInputKit> input_;
   std::unique_ptr<TSoundKit> sound_;

@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window.
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
@@ -16,15 +17,12 @@
 #include "screens/Music.h"
 #include "shell/GAME.h"
 
-TForm1::TForm1(const Options& options) : options_(options) {
+TForm1::TForm1(const Options& options, GameFolders folders)
+    : options_(options), folders_(std::move(folders)) {
   Clock = [] { return platform::ClockSeconds(); };
   ProcessMessages = [this] {
     if (platform::PumpEvents().quitRequested) Close();
   };
-}
-
-namespace {
-constexpr const char* SettingsFile = "data/information.ini";
 }
 
 TForm1::~TForm1() {
@@ -90,7 +88,7 @@ void TForm1::Timer1Timer() {
   auto music = std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis());
   TMusicPlayer& player = *music;
   options.Music = std::move(music);
-  options.Records = RecordsFile{.Path = SettingsFile,
+  options.Records = RecordsFile{.Path = folders_.SettingsFile(),
                                 .StartMilliseconds = startMilliseconds_,
                                 .NowMilliseconds = [] { return int32_t(GetNowTime()); }};
   options.StartUp = [this, &player](const GameRoot::Tables& tables) { loadingRoutine(tables, player); };
@@ -118,8 +116,9 @@ void TForm1::loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music)
   // 2. Settings and records (defaults when the file does not exist); the music player keeps its
   //    own switch and level. A shutdown write that was killed before its rename left a hidden
   //    temporary file beside them: it goes first.
-  (void)RemoveStaleTemporaries(SettingsFile);
-  tables.Settings = ReadSettings(SettingsFile);
+  const std::string settingsFile = folders_.SettingsFile().string();
+  (void)RemoveStaleTemporaries(settingsFile);
+  tables.Settings = ReadSettings(settingsFile);
   music.WhetherMusic = tables.Settings.WhetherMusic;
   music.MusicVolume = tables.Settings.MusicVolume;
   // 3. Display mode.

@@ -16,12 +16,14 @@
 #include "bullets/EnemyTama.h"
 #include "bullets/EnemyTamaLaser.h"
 #include "bullets/EnemyTamaScript.h"
+#include "core/GameFolders.h"
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "player/PlayerControl.h"
+#include "script/ScriptErrors.h"
 #include "shell/GAME.h"
 #include "shell/GameRoot.h"
 
@@ -164,7 +166,7 @@ nlohmann::json spellJson(const PlaySession& s, const TStageOverlays& shown) {
 
 int main(int argc, char** argv) {
   CLI::App app{"orbweave_sim: the game, headless and unpaced"};
-  std::string dataDir = ".";
+  std::string dataDir;
   unsigned seed = 1;
   int frames = 60;
   std::string start = "opening";
@@ -175,7 +177,9 @@ int main(int argc, char** argv) {
   std::string audioOut;
   bool dumpObjects = false;
   bool invulnerable = false, bot = false, stopAtEnd = false;
-  app.add_option("--data", dataDir, "game folder holding data/ (default: the working directory)");
+  app.add_option("--data", dataDir,
+                 "game folder holding data/ (default: the working directory, or the installed game's data "
+                 "when the sim is installed)");
   app.add_option("--seed", seed, "seed of the game's random generator");
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
   app.add_option("--start", start,
@@ -254,17 +258,15 @@ int main(int argc, char** argv) {
   // Off-screen rendering through EGL needs no X server; sound goes nowhere.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::error_code ec;
-  std::filesystem::current_path(dataDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "cannot enter %s: %s\n", dataDir.c_str(), ec.message().c_str());
-    return 2;
-  }
+  const GameFolders folders = FindGameFolders(dataDir);
+  if (!EnterGameFolder(folders)) return 2;
+  (void)PreparePlayerFolder(folders);
+  SetScriptErrorLogPath(folders.PlayerFile("script_errors.log").string());
   if (!platform::InitVideo()) return 1;
 
   int status = 0;
   {
-    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed});
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed}, folders);
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       platform::Shutdown();
