@@ -15,28 +15,17 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "backgrounds/Back.h"
-#include "backgrounds/SoundList.h"
-#include "backgrounds/TextureList.h"
+#include "BenchWorld.h"
 #include "bullets/EnemyTama.h"
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Sound.h"
-#include "player/PlayerControl.h"
-#include "screens/Music.h"
-#include "screens/State.h"
 #include "script/ScriptRun.h"
 
 namespace {
@@ -174,92 +163,32 @@ struct Clock {
 
 // ---- The game
 
-std::unique_ptr<TKitTexture> Picture(int w, int h) {
-  std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFF808080);
-  auto t = std::make_unique<TKitTexture>();
-  t->LoadFromPixels(w, h, pixels.data());
-  return t;
-}
-
-// The managers a play frame runs, linked as the game links them, on the null back end.
-struct World {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "orbweave-bench-game-bullets";
-  TAppState app;
-  TPlayField field;
-  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
-  TTextureList textures{"/nonexistent"};
-  bool picturesMade = MakePictures(textures);
-  TBackGround background{device, &textures, field, "/nonexistent"};
-  TSoundKit kit;
-  TSoundList sounds;
-  TInputKit input;
-  TState state{app, field};
-  TScriptRun runner{device, field};
-  TEnemyControl enemies;
-  ObjectContext context{.Field = field,
-                        .App = app,
-                        .Textures = textures,
-                        .Background = background,
-                        .Sound = kit,
-                        .Sounds = sounds,
-                        .Input = input,
-                        .State = state,
-                        .Runner = runner,
-                        .Enemies = enemies,
-                        .Players = nullptr,
-                        .Makers = {}};
-  TPlayerControl players{context};
-
-  static bool MakePictures(TTextureList& t) {
-    auto fill = [](TextureSlots& slots, int count, int w, int h) {
-      for (int n = 0; n < count; ++n) slots.push_back(Picture(w, h));
-    };
-    fill(t.PlayerTextures, 12, 32, 48);
-    fill(t.BulletTextures, 131, 16, 16);
-    fill(t.ElseTextures, 81, 16, 16);
-    fill(t.EffectTextures, 12, 64, 64);
-    return true;
+// The managers a play frame runs, made by the game's composition root on the null back end.
+struct World : BenchWorld {
+  World() : BenchWorld("orbweave-bench-game-bullets", kStageText) {
+    root.Players.Player.X = kShipX;
+    root.Players.Player.Y = kShipY;
   }
-
-  World() {
-    std::filesystem::create_directories(root / "data" / "Script");
-    std::ofstream(root / "data" / "Script" / "Stage1.txt") << kStageText;
-    runner.Links.Root = root;
-    context.Players = &players;
-    ConnectObjects(context);
-    state.Reset();
-    runner.LoadStage(1);
-    players.Respawn();
-    players.Player.X = kShipX;
-    players.Player.Y = kShipY;
-  }
-  ~World() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
 
   // A fresh volley: B1 spreads the bullets round the circle, B2 picks one of ten pictures.
   void Spawn(const char* procedureName, int count) {
-    enemies.ClearBullets();
-    TSecondStringList2& procedure = *runner.Procedures.Find(procedureName);
+    root.Enemies.ClearBullets();
+    TSecondStringList2& procedure = *root.ScriptRun.Procedures.Find(procedureName);
     for (int i = 0; i < count; ++i) {
-      context.AddBullet(
-          context.Makers.ScriptBullet(procedure, float(i) * 360.0f / float(count), float(i % 10), 0.0f));
+      root.Objects.AddBullet(root.Objects.Makers.MakeScriptBullet(procedure, float(i) * 360.0f / float(count),
+                                                                  float(i % 10), 0.0f));
     }
   }
 
+  // The stage's MAIN, then the ship and the enemy side; the sprite queue emptied, not drawn.
   void Frame() {
-    runner.RunFrame();
-    players.Update();
-    enemies.Process();
-    background.Scene->Render(nullptr);  // no device: the queue is only emptied
+    root.ScriptRun.RunFrame();
+    BenchWorld::Frame();
   }
 
   [[nodiscard]] double Checksum() const {
     double sum = 0;
-    for (const TBulletBase* bullet : enemies.Bullets)
+    for (const TBulletBase* bullet : root.Enemies.Bullets)
       sum += double(bullet->PosX) + bullet->PosY + bullet->Picture;
     return sum;
   }
@@ -276,7 +205,7 @@ Figures RunGame(World& world, const char* procedure, int count) {
   const auto start = Clock::now();
   for (int frame = 0; frame < kLifeFrames; ++frame) world.Frame();
   const double ms = (Clock::now() - start) / kLifeFrames;
-  return {ms, world.Checksum(), world.enemies.Bullets.size()};
+  return {ms, world.Checksum(), world.root.Enemies.Bullets.size()};
 }
 
 // ---- Lua, loaded at run time: Lua 5.4 and LuaJIT export the same names, so neither is linked.

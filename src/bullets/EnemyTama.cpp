@@ -2,7 +2,7 @@
 #include "bullets/EnemyTama.h"
 
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
 #include "objects/Sprites.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptNumbers.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
 #include "objects/EnemyControl.h"
-#include "objects/ObjectMath.h"
 #include "objects/Sprites.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The scripted bullet's frame, names and commands.
 #include "bullets/EnemyTamaScript.h"
 
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 

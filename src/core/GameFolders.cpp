@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "screens/IniFile.h"
+#include "core/IniFile.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>  // access

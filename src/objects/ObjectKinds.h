@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "objects/Other.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -32,12 +32,14 @@ class TPlayerShotBase : public TCharacter {
   bool ShotActive = false;
 };
 
-// What the enemy side reaches of the player control (TPlayerControl implements it): the ship and
-// the two shot pools, in slot order.
+// What the enemy side and the stage reach of the player control (TPlayerControl implements it):
+// the ship and the two shot pools, in slot order.
 class TPlayerSide {
  public:
   virtual ~TPlayerSide() = default;
   [[nodiscard]] virtual TPlayerBase* Ship() = 0;  // null: no ship takes part
+  // Every shot and bomb shot stops (the stage unload).
+  virtual void DeactivateShots() = 0;
   [[nodiscard]] virtual int ShotCount() const = 0;
   [[nodiscard]] virtual TPlayerShotBase& ShotAt(int slot) = 0;
   [[nodiscard]] virtual int BombShotCount() const = 0;

@@ -8,7 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "script/Random.h"
+#include "core/ObjectMath.h"
+#include "core/Random.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptText.h"
@@ -17,8 +18,6 @@
 // The arithmetic below is written out again rather than shared with Evaluate.cpp on purpose: the
 // differential test then compares two implementations, not one with itself.
 namespace {
-
-constexpr long double kDegreesToRadians = 3.14159265358979323846264338327950288L / 180.0L;
 
 // Texts kept by LooseExpressions before it stops keeping new ones.
 constexpr std::size_t kMaxLooseExpressions = 4096;
@@ -284,7 +283,7 @@ float PreparedExpression::EvaluateCall(const Run& run, const Term& term, int dep
     case Builtin::Cos:
     case Builtin::Tan: {
       const long double radians =
-          static_cast<long double>(EvaluateLevel(run, term.Index, depth + 1)) * kDegreesToRadians;
+          static_cast<long double>(EvaluateLevel(run, term.Index, depth + 1)) * kDegreesToRadiansLong;
       const long double result = term.Function == Builtin::Sin   ? std::sin(radians)
                                  : term.Function == Builtin::Cos ? std::cos(radians)
                                                                  : std::tan(radians);

@@ -303,19 +303,6 @@ class ScriptLine {
   [[nodiscard]] std::int32_t RoundedArgument(std::size_t k) const;
 
   [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(reason); }
-
-  // The command word (up to "(" or ";"), for the errors that name the command.
-  [[nodiscard]] std::string_view CommandWord() const { return Text.substr(0, Text.find_first_of("(;")); }
-  // A script error naming the command whose part of the game is not linked.
-  [[noreturn]] void FailUnlinked(const char* what) const {
-    Fail(std::string(CommandWord()) + ": " + what + " not linked");
-  }
-  // The part of the game a command works on; FailUnlinked when the build left it out.
-  template <class T>
-  T& Linked(T* part, const char* what) const {
-    if (!part) FailUnlinked(what);
-    return *part;
-  }
 };
 
 // How a statement is matched to a table entry.
@@ -370,7 +357,8 @@ template <class Host>
 }
 
 // Tries the rows in order; kNotThisCommand when no row claims the statement. A statement being
-// walked remembers which rows claim it: the table must be a static array.
+// walked remembers which rows claim it, by where the rows lie: the table (an array, or a span
+// over one) must be static.
 template <class Host, class Table>
 [[nodiscard]] int TryCommandTable(Host& host, const Table& table, ScriptWalker& walker,
                                   std::string_view statement) {
@@ -378,7 +366,8 @@ template <class Host, class Table>
   if (PreparedStatement* prepared = walker.PreparedFor(statement);
       prepared && table.size() <= kMaxRememberedRows) {
     const auto claims = [&](std::size_t r) { return RowMatches(table[r], statement); };
-    for (std::uint64_t rows = prepared->Rows(&table, table.size(), claims); rows != 0; rows &= rows - 1) {
+    for (std::uint64_t rows = prepared->Rows(std::data(table), table.size(), claims); rows != 0;
+         rows &= rows - 1) {
       const ScriptCommand<Host>& command = table[static_cast<std::size_t>(std::countr_zero(rows))];
       const int result = command.Builtin != Control::None
                              ? walker.ExecutePreparedControl(command.Builtin, *prepared)

@@ -26,7 +26,6 @@ int main(int, char**) {
     platform::PumpEvents();
     platform::SleepMilliseconds(1);
     form.Timer1Timer();
-    if (form.StartupFailed()) status = 1;  // a missing link, already reported
 
     while (!form.CloseRequested()) {
       if (platform::PumpEvents().quitRequested) break;

@@ -349,7 +349,11 @@ TEST_F(EnemyControlTest, WithoutAShipNothingCollidesButEverythingRuns) {
 TEST(EnemyControlLifetime, DestroyingTheControlDeletesEveryObject) {
   Log log;
   {
-    TEnemyControl control;
+    const uint8_t mode = ModeGame;
+    TSettings records;
+    PlaySession session(records);
+    FakeDrops drops(log);
+    TEnemyControl control(mode, session, drops);
     control.Enemies.push_back(new FakeEnemy(log, "e"));
     control.Bullets.push_back(new FakeBullet(log, "b", 0, 0, 4));
     control.Effects.push_back(new FakeEffect(log, "x"));
