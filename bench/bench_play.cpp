@@ -14,19 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "backgrounds/Back.h"
-#include "backgrounds/SoundList.h"
-#include "backgrounds/TextureList.h"
+#include "BenchWorld.h"
 #include "bullets/EnemyTama.h"
-#include "objects/EnemyControl.h"
-#include "objects/ObjectContext.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Sound.h"
-#include "player/PlayerControl.h"
-#include "screens/Music.h"
-#include "screens/State.h"
-#include "script/ScriptRun.h"
 
 namespace {
 
@@ -65,82 +54,20 @@ BEGIN
 END;
 )";
 
-std::unique_ptr<TKitTexture> Picture(int w, int h) {
-  std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFF808080);
-  auto t = std::make_unique<TKitTexture>();
-  t->LoadFromPixels(w, h, pixels.data());
-  return t;
-}
-
-struct World {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "orbweave-bench-play";
-  TAppState app;
-  TPlayField field;
-  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
-  TTextureList textures{"/nonexistent"};
-  bool picturesMade = MakePictures(textures);
-  TBackGround background{device, &textures, field, "/nonexistent"};
-  TSoundKit kit;
-  TSoundList sounds;
-  TInputKit input;
-  TState state{app, field};
-  TScriptRun runner{device, field};
-  TEnemyControl enemies;
-  ObjectContext context{.Field = field,
-                        .App = app,
-                        .Textures = textures,
-                        .Background = background,
-                        .Sound = kit,
-                        .Sounds = sounds,
-                        .Input = input,
-                        .State = state,
-                        .Runner = runner,
-                        .Enemies = enemies,
-                        .Players = nullptr,
-                        .Makers = {}};
-  TPlayerControl players{context};
-
-  static bool MakePictures(TTextureList& t) {
-    auto fill = [](TextureSlots& slots, int count, int w, int h) {
-      for (int n = 0; n < count; ++n) slots.push_back(Picture(w, h));
-    };
-    fill(t.PlayerTextures, 12, 32, 48);
-    fill(t.BulletTextures, 131, 16, 16);
-    fill(t.EnemySmallTextures, 5, 40, 40);
-    fill(t.ElseTextures, 81, 16, 16);
-    fill(t.EffectTextures, 12, 64, 64);
-    return true;
-  }
-
-  explicit World(int bulletCount) {
-    std::filesystem::create_directories(root / "data" / "Script");
-    std::ofstream(root / "data" / "Script" / "Stage1.txt") << StageText;
-    runner.Links.Root = root;
-    context.Players = &players;
-    ConnectObjects(context);
-    state.Reset();
-    runner.LoadStage(1);
+// The world with the enemies in a row above the field, the volley held, and bulletCount bullets.
+struct World : BenchWorld {
+  explicit World(int bulletCount) : BenchWorld("orbweave-bench-play", StageText) {
     for (int i = 0; i < EnemyCount; ++i) {
-      runner.Links.CreateEnemy(*runner.Procedures.Find("FLYER"));
+      root.StageObjects.CreateEnemy(*root.ScriptRun.Procedures.Find("FLYER"));
       enemies.Enemies.back()->X = 20.0f + 12.0f * float(i);
       enemies.Enemies.back()->Y = -20;
     }
-    players.Respawn();
-    players.Player.Lives = 3;
-    players.Player.Y = 440;
     InputState held;
     held.padButtons.set(0);  // the volley
     input.Inject(held);
     input.Poll();
     AddBullets(bulletCount);
   }
-
-  ~World() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
 
   // Slow bullets spread over the upper field, away from the ship, so the count holds.
   void AddBullets(int count) {
@@ -151,28 +78,24 @@ struct World {
       const int picture = pictures[i % 4];
       switch (i % 3) {
         case 0:
-          enemies.Bullets.push_back(
-              new TEnemyBullet1(context, picture, x(random), y(random), speed(random), angle(random), 0, 1));
+          enemies.Bullets.push_back(new TEnemyBullet1(root.Objects, picture, x(random), y(random),
+                                                      speed(random), angle(random), 0, 1));
           break;
         case 1:
-          enemies.Bullets.push_back(new TEnemyTamaGo2(context, int(x(random)), int(y(random)), speed(random),
-                                                      angle(random), 100, angle(random), 0.02f, picture, 0,
-                                                      1));
+          enemies.Bullets.push_back(new TEnemyTamaGo2(root.Objects, int(x(random)), int(y(random)),
+                                                      speed(random), angle(random), 100, angle(random), 0.02f,
+                                                      picture, 0, 1));
           break;
         default:
-          enemies.Bullets.push_back(new TEnemyTamaGo3(context, int(x(random)), int(y(random)), speed(random),
-                                                      angle(random), 50, angle(random), 0.02f, 400,
-                                                      angle(random), 0.01f, picture, 0, 1));
+          enemies.Bullets.push_back(new TEnemyTamaGo3(root.Objects, int(x(random)), int(y(random)),
+                                                      speed(random), angle(random), 50, angle(random), 0.02f,
+                                                      400, angle(random), 0.01f, picture, 0, 1));
           break;
       }
     }
   }
 
-  void Frame() {
-    players.Update();
-    enemies.Process();
-    background.Scene->Render(nullptr);  // no device: only empties the queue
-  }
+  TEnemyControl& enemies = root.Enemies;
 };
 
 void BM_PlayFrame(benchmark::State& s) {

@@ -14,19 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "backgrounds/Back.h"
-#include "backgrounds/SoundList.h"
-#include "backgrounds/TextureList.h"
+#include "BenchWorld.h"
 #include "bullets/EnemyTamaScript.h"
-#include "objects/EnemyControl.h"
-#include "objects/ObjectContext.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Sound.h"
-#include "player/PlayerControl.h"
-#include "screens/Music.h"
-#include "screens/State.h"
-#include "script/ScriptRun.h"
 
 namespace {
 
@@ -59,84 +48,19 @@ BEGIN
 END;
 )";
 
-std::unique_ptr<TKitTexture> Picture(int w, int h) {
-  std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xFF808080);
-  auto t = std::make_unique<TKitTexture>();
-  t->LoadFromPixels(w, h, pixels.data());
-  return t;
-}
-
-struct World {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "orbweave-bench-script-bullets";
-  TAppState app;
-  TPlayField field;
-  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
-  TTextureList textures{"/nonexistent"};
-  bool picturesMade = MakePictures(textures);
-  TBackGround background{device, &textures, field, "/nonexistent"};
-  TSoundKit kit;
-  TSoundList sounds;
-  TInputKit input;
-  TState state{app, field};
-  TScriptRun runner{device, field};
-  TEnemyControl enemies;
-  ObjectContext context{.Field = field,
-                        .App = app,
-                        .Textures = textures,
-                        .Background = background,
-                        .Sound = kit,
-                        .Sounds = sounds,
-                        .Input = input,
-                        .State = state,
-                        .Runner = runner,
-                        .Enemies = enemies,
-                        .Players = nullptr,
-                        .Makers = {}};
-  TPlayerControl players{context};
-
-  static bool MakePictures(TTextureList& t) {
-    auto fill = [](TextureSlots& slots, int count, int w, int h) {
-      for (int n = 0; n < count; ++n) slots.push_back(Picture(w, h));
-    };
-    fill(t.PlayerTextures, 12, 32, 48);
-    fill(t.BulletTextures, 131, 16, 16);
-    fill(t.EnemySmallTextures, 5, 40, 40);
-    fill(t.ElseTextures, 81, 16, 16);
-    fill(t.EffectTextures, 12, 64, 64);
-    return true;
-  }
-
-  explicit World(int bulletCount) {
-    std::filesystem::create_directories(root / "data" / "Script");
-    std::ofstream(root / "data" / "Script" / "Stage1.txt") << StageText;
-    runner.Links.Root = root;
-    context.Players = &players;
-    ConnectObjects(context);
-    state.Reset();
-    runner.LoadStage(1);
-    players.Respawn();
-    players.Player.Lives = 3;
-    players.Player.Y = 440;
-    // Slow curling bullets spread over the upper field, away from the ship, so the count holds.
+// The world with bulletCount scripted bullets: slow curling bullets spread over the upper field,
+// away from the ship, so the count holds.
+struct World : BenchWorld {
+  explicit World(int bulletCount) : BenchWorld("orbweave-bench-script-bullets", StageText) {
     std::mt19937 random(1);
     std::uniform_real_distribution<float> x(20, 380), y(20, 330), angle(0, 360);
-    TSecondStringList2& petal = *runner.Procedures.Find("PETAL");
+    TSecondStringList2& petal = *root.ScriptRun.Procedures.Find("PETAL");
     for (int i = 0; i < bulletCount; ++i)
-      enemies.Bullets.push_back(new TEnemyTamaScript(context, petal, x(random), y(random), angle(random)));
+      enemies.Bullets.push_back(
+          new TEnemyTamaScript(root.Objects, petal, x(random), y(random), angle(random)));
   }
 
-  ~World() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
-
-  void Frame() {
-    players.Update();
-    enemies.Process();
-    background.Scene->Render(nullptr);  // no device: only empties the queue
-  }
+  TEnemyControl& enemies = root.Enemies;
 };
 
 void BM_ScriptedBulletFrame(benchmark::State& s) {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
 
 namespace {
 
 constexpr const char* SceneName = "Scene2";
-constexpr double Pi = 3.14159265358979323846;
 
 // The corridor camera of variants 1 and 3 looks slightly to the left: 252/4096 of a turn about
 // the y axis, 252 being Round(sin(1 rad) × 300).
@@ -158,7 +158,7 @@ void TBackGround::PrepareForGameType(int gameType) {
 
 void TBackGround::animateRow(int step) {
   AnimationFrame += step;
-  const double theta = CameraTurn * 2 * Pi / TurnSteps;
+  const double theta = CameraTurn * 2 * kPi / TurnSteps;
   CameraFrame->SetOrientation(RootFrame.get(), {float(-std::sin(theta)), 0, float(std::cos(theta))},
                               {0, 1, 0});
   for (int i = 0; i < CopyCount; ++i) {
@@ -170,7 +170,7 @@ void TBackGround::animateRow(int step) {
 
 void TBackGround::animateRolling() {
   AnimationFrame += 1;
-  const double phi = AnimationFrame * 2 * Pi / TurnSteps;
+  const double phi = AnimationFrame * 2 * kPi / TurnSteps;
   for (int i = 0; i < CopyCount; ++i) {
     TSXFrame* copy = Copies[size_t(i)].get();
     if (!copy) continue;

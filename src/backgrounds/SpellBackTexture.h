@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "objects/GameValues.h"
-#include "objects/Other.h"
+#include "core/Character.h"
+#include "core/GameValues.h"
 
 class TSXScene;
 class TTextureList;

@@ -42,6 +42,13 @@ inline constexpr TextureListLayout TextureLayouts[] = {
     {TextureKind::Back, "data/Graphic/Back/", 62, KeyMagenta},
 };
 
+// The number of slots of a kind: picture numbers from 0 up to this, exclusive, name a slot.
+[[nodiscard]] constexpr int TextureSlotCount(TextureKind kind) {
+  for (const TextureListLayout& layout : TextureLayouts)
+    if (layout.kind == kind) return layout.slots;
+  return 0;
+}
+
 inline constexpr const char* TitlePictureFile = "data/Graphic/Other/12.bmp";
 
 using TextureSlots = std::vector<std::unique_ptr<TKitTexture>>;  // null = empty slot

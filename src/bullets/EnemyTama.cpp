@@ -2,7 +2,7 @@
 #include "bullets/EnemyTama.h"
 
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
 #include "objects/Sprites.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptNumbers.h"
@@ -50,31 +50,18 @@ void TEnemyTama::Draw() {
   TSXScene* scene = Context.Scene();
   if (!texture || !scene) return;
   PushSprite(*scene, *texture, float(Context.Field.PlayFieldOriginX) + PosX,
-             float(Context.Field.PlayFieldOriginY) + PosY, Rotates ? Angle : 0.0f,
+             float(Context.Field.PlayFieldOriginY) + PosY, DrawnTurn.At(Rotates ? Angle : 0.0f),
              SpriteLook{OpaqueWhite, /*Bilinear=*/true, BlendAlpha});
 }
 
 bool TEnemyTama::GetValue(std::string_view name, float& value) {
-  if (name == "COUNT") {
-    value = float(Age);
-  } else if (name == "GETSELFX") {
-    value = PosX;
-  } else if (name == "GETSELFY") {
-    value = PosY;
-  } else if (name == "GETPICTUREID") {
-    value = float(Picture);
-  } else if (name == "GETANGLE") {
-    value = Angle;
-  } else if (name == "GETIDOUX") {
-    value = VelX;
-  } else if (name == "GETIDOUY") {
-    value = VelY;
-  } else if (name == "GETANGLETOPLAYER") {
-    value = Context.AngleToPlayer(PosX, PosY);
-  } else {
-    return Context.Runner.GetValue(name, value);
+  for (std::size_t k = 0; k < ValueNames.size(); ++k) {
+    if (name == ValueNames[k]) {
+      value = ValueAt(int(k));
+      return true;
+    }
   }
-  return true;
+  return Context.Runner.GetValue(name, value);
 }
 
 void TEnemyTama::Update() {

@@ -3,6 +3,7 @@
 // their own life. Scripted bullets and lasers derive from TEnemyTama as well.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,31 @@ class TEnemyTama : public TBulletBase {
   [[nodiscard]] bool IsOut() override;
   [[nodiscard]] const char* ClassName() const override { return "TEnemyTama"; }
 
+  // The bullet's names in the order GetValue tries them, and the value of each by number.
+  static constexpr std::array<std::string_view, 8> ValueNames = {
+      "COUNT",    "GETSELFX", "GETSELFY", "GETPICTUREID",
+      "GETANGLE", "GETIDOUX", "GETIDOUY", "GETANGLETOPLAYER"};
+  [[nodiscard]] float ValueAt(int index) const {
+    switch (index) {
+      case 0:
+        return float(Age);
+      case 1:
+        return PosX;
+      case 2:
+        return PosY;
+      case 3:
+        return float(Picture);
+      case 4:
+        return Angle;
+      case 5:
+        return VelX;
+      case 6:
+        return VelY;
+      default:
+        return Context.AngleToPlayer(PosX, PosY);
+    }
+  }
+
   // The hit radius of a bullet picture number n (0 for the groups without one); pictures 10–19,
   // the small round ones, are never turned.
   [[nodiscard]] static int32_t RadiusOfPicture(int32_t n);
@@ -48,6 +74,7 @@ class TEnemyTama : public TBulletBase {
   void Turn(float angle, float speed);
 
   ObjectContext& Context;
+  RememberedTurn DrawnTurn;  // of the sprite
 };
 
 // The plain bullet.

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
 #include "objects/EnemyControl.h"
-#include "objects/ObjectMath.h"
 #include "objects/Sprites.h"
 
 namespace {
@@ -71,6 +71,7 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
 
 TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& order, float hitDiameter)
     : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0), liveLasers_(context.Enemies.LiveLasers) {
+  Kind_ = Kind::FixedLaser;
   const int32_t radius = RoundToInt32(double(hitDiameter) / 2);
   const double cosine = std::cos(Radians(order.Angle)), sine = std::sin(Radians(order.Angle));
   // From 4 pixels past the start, every 4 pixels, up to the first point outside the screen; a
@@ -134,7 +135,9 @@ TEnemyTamaLaser2::TEnemyTamaLaser2(ObjectContext& context, const LaserOrder& ord
       BeamAngle(order.Angle),
       PivotX(RoundToInt32(order.X)),
       PivotY(RoundToInt32(order.Y)),
-      Ignored(order.Ignored) {}
+      Ignored(order.Ignored) {
+  Kind_ = Kind::TurningLaser;
+}
 
 void TEnemyTamaLaser2::Move() {
   BeamAngle += TurnRate;

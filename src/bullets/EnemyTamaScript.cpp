@@ -1,7 +1,7 @@
 // The scripted bullet's frame, names and commands.
 #include "bullets/EnemyTamaScript.h"
 
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 
@@ -24,6 +24,7 @@ TEnemyTamaScript::TEnemyTamaScript(ObjectContext& context, TSecondStringList2& p
       Generation(context.Runner.Procedures.Generation()) {
   // Drawn unturned until the script gives it a picture.
   Rotates = false;
+  Walker.RunJumpsFirst(true);  // the table below begins with the jump rows
 }
 
 // Jumps and loops, then the assignment (a name that is not a variable goes on to the commands),
@@ -74,6 +75,36 @@ bool TEnemyTamaScript::GetValue(std::string_view name, float& value) {
     return false;
   }
   return true;
+}
+
+// Numbered as GetValue tries them, the variables left out: the bullet's names, the stage's, then
+// B1 to B3.
+namespace {
+constexpr int kStageNamesFrom = int(TEnemyTama::ValueNames.size());
+constexpr int kStageNameCount = 5;
+constexpr int kCreationNamesFrom = kStageNamesFrom + kStageNameCount;
+constexpr std::array<std::string_view, 3> kCreationNames = {"B1", "B2", "B3"};
+}  // namespace
+
+int TEnemyTamaScript::NamedValueIndex(std::string_view name) {
+  for (std::size_t k = 0; k < ValueNames.size(); ++k)
+    if (name == ValueNames[k]) return int(k);
+  if (const int stage = Context.Runner.NamedValueIndex(name); stage >= 0 && stage < kStageNameCount)
+    return kStageNamesFrom + stage;
+  for (std::size_t k = 0; k < kCreationNames.size(); ++k)
+    if (name == kCreationNames[k]) return kCreationNamesFrom + int(k);
+  return -1;
+}
+
+float TEnemyTamaScript::NamedValue(int index) {
+  if (index < kStageNamesFrom) return ValueAt(index);
+  if (index < kCreationNamesFrom) return Context.Runner.NamedValue(index - kStageNamesFrom);
+  // The stage's GetValue comes before B1 to B3, and it reads the variables of a procedure the
+  // stage is calling.
+  const auto k = std::size_t(index - kCreationNamesFrom);
+  float value = 0.0f;
+  if (Context.Runner.CallLocalValue(kCreationNames[k], value)) return value;
+  return k == 0 ? B1 : k == 1 ? B2 : B3;
 }
 
 bool TEnemyTamaScript::CallFunction(std::string_view name, std::string_view inside,

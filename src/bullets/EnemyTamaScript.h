@@ -19,6 +19,8 @@ class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
 
   // Operations in their slot order (Move, Draw and IsOut are the bullet's).
   bool GetValue(std::string_view name, float& value) override;
+  [[nodiscard]] int NamedValueIndex(std::string_view name) override;
+  [[nodiscard]] float NamedValue(int index) override;
   void Update() override;
   int ExecuteLine(std::string_view statement) override;
 
@@ -50,7 +52,7 @@ class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
   int SetPictureId(const ScriptLine& line);
   int NoMoreScript(const ScriptLine& line);
 
-  [[nodiscard]] static float Argument(const ScriptLine& line) { return line.Evaluate(line.BalancedInner()); }
+  [[nodiscard]] static float Argument(const ScriptLine& line) { return line.EvaluateBalancedInner(); }
 
   ScriptWalker Walker;
   std::size_t Generation;  // of the procedure table when this bullet was made

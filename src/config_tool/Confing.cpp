@@ -4,8 +4,9 @@
 #include <system_error>
 #include <utility>
 
-#include "screens/DifficultyRecords.h"
-#include "screens/IniFile.h"
+#include "core/DifficultyRecords.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -44,14 +45,14 @@ void TForm1::FormCreate() {
   CheckBox2 = false;
   const TIniFile ini(settingsFile_);
   if (!ini.Exists()) return;
-  CheckBox2 = ini.ReadBool("Screen", "FullScreen", false);
-  CheckBox1 = ini.ReadBool("Sound", "WhetherMusic", false);
+  CheckBox2 = ini.ReadBool(SettingsKeys::FullScreen.Section, SettingsKeys::FullScreen.Key, false);
+  CheckBox1 = ini.ReadBool(SettingsKeys::WhetherMusic.Section, SettingsKeys::WhetherMusic.Key, false);
 }
 
 void TForm1::Button1Click() {
   const WriteOutcome outcome = EditSettings(settingsFile_, [this](TIniFile& ini) {
-    ini.WriteBool("Screen", "FullScreen", CheckBox2);
-    ini.WriteBool("Sound", "WhetherMusic", CheckBox1);
+    ini.WriteBool(SettingsKeys::FullScreen.Section, SettingsKeys::FullScreen.Key, CheckBox2);
+    ini.WriteBool(SettingsKeys::WhetherMusic.Section, SettingsKeys::WhetherMusic.Key, CheckBox1);
   });
   if (outcome == WriteOutcome::Failed) {
     // The dialog stays open: the player can retry or cancel knowing the settings were not kept.
@@ -71,7 +72,8 @@ void TForm1::Button3Click() {
     return;
   }
   const WriteOutcome outcome = EditSettings(settingsFile_, [](TIniFile& ini) {
-    for (const std::string_view key : RankingKeys) ini.WriteInteger("Score", key, 0);
+    // The 36 ranking keys, in the order the game writes them, then the other difficulties'.
+    for (int i = 0; i < RankingCount; ++i) ini.WriteInteger(SettingsKeys::RankingSection, RankingKey(i), 0);
     for (const std::string_view difficulty : RecordedDifficultyNames)
       for (int i = 0; i < DifficultyRecordCount; ++i)
         ini.WriteInteger(DifficultyRecordsSection, DifficultyRecordKey(difficulty, i), 0);

@@ -3,24 +3,10 @@
 // and tests drive them directly with a scripted TMessageBoxes.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string_view>
 
 namespace confing {
-
-// Paths are relative to the working directory, as the game's are.
-inline constexpr std::string_view SettingsFilePath = "data/information.ini";
-
-// The 36 ranking keys of section Score, in the order the game writes them: groups 1 (stages 1–4),
-// 2 (stages 1–4), 3 (stage 1), places 1–4 each.
-inline constexpr std::array<std::string_view, 36> RankingKeys = {
-    "Score1_1_1", "Score1_1_2", "Score1_1_3", "Score1_1_4", "Score1_2_1", "Score1_2_2",
-    "Score1_2_3", "Score1_2_4", "Score1_3_1", "Score1_3_2", "Score1_3_3", "Score1_3_4",
-    "Score1_4_1", "Score1_4_2", "Score1_4_3", "Score1_4_4", "Score2_1_1", "Score2_1_2",
-    "Score2_1_3", "Score2_1_4", "Score2_2_1", "Score2_2_2", "Score2_2_3", "Score2_2_4",
-    "Score2_3_1", "Score2_3_2", "Score2_3_3", "Score2_3_4", "Score2_4_1", "Score2_4_2",
-    "Score2_4_3", "Score2_4_4", "Score3_1_1", "Score3_1_2", "Score3_1_3", "Score3_1_4"};
 
 // Texts and captions of the message boxes (UTF-8).
 inline constexpr std::string_view ClearConfirmText = "スコアデータを削除します。よろしいですかな？";

@@ -1,4 +1,5 @@
-// orbweave_config: the settings dialog for data/information.ini in the working directory.
+// orbweave_config: the settings dialog for the game's settings file: data/information.ini of the
+// game folder it is started in, or the player's own when the game is installed (GameFolders.h).
 #include <FL/Fl.H>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "ConfingWindow.h"
 #include "MessageBoxes.h"
 #include "WindowPicture.h"
+#include "core/GameFolders.h"
 
 int main(int argc, char** argv) {
   using namespace confing;
@@ -16,9 +18,12 @@ int main(int argc, char** argv) {
   // created is saved as a picture instead of being shown.
   const bool screenshot = argc == 3 && std::string_view(argv[1]) == "--screenshot";
 
+  const GameFolders folders = FindGameFolders();
+  (void)PreparePlayerFolder(folders);
+
   classic::UseCaptionFont();
   TFltkMessageBoxes messages;
-  TForm1 form(SettingsFilePath, messages);
+  TForm1 form(folders.SettingsFile(), messages);
   TConfingWindow window(form);
   window.Create();
 

@@ -10,24 +10,15 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
+#include "core/PlaySession.h"
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "screens/State.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
-
-namespace {
-
-// Rounded, halves to even; beyond 32 bits it saturates, so a script's huge number stays a number.
-int32_t RoundedValue(float value) {
-  if (!(value > float(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
-  if (value >= float(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return RoundToInteger(value);
-}
-
-}  // namespace
+#include "script/StageOverlays.h"
 
 const std::array<TBoss::Command, 16>& TBoss::Commands() {
   static const std::array<Command, 16> table{{
@@ -60,27 +51,18 @@ int TBoss::ExecuteLine(std::string_view statement) {
 
 // ---- Spell cards
 
-void TBoss::StartSpell() {
-  TState& state = Context.State;
-  state.SpellIntroTimer = 0;
-  state.SpellActive = true;
-}
-
 int TBoss::SpellAdjustment(const ScriptLine&) {
-  // The card ends now and its result starts.
-  Context.State.SpellActive = false;
-  Context.State.SpellResultTimer = TState::SpellResultFrames;
+  Context.Session.EndSpellCard();
   return kNextStatement;
 }
 
 int TBoss::SetSpellName(const ScriptLine& line) {
-  TState& state = Context.State;
   const std::string_view name = FieldBetweenView(line.Text, "'", "'", 1);
   // An empty name keeps the picture of the last one; the card starts all the same.
   if (!name.empty())
-    state.ReplaceTextPicture(state.SpellNameTexture, SpellNameWriter->MakeTextTexture(std::string(name)));
-  StartSpell();
-  state.SpellCaptured = true;
+    ReplacePicture(Context.Scene(), Context.Overlays.SpellNameTexture,
+                   SpellNameWriter->MakeTextTexture(std::string(name)));
+  Context.Session.DeclareSpellCard();
   TSoundChannel& channel = Context.Sound.Channels[SpellSoundChannel];
   channel.Stop();
   channel.SetWave(Context.Sounds.Sound(SpellDeclaredSound));
@@ -91,26 +73,24 @@ int TBoss::SetSpellName(const ScriptLine& line) {
 int TBoss::SetSpellPicture(const ScriptLine& line) {
   const auto picture = ReadIntegerLiteral(line.Group(1));
   if (!picture) line.Fail("SETSPELLPICTURE wants a picture number");
-  Context.State.SpellPicture = *picture;
-  StartSpell();
+  Context.Session.SetSpellPicture(*picture);
   return kNextStatement;
 }
 
 int TBoss::SetSpellTime(const ScriptLine& line) {
-  const int64_t frames = int64_t(RoundedValue(line.Evaluate(line.Group(1)))) * FramesPerSecond;
-  Context.State.SpellTimeLeft = int32_t(
-      std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-  StartSpell();
+  const int64_t frames = int64_t(RoundToInt32(line.Evaluate(line.Group(1)))) * FramesPerSecond;
+  Context.Session.SetSpellTime(int32_t(
+      std::clamp<int64_t>(frames, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
   return kNextStatement;
 }
 
 int TBoss::SetSpellMaxScore(const ScriptLine& line) {
-  Context.State.SpellBonus = RoundedValue(line.Evaluate(line.Group(1)));
+  Context.Session.SetSpellBonus(RoundToInt32(line.Evaluate(line.Group(1))));
   return kNextStatement;
 }
 
 int TBoss::SetHp(const ScriptLine& line) {
-  HP = RoundedValue(line.Evaluate(line.Group(1)));
+  HP = RoundToInt32(line.Evaluate(line.Group(1)));
   MaxHP = HP;
   return kNextStatement;
 }
@@ -120,9 +100,9 @@ int TBoss::SetHp(const ScriptLine& line) {
 int TBoss::SetBackGraphic(const ScriptLine& line, int layer) {
   const std::string_view group = line.Group(1);
   // Evaluated in order: RANDOM in them draws in this order.
-  const int32_t picture = RoundedValue(line.Evaluate(CommaField(group, 1)));
-  const int32_t type = RoundedValue(line.Evaluate(CommaField(group, 2)));
-  const int32_t alpha = RoundedValue(line.Evaluate(CommaField(group, 3)));
+  const int32_t picture = RoundToInt32(line.Evaluate(CommaField(group, 1)));
+  const int32_t type = RoundToInt32(line.Evaluate(CommaField(group, 2)));
+  const int32_t alpha = RoundToInt32(line.Evaluate(CommaField(group, 3)));
   if (!Context.Texture(TextureKind::Back, picture)) return kNextStatement;
   TMostBackGroundPicture& layers = Context.Background.Layers;
   (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3))
@@ -172,7 +152,7 @@ int TBoss::Blast(const ScriptLine&) {
 }
 
 int TBoss::StageAdjustment(const ScriptLine&) {
-  Context.State.StartStageClear();
+  Context.Session.StartStageClear();
   return kNextStatement;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
 #include "objects/Sprites.h"
 #include "platform/Sound.h"
 #include "script/ScriptNumbers.h"
@@ -170,9 +170,8 @@ bool TEnemy::CallFunction(std::string_view name, std::string_view inside, Script
                           float& value) {
   if (name == "RSIN" || name == "RCOS") {
     // Whole degrees: the argument is rounded (halves to even) before the sine or cosine.
-    constexpr long double degreesToRadians = 3.14159265358979323846264338327950288L / 180.0L;
     const long double radians =
-        static_cast<long double>(RoundToInteger(evaluator.Evaluate(inside))) * degreesToRadians;
+        static_cast<long double>(RoundToInteger(evaluator.Evaluate(inside))) * kDegreesToRadiansLong;
     value = float(name == "RSIN" ? std::sin(radians) : std::cos(radians));
     return true;
   }

@@ -6,36 +6,37 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
+#include "core/PlaySession.h"
+#include "core/Random.h"
 #include "platform/Graphics.h"
-#include "screens/State.h"
-#include "script/Random.h"
 #include "script/ScriptRun.h"
 
 TBoss::TBoss(ObjectContext& context, TSecondStringList2& procedure)
     : TEnemy(context, procedure, 0, 0, Opening::Skip) {
+  Kind_ = Kind::Boss;
   SpellNameWriter = std::make_unique<TSXTextWriter>(&context.Background.Device(), SpellNameGlyphCache);
   SpellNameWriter->SetFontHeight(SpellNameFontHeight);
-  // A later boss takes the play state's references over from an earlier one.
-  TState& state = Context.State;
-  int32_t* const earlierHp = state.BossHp;
-  int32_t* const earlierMaxHp = state.BossMaxHp;
-  bool* const earlierHold = state.BossHold;
-  state.RegisterBoss(&HP, &MaxHP, &Immune);
+  // A later boss takes the session's references over from an earlier one.
+  PlaySession& session = Context.Session;
+  int32_t* const earlierHp = session.BossHp;
+  int32_t* const earlierMaxHp = session.BossMaxHp;
+  bool* const earlierHold = session.BossHold;
+  session.RegisterBoss(&HP, &MaxHP, &Immune);
   Immune = true;
   BlastTimer = 0;
   try {
     ReadBossOpening();
   } catch (...) {
-    // Never made: the play state must not keep references into it, and goes back to the boss
-    // it held before, which is still fighting.
-    state.RegisterBoss(earlierHp, earlierMaxHp, earlierHold);
+    // Never made: the session must not keep references into it, and goes back to the boss it
+    // held before, which is still fighting.
+    session.RegisterBoss(earlierHp, earlierMaxHp, earlierHold);
     throw;
   }
 }
 
 TBoss::~TBoss() {
-  Context.State.ForgetBoss(&Immune);
+  Context.Session.ForgetBoss(&Immune);
 }
 
 void TBoss::ReadBossOpening() {
@@ -74,9 +75,10 @@ void TBoss::ReadBossOpening() {
   }
   // The opening statement becomes a jump past the block, in the procedure itself and for good:
   // IF OPENING(5)(12) turns into GOTO(5)(12), and the next boss made from it finds no OPENING.
-  std::string& statement = (*Procedure.Statements)[opening];
+  const std::string& statement = Statements()[opening];
   const std::size_t bracket = statement.find('(');
-  statement = "GOTO" + (bracket == std::string::npos ? std::string() : statement.substr(bracket));
+  Procedure.Statements->Set(
+      opening, "GOTO" + (bracket == std::string::npos ? std::string() : statement.substr(bracket)));
 }
 
 // ---- The frame
@@ -110,14 +112,14 @@ void TBoss::BlastStep() {
 void TBoss::Damage(int32_t amount) {
   if (!Immune) HP = WrappingSub(HP, amount);
   // One point per hit in every case, beside the point the shot itself scores: 2 per shot.
-  Context.State.AddScore(1);
+  Context.Session.AddScore(1);
 }
 
 bool TBoss::GetValue(std::string_view name, float& value) {
   if (TEnemy::GetValue(name, value)) return true;
   if (name != "SPELLEND") return false;
   // The clock stops at −1 and the result sets it back to 0: a card that only timed out leaves 0.
-  value = (HP <= 0 || Context.State.SpellTimeLeft < -1) ? 1.0f : 0.0f;
+  value = (HP <= 0 || Context.Session.SpellTimeLeft < -1) ? 1.0f : 0.0f;
   return true;
 }
 

@@ -75,6 +75,4 @@ class TBoss : public TEnemy {
   int NovelMode(const ScriptLine& line);
 
   int SetBackGraphic(const ScriptLine& line, int layer);
-  // Declaring a card by any of its commands restarts the introduction.
-  void StartSpell();
 };

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "backgrounds/SoundList.h"
-#include "bullets/EnemyTama.h"
+#include "core/ObjectMath.h"
+#include "core/Settings.h"
 #include "objects/Enemy.h"
 #include "objects/EnemyControl.h"
-#include "objects/ObjectMath.h"
+#include "objects/Tukaima.h"
 #include "platform/Sound.h"
-#include "screens/State.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 
@@ -42,14 +42,6 @@ class Arguments {
   const ScriptLine& Line;
   std::vector<std::string_view> Fields;
 };
-
-// The maker of a kind another part of the game builds; a script error naming the command when the
-// game has not linked it.
-template <class F>
-const F& Linked(const F& maker, const ScriptLine& line, const char* what) {
-  if (!maker) line.FailUnlinked(what);
-  return maker;
-}
 
 }  // namespace
 
@@ -110,8 +102,7 @@ int TEnemy::Bu01(const ScriptLine& line) {
   const Arguments a(line);
   const float speed = a.Value(0), angle = a.Value(1);
   const int32_t picture = a.Rounded(2);
-  Fire(std::make_unique<TEnemyBullet1>(Context, picture, X, Y, speed, angle, RadiusFromPicture,
-                                       CommandBulletDamage));
+  Fire(Context.Makers.MakeBullet1(picture, X, Y, speed, angle, RadiusFromPicture, CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -119,8 +110,7 @@ int TEnemy::Bu02(const ScriptLine& line) {
   const Arguments a(line);
   const float x = a.Value(0), y = a.Value(1), speed = a.Value(2), angle = a.Value(3);
   const int32_t picture = a.Rounded(4);
-  Fire(std::make_unique<TEnemyBullet1>(Context, picture, x, y, speed, angle, RadiusFromPicture,
-                                       CommandBulletDamage));
+  Fire(Context.Makers.MakeBullet1(picture, x, y, speed, angle, RadiusFromPicture, CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -128,8 +118,8 @@ int TEnemy::Bu03(const ScriptLine& line) {
   const Arguments a(line);
   const float speed = a.Value(0), tx = a.Value(1), ty = a.Value(2);
   const int32_t picture = a.Rounded(3);
-  Fire(std::make_unique<TEnemyBullet1>(Context, picture, X, Y, speed, AngleTowards(X, Y, tx, ty),
-                                       RadiusFromPicture, CommandBulletDamage));
+  Fire(Context.Makers.MakeBullet1(picture, X, Y, speed, AngleTowards(X, Y, tx, ty), RadiusFromPicture,
+                                  CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -138,8 +128,8 @@ int TEnemy::Bu17(const ScriptLine& line) {
   const float speed = a.Value(0), angle = a.Value(1), turnFrame = a.Value(2), turnAngle = a.Value(3),
               turnSpeed = a.Value(4);
   const int32_t picture = a.Rounded(5);
-  Fire(std::make_unique<TEnemyTamaGo2>(Context, RoundToInt32(X), RoundToInt32(Y), speed, angle, turnFrame,
-                                       turnAngle, turnSpeed, picture, Unused, CommandBulletDamage));
+  Fire(Context.Makers.MakeTamaGo2(RoundToInt32(X), RoundToInt32(Y), speed, angle, turnFrame, turnAngle,
+                                  turnSpeed, picture, Unused, CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -149,9 +139,9 @@ int TEnemy::Bu20(const ScriptLine& line) {
   const float turnFrame1 = a.Value(2), turnAngle1 = a.Value(3), turnSpeed1 = a.Value(4);
   const float turnFrame2 = a.Value(5), turnAngle2 = a.Value(6), turnSpeed2 = a.Value(7);
   const int32_t picture = a.Rounded(8);
-  Fire(std::make_unique<TEnemyTamaGo3>(Context, RoundToInt32(X), RoundToInt32(Y), speed, angle, turnFrame1,
-                                       turnAngle1, turnSpeed1, turnFrame2, turnAngle2, turnSpeed2, picture,
-                                       Unused, CommandBulletDamage));
+  Fire(Context.Makers.MakeTamaGo3(RoundToInt32(X), RoundToInt32(Y), speed, angle, turnFrame1, turnAngle1,
+                                  turnSpeed1, turnFrame2, turnAngle2, turnSpeed2, picture, Unused,
+                                  CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -160,9 +150,9 @@ int TEnemy::Bu21(const ScriptLine& line) {
   const float speed = a.Value(0), angle = a.Value(1);
   const int32_t picture = a.Rounded(8);
   // Fields 3 to 8 stay texts: the bullet evaluates them itself, every frame.
-  Fire(std::make_unique<TEnemyTamaGo3_2>(Context, RoundToInt32(X), RoundToInt32(Y), speed, angle, a.Text(2),
-                                         a.Text(3), a.Text(4), a.Text(5), a.Text(6), a.Text(7), picture,
-                                         Unused, CommandBulletDamage));
+  Fire(Context.Makers.MakeTamaGo3_2(RoundToInt32(X), RoundToInt32(Y), speed, angle, a.Text(2), a.Text(3),
+                                    a.Text(4), a.Text(5), a.Text(6), a.Text(7), picture, Unused,
+                                    CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -171,9 +161,8 @@ int TEnemy::Bu22(const ScriptLine& line) {
   const float speed = a.Value(0), angle = a.Value(1), stopFrame = a.Value(2), aimFrame = a.Value(3),
               aimSpeed = a.Value(4);
   const int32_t picture = a.Rounded(5);
-  Fire(std::make_unique<TEnemyTamaGo3_10>(Context, picture, float(RoundToInt32(X)), float(RoundToInt32(Y)),
-                                          speed, angle, stopFrame, aimFrame, aimSpeed, Unused,
-                                          CommandBulletDamage));
+  Fire(Context.Makers.MakeTamaGo3_10(picture, float(RoundToInt32(X)), float(RoundToInt32(Y)), speed, angle,
+                                     stopFrame, aimFrame, aimSpeed, Unused, CommandBulletDamage));
   return kNextStatement;
 }
 
@@ -187,7 +176,6 @@ int TEnemy::LaserCommand(const ScriptLine& line) {
 }
 
 void TEnemy::FireLaser(const ScriptLine& line, bool turning) {
-  const auto& make = Linked(turning ? Context.Makers.Laser2 : Context.Makers.Laser1, line, "lasers are");
   if (!Context.RoomForBullet() || !Context.RoomForLaser()) return;
   const Arguments a(line);
   LaserOrder order;
@@ -203,7 +191,7 @@ void TEnemy::FireLaser(const ScriptLine& line, bool turning) {
     order.TurnRate = a.Value(8);
     order.Ignored = a.Rounded(9);
   }
-  if (auto laser = make(order)) Context.AddBullet(std::move(laser));
+  Context.AddBullet(turning ? Context.Makers.MakeLaser2(order) : Context.Makers.MakeLaser1(order));
   // Every laser restarts its sound.
   Context.RestartChannel(ObjectContext::LaserChannel);
 }
@@ -212,19 +200,18 @@ int TEnemy::CreateBullet(const ScriptLine& line) {
   const Arguments a(line);
   TSecondStringList2* procedure = Context.Runner.Procedures.Find(a.Text(0));
   if (!procedure) return kNotThisCommand;
-  const auto& make = Linked(Context.Makers.ScriptBullet, line, "scripted bullets are");
   if (!Context.RoomForBullet()) return kNextStatement;
   const float b1 = a.Value(1), b2 = a.Value(2), b3 = a.Value(3);
-  if (auto bullet = make(*procedure, b1, b2, b3)) Context.AddBullet(std::move(bullet));
+  Context.AddBullet(Context.Makers.MakeScriptBullet(*procedure, b1, b2, b3));
   return kNextStatement;
 }
 
 int TEnemy::CreateTukaima(const ScriptLine& line) {
-  const auto& make = Linked(Context.Makers.Tukaima, line, "familiars are");
   TSecondStringList2* procedure = Context.Runner.Procedures.Find(line.BalancedInner());
   if (!procedure || !Context.RoomForEnemy()) return kNextStatement;
   // It joins the list behind the pass that is running and acts from the next frame.
-  if (auto familiar = make(*procedure, X, Y)) Context.Enemies.Enemies.push_back(familiar.release());
+  auto familiar = std::make_unique<TTukaima>(Context, *procedure, X, Y);
+  Context.Enemies.Enemies.push_back(familiar.release());
   return kNextStatement;
 }
 
@@ -291,12 +278,12 @@ int TEnemy::MoveCommand(const ScriptLine& line) {
 }
 
 int TEnemy::SetX(const ScriptLine& line) {
-  X = line.Evaluate(line.BalancedInner());
+  X = line.EvaluateBalancedInner();
   return kNextStatement;
 }
 
 int TEnemy::SetY(const ScriptLine& line) {
-  Y = line.Evaluate(line.BalancedInner());
+  Y = line.EvaluateBalancedInner();
   return kNextStatement;
 }
 
@@ -314,9 +301,8 @@ int TEnemy::SetSe(const ScriptLine& line) {
   if (TSoundWave* wave = Context.Sounds.Sound(*n)) {
     TSoundChannel& channel = Context.Sound.Channels[ObjectContext::ScriptSoundChannel];
     channel.SetWave(wave);
-    // The music's level: 0 at volume 100, −50 dB at 0 (hundredths of a decibel; the kit clamps).
-    const int64_t level = int64_t(Context.State.MusicVolume) * 50 - 5000;
-    channel.SetVolume(int(std::clamp<int64_t>(level, SoundVolumeMin, SoundVolumeMax)));
+    // At the music's level.
+    channel.SetVolume(MusicVolumeLevel(Context.Settings.MusicVolume));
     channel.Play();
   }
   return kNotThisCommand;

@@ -1,17 +1,20 @@
 #include "objects/EnemyControl.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
+
+#include "core/ObjectMath.h"
+#include "core/PlaySession.h"
+#include "objects/ObjectMaker.h"
 
 namespace {
 
-// Drops the slots emptied during a pass, keeping the order, and gives back the spare room so no
-// list carries empty slots or unused capacity from one frame to the next.
+// Drops the slots emptied during a pass, keeping the order, so no list carries empty slots from
+// one frame to the next. The room stays: a field that held many bullets will hold many again, and
+// giving it back each frame would copy the whole list every frame.
 template <class T>
 void Compact(std::vector<T*>& list) {
   std::erase(list, nullptr);
-  list.shrink_to_fit();
 }
 
 template <class T>
@@ -22,21 +25,15 @@ void DeleteAll(std::vector<T*>& list) {
   for (T* object : doomed) delete object;
 }
 
-// Nearest integer, halves to even; positions far outside the int range saturate instead of
-// overflowing the conversion.
-int32_t RoundToInt(float value) {
-  const double r = std::nearbyint(double(value));
-  if (!(r >= double(std::numeric_limits<int32_t>::min()))) return std::numeric_limits<int32_t>::min();
-  if (r > double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  return int32_t(r);
-}
-
 // A position both of whose coordinates are finite numbers.
 bool HasPlace(const TCharacter& object) {
   return std::isfinite(object.X) && std::isfinite(object.Y);
 }
 
 }  // namespace
+
+TEnemyControl::TEnemyControl(const uint8_t& runnerMode, PlaySession& session, TObjectMaker& makers)
+    : runnerMode_(runnerMode), session_(session), makers_(makers) {}
 
 TEnemyControl::~TEnemyControl() {
   DeleteAll(Enemies);
@@ -45,20 +42,12 @@ TEnemyControl::~TEnemyControl() {
   DeleteAll(Items);
 }
 
-uint8_t TEnemyControl::Mode() const {
-  return Hooks.RunnerMode ? Hooks.RunnerMode() : uint8_t(ModeGame);
-}
-
 TPlayerBase* TEnemyControl::Ship() const {
   return Player ? Player->Ship() : nullptr;
 }
 
-void TEnemyControl::AddScore(int32_t points) const {
-  if (Hooks.AddScore) Hooks.AddScore(points);
-}
-
 void TEnemyControl::Process() {
-  if (Mode() == ModePause) {
+  if (runnerMode_ == ModePause) {
     // A pause that pauses: the frame shows the field as it stood, and play resumes from there.
     DrawStill();
     return;
@@ -81,7 +70,7 @@ void TEnemyControl::DrawStill() {
 
 void TEnemyControl::UpdateEnemies() {
   // In the pause and in dialogue scenes enemies neither act, move nor collide.
-  if (Mode() != ModeGame) return;
+  if (runnerMode_ != ModeGame) return;
   // The count is taken once: enemies spawned by scripts during the pass run from the next frame.
   const size_t count = Enemies.size();
   for (size_t i = 0; i < count && i < Enemies.size(); ++i) {
@@ -107,20 +96,18 @@ void TEnemyControl::ReleaseDeadEnemy(TEnemyBase& enemy) {
   // Removed with HP left (DESTROY, the end of a boss blast), or lost beyond any place: no
   // explosion, no items.
   if (enemy.HP > 0 || !HasPlace(enemy)) return;
-  if (Hooks.MakeExplosion) {
-    if (auto explosion = Hooks.MakeExplosion(DeathExplosionAngle, enemy.X, enemy.Y))
-      Effects.push_back(explosion.release());
-  }
-  const int32_t px = RoundToInt(enemy.X);
-  const int32_t py = RoundToInt(enemy.Y);
-  auto drop = [&](int32_t countField, const auto& make) {
-    if (countField < 0 || !make) return;
+  if (auto explosion = makers_.MakeExplosion(DeathExplosionAngle, enemy.X, enemy.Y))
+    Effects.push_back(explosion.release());
+  const int32_t px = RoundToInt32(enemy.X);
+  const int32_t py = RoundToInt32(enemy.Y);
+  auto drop = [&](int32_t countField, auto make) {
+    if (countField < 0) return;
     for (int64_t n = 0; n < int64_t(countField) + 1 && Items.size() < MaxItems; ++n) {
-      if (auto item = make(px, py)) Items.push_back(item.release());
+      if (auto item = (makers_.*make)(px, py)) Items.push_back(item.release());
     }
   };
-  drop(enemy.PowerItemCount, Hooks.MakePowerItem);
-  drop(enemy.ScoreItemCount, Hooks.MakeScoreItem);
+  drop(enemy.PowerItemCount, &TObjectMaker::MakePowerItem);
+  drop(enemy.ScoreItemCount, &TObjectMaker::MakeScoreItem);
 }
 
 void TEnemyControl::HitWithShots(TEnemyBase& enemy) {
@@ -132,7 +119,7 @@ void TEnemyControl::HitWithShots(TEnemyBase& enemy) {
     enemy.Damage(shot.ShotDamage);
     // A shot hits one enemy only; an enemy may take several shots in one frame.
     shot.ShotActive = false;
-    AddScore(PointsPerShotHit);
+    session_.AddScore(PointsPerShotHit);
   };
   const int shots = Player->ShotCount();
   for (int i = 0; i < shots; ++i) hitBy(Player->ShotAt(i));
@@ -175,7 +162,7 @@ void TEnemyControl::UpdateBullets() {
       }
     }
     // Only the fixed laser tests its segments; the turning laser derived from it never hits.
-    if (std::strcmp(bullet->ClassName(), "TEnemyTamaLaser1") == 0) bullet->LaserCollision(*ship);
+    if (bullet->BulletKind() == TBulletBase::Kind::FixedLaser) bullet->LaserCollision(*ship);
   }
   Compact(Bullets);
 }
@@ -192,7 +179,7 @@ void TEnemyControl::UpdateItems() {
     item->Move();
     if (ship && item->TouchesPlayer(*ship)) {
       ship->Power = float(double(ship->Power) + PowerPerItem);
-      AddScore(PointsPerItem);
+      session_.AddScore(PointsPerItem);
       delete item;
       Items[i] = nullptr;
       continue;  // a collected item is not tested for leaving
@@ -241,19 +228,5 @@ void TEnemyControl::KillAllEnemies() {
 
 void TEnemyControl::KillAllEnemiesExceptBosses() {
   for (TEnemyBase* enemy : Enemies)
-    if (enemy && std::strcmp(enemy->ClassName(), "TBoss") != 0) KillEnemy(*enemy);
-}
-
-std::vector<std::string> TEnemyControl::MissingLinks() const {
-  std::vector<std::string> missing;
-  auto check = [&](bool set, const char* name) {
-    if (!set) missing.emplace_back(name);
-  };
-  check(Player != nullptr, "Player");
-  check(bool(Hooks.RunnerMode), "Hooks.RunnerMode");
-  check(bool(Hooks.AddScore), "Hooks.AddScore");
-  check(bool(Hooks.MakeExplosion), "Hooks.MakeExplosion");
-  check(bool(Hooks.MakePowerItem), "Hooks.MakePowerItem");
-  check(bool(Hooks.MakeScoreItem), "Hooks.MakeScoreItem");
-  return missing;
+    if (enemy && enemy->EnemyKind() != TEnemyBase::Kind::Boss) KillEnemy(*enemy);
 }

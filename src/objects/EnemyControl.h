@@ -7,25 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "objects/ObjectKinds.h"
 
-// What the lists need from parts they do not know: the stage runner's Mode, the play state's
-// score, and the makers of the objects a dying enemy leaves behind. Any of them may be empty
-// (tests): no mode reads as ModeGame, and a missing maker makes nothing.
-struct EnemyControlHooks {
-  std::function<uint8_t()> RunnerMode;
-  std::function<void(int32_t points)> AddScore;
-  // An explosion at play-field (x, y) turned by angle degrees.
-  std::function<std::unique_ptr<TEffectBase>(float angle, float x, float y)> MakeExplosion;
-  // Items scattered around play-field (x, y).
-  std::function<std::unique_ptr<TItemBase>(int32_t x, int32_t y)> MakePowerItem;
-  std::function<std::unique_ptr<TItemBase>(int32_t x, int32_t y)> MakeScoreItem;
-};
+class PlaySession;
+class TObjectMaker;
 
 class TEnemyControl {
  public:
@@ -40,7 +27,9 @@ class TEnemyControl {
   // and the game goes on.
   static constexpr size_t MaxItems = 4096;
 
-  TEnemyControl() = default;
+  // runnerMode: the stage runner's Mode, read at every pass; session: where the points go;
+  // makers: the explosions and items a dying enemy leaves (a maker may make nothing).
+  TEnemyControl(const uint8_t& runnerMode, PlaySession& session, TObjectMaker& makers);
   ~TEnemyControl();  // deletes every object of the four lists
   TEnemyControl(const TEnemyControl&) = delete;
   TEnemyControl& operator=(const TEnemyControl&) = delete;
@@ -56,15 +45,11 @@ class TEnemyControl {
   // Marks every enemy (bosses and familiars included) dead with HP −1; the next enemy pass makes
   // each explode and drop its items.
   void KillAllEnemies();
-  // The same for every enemy whose class is not exactly "TBoss".
+  // The same for every enemy that is not a boss (exactly the boss class).
   void KillAllEnemiesExceptBosses();
   // Deletes every enemy at once, without explosions or items (the stage unload). Never from
   // inside a pass.
   void RemoveAllEnemies();
-
-  // The names of the hooks (and the player) that are not set; the game checks at start-up that
-  // none is missing.
-  [[nodiscard]] std::vector<std::string> MissingLinks() const;
 
   std::vector<TEnemyBase*> Enemies;
   std::vector<TBulletBase*> Bullets;
@@ -74,7 +59,6 @@ class TEnemyControl {
   size_t LiveLasers = 0;
 
   TPlayerSide* Player = nullptr;  // null: nothing collides with the ship or its shots
-  EnemyControlHooks Hooks;
 
  private:
   void UpdateEnemies();
@@ -85,7 +69,9 @@ class TEnemyControl {
   static void KillEnemy(TEnemyBase& enemy);
   void ReleaseDeadEnemy(TEnemyBase& enemy);
   void HitWithShots(TEnemyBase& enemy);
-  void AddScore(int32_t points) const;
-  [[nodiscard]] uint8_t Mode() const;
   [[nodiscard]] TPlayerBase* Ship() const;
+
+  const uint8_t& runnerMode_;
+  PlaySession& session_;
+  TObjectMaker& makers_;
 };

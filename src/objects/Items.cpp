@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
+#include "core/Random.h"
 #include "objects/Sprites.h"
-#include "script/Random.h"
 
 TPowerItem::TPowerItem(ObjectContext& context, int32_t x, int32_t y) : Context(context) {
   // x is scattered first, then y: the order the generator is drawn in is part of every replay.

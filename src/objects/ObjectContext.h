@@ -1,52 +1,33 @@
 // What every game object and the two object managers reach of the rest of the game: the play
 // field, the picture and sound tables, the scene (through the background, which replaces it on
-// ResetScene), the play state, the stage runner, the enemy lists and the player. The main window
-// makes one and hands it to TEnemyControl, TPlayerControl and every object it creates; a test
-// makes its own from the same real classes on the headless platform.
+// ResetScene), the play session and the scripts' overlays, the stage runner, the enemy lists, the
+// ship and the maker of the objects defined elsewhere. The composition root makes one and hands it
+// to TEnemyControl, TPlayerControl and every object they create.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "objects/ObjectKinds.h"
+#include "objects/ObjectMaker.h"
 
+class PlaySession;
 class ScriptEvaluator;
 class TBackGround;
 class TEnemyControl;
 class TInputKit;
 class TKitTexture;
-class TPlayerControl;
 class TScriptRun;
 class TSoundKit;
 class TSoundList;
-class TState;
 class TSXScene;
 class TTextureList;
-struct TSecondStringList2;
+struct TSettings;
+struct TStageOverlays;
 enum class TextureKind : int;
-
-// A laser order of the enemy commands LA01 and LA02: a beam from (X, Y) along Angle.
-struct LaserOrder {
-  float X = 0, Y = 0, Angle = 0, BeamWidth = 0, HitDiameter = 0;
-  int32_t ChargeFrames = 0, ActiveFrames = 0, Picture = 0;
-  float TurnRate = 0;   // LA02 only
-  int32_t Ignored = 0;  // LA02's tenth value, kept by the turning laser and never used
-};
-
-// Makers of the object kinds the enemy script creates beyond its own bullets: lasers, scripted
-// bullets and familiars. A command whose maker is not set is a script error naming the command.
-struct ObjectMakers {
-  std::function<std::unique_ptr<TBulletBase>(const LaserOrder&)> Laser1, Laser2;
-  std::function<std::unique_ptr<TBulletBase>(TSecondStringList2& procedure, float b1, float b2, float b3)>
-      ScriptBullet;
-  std::function<std::unique_ptr<TEnemyBase>(TSecondStringList2& procedure, float x, float y)> Tukaima;
-};
 
 struct ObjectContext {
   // Sound channels of the objects' effects.
@@ -71,11 +52,15 @@ struct ObjectContext {
   TSoundKit& Sound;
   TSoundList& Sounds;
   TInputKit& Input;
-  TState& State;
+  PlaySession& Session;       // the run: score, spell card, stage clear, game over
+  TStageOverlays& Overlays;   // the spell card's name; the dialogue window the ship holds fire for
+  const TSettings& Settings;  // the music's level for the scripts' sounds
   TScriptRun& Runner;
   TEnemyControl& Enemies;
-  TPlayerControl* Players = nullptr;  // set as soon as the player control exists
-  ObjectMakers Makers;
+  TObjectMaker& Makers;
+  // The ship and its shots. The composition root sets it once the player control exists, which
+  // itself is made with this context.
+  TPlayerSide* Players = nullptr;
   // The stage (the procedure table's generation) whose first refused enemy or laser has been
   // reported; see RoomForEnemy.
   std::size_t EnemyRefusalReported = std::size_t(-1);
@@ -104,10 +89,6 @@ struct ObjectContext {
   void AddBullet(std::unique_ptr<TBulletBase> bullet);
   // An explosion at play-field (x, y) turned by angle degrees.
   void AddExplosion(float angle, float x, float y);
-
-  // The names of the makers (and the player control) that are not set; the game checks at
-  // start-up that none is missing.
-  [[nodiscard]] std::vector<std::string> MissingLinks() const;
 };
 
 // The script function GETANGLETOPLAYERFLOMOBJECT(x, y) of the enemy and bullet dialects: the
@@ -116,9 +97,3 @@ struct ObjectContext {
 [[nodiscard]] bool CallAngleToPlayerFunction(const ObjectContext& context, std::string_view name,
                                              std::string_view inside, ScriptEvaluator& evaluator,
                                              float& value);
-
-// Links the managers through the context: the makers of lasers, scripted bullets and familiars;
-// the enemy lists get the player, the runner's mode, the score and the makers of explosions and
-// items; the stage runner gets the ship's position, the shot deactivation, CREATEENEMY,
-// CREATEBOSS and CREATETUKAIMA; the play state gets the ship's figures for its panel.
-void ConnectObjects(ObjectContext& context);

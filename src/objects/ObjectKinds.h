@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "objects/Other.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -32,12 +32,14 @@ class TPlayerShotBase : public TCharacter {
   bool ShotActive = false;
 };
 
-// What the enemy side reaches of the player control (TPlayerControl implements it): the ship and
-// the two shot pools, in slot order.
+// What the enemy side and the stage reach of the player control (TPlayerControl implements it):
+// the ship and the two shot pools, in slot order.
 class TPlayerSide {
  public:
   virtual ~TPlayerSide() = default;
   [[nodiscard]] virtual TPlayerBase* Ship() = 0;  // null: no ship takes part
+  // Every shot and bomb shot stops (the stage unload).
+  virtual void DeactivateShots() = 0;
   [[nodiscard]] virtual int ShotCount() const = 0;
   [[nodiscard]] virtual TPlayerShotBase& ShotAt(int slot) = 0;
   [[nodiscard]] virtual int BombShotCount() const = 0;
@@ -58,14 +60,21 @@ class TEnemyBase : public TCharacter {
   // Queues its sprites exactly as the last Draw did, without advancing anything Draw advances
   // (the halo and spin angles): used while the game is paused, so the paused frame stands still.
   virtual void DrawStill() = 0;
-  // The class name as the game names it ("TEnemy", "TBoss", "TTukaima"). The kill operation that
-  // spares bosses compares it exactly, so a class derived from TBoss is not spared.
+  // The class name as the game names it ("TEnemy", "TBoss", "TTukaima"), for the dumps.
   [[nodiscard]] virtual const char* ClassName() const = 0;
+
+  // What the lists tell enemies apart by: the kill operation that spares bosses spares exactly
+  // the boss class (a class derived from it sets a kind of its own).
+  enum class Kind : uint8_t { Enemy, Boss };
+  [[nodiscard]] Kind EnemyKind() const { return Kind_; }
 
   int32_t HP = 0;
   int32_t PowerItemCount = 0;  // a killed enemy drops PowerItemCount + 1 power items, none if < 0
   int32_t ScoreItemCount = 0;  // the same for score items
   bool Dead = false;           // set to remove it at the next pass; never cleared
+
+ protected:
+  Kind Kind_ = Kind::Enemy;  // set by the class's constructor
 };
 
 // Enemy bullets and lasers (TEnemyTama derives from this). A bullet keeps its position in
@@ -78,14 +87,22 @@ class TBulletBase : public TCharacter {
   // Whether the ordinary graze and hit test applies. A laser object sits at (0, 0) with radius 0
   // and collides only through its segments, so the laser kinds answer false.
   [[nodiscard]] virtual bool CollidesAsBullet() const { return true; }
-  // The laser's own segment test; run only for bullets whose class is exactly
-  // "TEnemyTamaLaser1" (the turning laser derived from it never hits).
+  // The laser's own segment test; run only for the fixed laser (the turning laser derived from
+  // it never hits).
   virtual void LaserCollision(TPlayerBase& /*player*/) {}
+
+  // What the lists tell bullets apart by: only the fixed laser, exactly that class, tests its
+  // segments (each laser class sets its own kind).
+  enum class Kind : uint8_t { Bullet, FixedLaser, TurningLaser };
+  [[nodiscard]] Kind BulletKind() const { return Kind_; }
 
   float PosX = 0;
   float PosY = 0;
   int32_t HitDamage = 0;
   bool Grazed = false;  // counted once: set the first time the bullet grazes the ship
+
+ protected:
+  Kind Kind_ = Kind::Bullet;  // set by the class's constructor
 };
 
 // Explosions in the effects list (TEnemyExplosion derives from this).

@@ -21,8 +21,8 @@ struct TextureRect {
 };
 
 inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, int width,
-                       int height, float angle, const SpriteLook& look, const TextureRect& rect) {
-  const auto c = QuadCorners(width, height, angle);
+                       int height, QuadTurn turn, const SpriteLook& look, const TextureRect& rect) {
+  const auto c = QuadCorners(width, height, turn);
   scene.PushQuad(centreX, centreY,
                  {QuadVertex{c[0].x, c[0].y, look.Colour, rect.U0, rect.V0},
                   QuadVertex{c[1].x, c[1].y, look.Colour, rect.U1, rect.V0},
@@ -31,9 +31,18 @@ inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, flo
                  0, /*screenSpace=*/true, look.Bilinear, look.Blend, &texture);
 }
 
+inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, int width,
+                       int height, float angle, const SpriteLook& look, const TextureRect& rect) {
+  PushSprite(scene, texture, centreX, centreY, width, height, QuadTurnOf(angle), look, rect);
+}
+
 // The whole picture at its own size.
+inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, QuadTurn turn,
+                       const SpriteLook& look) {
+  PushSprite(scene, texture, centreX, centreY, texture.Width, texture.Height, turn, look,
+             TextureRect{0, 0, texture.MaxU, texture.MaxV});
+}
 inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, float angle,
                        const SpriteLook& look) {
-  PushSprite(scene, texture, centreX, centreY, texture.Width, texture.Height, angle, look,
-             TextureRect{0, 0, texture.MaxU, texture.MaxV});
+  PushSprite(scene, texture, centreX, centreY, QuadTurnOf(angle), look);
 }

@@ -11,16 +11,7 @@
 #include "platform/GlSpriteBatch.h"
 #include "platform/Graphics.h"
 
-namespace {
-GlRenderer* liveRenderer = nullptr;
-}  // namespace
-
-GlRenderer* GlRenderer::Live() {
-  return liveRenderer;
-}
-
 GlRenderer::GlRenderer() {
-  liveRenderer = this;
   sprites_ = std::make_unique<gl::SpriteBatch>();
   meshes_ = std::make_unique<gl::MeshPipeline>();
 
@@ -55,7 +46,6 @@ GlRenderer::~GlRenderer() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colourTexture_) glDeleteTextures(1, &colourTexture_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  if (liveRenderer == this) liveRenderer = nullptr;
 }
 
 bool GlRenderer::CreateFrameTarget() {
@@ -164,6 +154,7 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
   if (texture.Empty()) return 0;
   if (!texture.Gpu) {
     texture.Gpu.reset(new GpuCopy);
+    texture.Gpu->Owner = this;
     glGenTextures(1, &texture.Gpu->texture);
     textures_.insert(&texture);
   }
@@ -193,6 +184,7 @@ void GlRenderer::ForgetTexture(TKitTexture& texture) {
 bool GlRenderer::PrepareMesh(TSXMesh& mesh) {
   if (!mesh.Gpu) {
     mesh.Gpu.reset(new GpuCopy);
+    mesh.Gpu->Owner = this;
     gpuMeshes_.insert(&mesh);
   }
   GpuCopy& copy = *mesh.Gpu;

@@ -1,6 +1,7 @@
 // The OpenGL 3.3 back end behind TGraphicsDevice: the 640 × 480 off-screen frame target, the GPU
 // copies of textures and meshes (uploaded lazily, released when their owner dies), and the two
-// pipelines that draw a scene. One live renderer per process; it needs a current context.
+// pipelines that draw a scene. It needs a current context; a picture or mesh reaches the
+// renderer that holds its GPU copy through that copy.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,17 @@ class TSXMesh;
 class TSXScene;
 class TSXFrame;
 
-// A picture's or mesh's copy on the GPU, and the revision of the data it was made from.
+class GlRenderer;
+
+// A picture's or mesh's copy on the GPU, the revision of the data it was made from, and the
+// renderer that made it (its owner hands the GL names back when it dies).
 struct GpuCopy {
-  uint32_t texture = 0;                                       // pictures
+  GlRenderer* Owner = nullptr;
+  uint32_t texture = 0;                                         // pictures
   uint32_t vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;  // meshes
   uint32_t revision = 0;
-  bool made = false;       // the data has been copied (or judged undrawable) at least once
-  bool drawable = false;   // meshes: consistent data with at least one triangle
+  bool made = false;      // the data has been copied (or judged undrawable) at least once
+  bool drawable = false;  // meshes: consistent data with at least one triangle
   [[nodiscard]] bool Current(uint32_t dataRevision) const { return made && revision == dataRevision; }
 };
 
@@ -37,9 +42,6 @@ class GlRenderer {
 
   // False when a shader or the frame target could not be made (the reason is on stderr).
   [[nodiscard]] bool Ok() const { return ok_; }
-  // The renderer textures and meshes hand their GL names to when they die (null = none).
-  [[nodiscard]] static GlRenderer* Live();
-
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 480;
 

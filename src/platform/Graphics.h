@@ -58,7 +58,7 @@ class TKitTexture {
   // others alpha 255.
   void SetColorKey(int left, int top, int right, int bottom, uint32_t keyRgb);
 
-  int Width = 0;   // image pixels
+  int Width = 0;  // image pixels
   int Height = 0;
   float MaxU = 0;  // Width / surface width
   float MaxV = 0;  // Height / surface height
@@ -89,7 +89,7 @@ class TKitTexture {
 // Scene queue
 
 struct QuadVertex {
-  float x = 0, y = 0;          // offset from the anchor, screen pixels, y downward
+  float x = 0, y = 0;            // offset from the anchor, screen pixels, y downward
   uint32_t colour = 0xFFFFFFFF;  // ARGB
   float u = 0, v = 0;
 };
@@ -138,6 +138,8 @@ class TSXScene {
   // Draws the meshes of the tree under root (lit), the world queue, then the screen queue, and
   // empties both queues. Without a device only the queues are emptied.
   void Render(TSXFrame* root);
+  // Empties both queues without drawing: a frame that was run but is not shown.
+  void DiscardQueued();
 
   // For an owner that frees a picture while quads queued for it may still wait for a render
   // (fast-forward renders one frame in 10, 30 or 200 and keeps the others' quads queued): the
@@ -275,7 +277,7 @@ class TSXMesh {
   uint32_t formatCode = 466;
   uint32_t vertexSize = 40;
   uint32_t vertexCount = 0;
-  std::vector<uint8_t> vertices;   // vertexCount × vertexSize bytes
+  std::vector<uint8_t> vertices;  // vertexCount × vertexSize bytes
   std::vector<uint16_t> indices;
   uint32_t maxVertexIndex = 0xFFFF;      // the device's largest vertex index
   uint32_t maxPrimitiveCount = 0xFFFFF;  // largest primitive count per draw call

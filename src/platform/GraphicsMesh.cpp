@@ -45,8 +45,9 @@ TSXMesh::TSXMesh(TGraphicsDevice* device) : device_(device) {
 }
 
 TSXMesh::~TSXMesh() {
-  // The renderer may remember this mesh even without GL buffers (one it refused to draw).
-  if (GlRenderer* renderer = GlRenderer::Live()) renderer->ForgetMesh(*this);
+  // The renderer remembers this mesh from its first preparation on, even without GL buffers (one
+  // it refused to draw); a renderer that dies first takes the copy with it.
+  if (Gpu) Gpu->Owner->ForgetMesh(*this);
 }
 
 void TSXMesh::LoadFromFile(const std::string& path) {

@@ -31,6 +31,10 @@ void TSXScene::PushQuad(float anchorX, float anchorY, const std::array<QuadVerte
 
 void TSXScene::Render(TSXFrame* root) {
   if (device_) device_->RenderScene(*this, root);
+  DiscardQueued();
+}
+
+void TSXScene::DiscardQueued() {
   // clear() keeps the capacity: a busy frame does not reallocate the next one.
   screenQueue_.clear();
   worldQueue_.clear();

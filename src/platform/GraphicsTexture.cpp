@@ -76,8 +76,7 @@ int NextPowerOfTwo(int n) {
 TKitTexture::TKitTexture() = default;
 
 TKitTexture::~TKitTexture() {
-  if (Gpu)
-    if (GlRenderer* renderer = GlRenderer::Live()) renderer->ForgetTexture(*this);
+  if (Gpu) Gpu->Owner->ForgetTexture(*this);
 }
 
 void TKitTexture::allocate(int width, int height) {

@@ -7,14 +7,15 @@
 
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
+#include "core/PlaySession.h"
+#include "core/Random.h"
 #include "objects/EnemyControl.h"
-#include "objects/ObjectMath.h"
 #include "objects/Sprites.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "screens/State.h"
-#include "script/Random.h"
 #include "script/ScriptRun.h"
+#include "script/StageOverlays.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ void TPlayerControl::Update() {
   if (p.DeathTimer == 1) {
     if (p.Lives < 2) {
       // The last ship is lost: the play state shows the game over and every script stops.
-      Context.State.GameOver = true;
+      Context.Session.LastShipLost();
       p.Active = false;
-      Context.Runner.Loaded = false;
+      Context.Runner.StopScripts();
     } else {
       Respawn();
       p.Lives -= 1;
@@ -94,7 +95,7 @@ void TPlayerControl::Update() {
   CountDownTimers();
   if (p.Alive) p.Steer();
   // Neither volley nor bomb while a dialogue window is open.
-  if (p.Alive && Context.State.WindowFrames == -1) FireAndBomb();
+  if (p.Alive && Context.Overlays.WindowFrames == -1) FireAndBomb();
   StepShots();
   // After its shots, so the ship covers them.
   p.Draw();
@@ -172,9 +173,7 @@ void TPlayerControl::FireAndBomb() {
   if (Context.Input.ButtonDown(app.BombButton) && p.BombTimer == 0 && p.Bombs > 0) {
     p.Bombs -= 1;
     p.BombTimer = TPlayer::BombFrames;
-    // A bomb during a spell card halves its bonus (halves to even).
-    if (Context.State.SpellActive)
-      Context.State.SpellBonus = RoundToInt32(double(Context.State.SpellBonus) / 2);
+    Context.Session.BombUsed();
   }
   if (p.ShotCooldown > 0) p.ShotCooldown -= 1;
 }
@@ -263,11 +262,7 @@ void TPlayer::Hit(int32_t damage) {
   if (InvincibleTimer > 0) return;
   Shield = WrappingSub(Shield, damage);
   if (Shield > 0) {
-    TState& state = Context.State;
-    if (state.SpellActive) {
-      state.SpellCaptured = false;
-      state.SpellBonus = RoundToInt32(double(state.SpellBonus) * 0.5);
-    }
+    Context.Session.CaptureFailed();
     for (int i = 0; i < HitExplosions; ++i) ExplodeNearby();
     Context.RestartChannel(ObjectContext::ExplosionChannel);
   }

@@ -83,7 +83,7 @@ class TPlayerControl : public TPlayerSide {
   // Queued after everything else of the frame: the marker of the hit radius while slow is held.
   void DrawSlowMarker();
   // Every shot and bomb shot stops.
-  void DeactivateShots();
+  void DeactivateShots() override;
 
   // One shot of the volley from the ship: the next slot of the ring.
   void FireShot(float angle, int32_t damage);

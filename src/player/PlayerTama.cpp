@@ -1,7 +1,7 @@
 #include "player/PlayerTama.h"
 
 #include "backgrounds/TextureList.h"
-#include "objects/ObjectMath.h"
+#include "core/ObjectMath.h"
 #include "objects/Sprites.h"
 
 TPlayerTama::TPlayerTama(ObjectContext& context) : Context(context) {

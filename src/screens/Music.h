@@ -1,6 +1,6 @@
 // Background music: Ogg Vorbis pieces streamed into a one-second ring on sound channel 0, and
-// the WAVE music of the adventure pages. The play state owns one player; all its operations run
-// on the main thread, the refill runs on the sound kit's notification thread.
+// the WAVE music of the adventure pages. The composition root owns one player; all its operations
+// run on the main thread, the refill runs on the sound kit's notification thread.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Settings.h"
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
+#include "script/StageLinks.h"
 
 // One second of 44100 Hz 16-bit stereo: the stream wave and the staging buffer.
 constexpr int MusicStreamBytes = 176400;
@@ -19,12 +21,12 @@ constexpr int MusicHalfBytes = MusicStreamBytes / 2;
 constexpr int MusicChannel = 0;
 constexpr const char* WaveMusicFile = "0.wav";  // the adventure scenes' music, beside the pieces
 
-class TMusicPlayer {
+class TMusicPlayer final : public TBackgroundMusic {
  public:
   // Sets the kit's output format, creates the stream wave with the refill as its callback and
   // binds it to channel 0. The decoder libraries must be loaded (RequireOggVorbis).
   TMusicPlayer(TSoundKit& kit, const TOggVorbis& decoder);
-  ~TMusicPlayer();
+  ~TMusicPlayer() override;
   TMusicPlayer(const TMusicPlayer&) = delete;
   TMusicPlayer& operator=(const TMusicPlayer&) = delete;
 
@@ -32,22 +34,22 @@ class TMusicPlayer {
   // piece that is missing or cannot be decoded is silence, and one line on standard error
   // naming the file (once per file, until it plays again); a piece cut short plays up to the
   // cut, and is named once.
-  void PlayMusic(int n);
+  void PlayMusic(int n) override;
   // Stops channel 0 and releases the open piece (the music room, before another piece).
-  void ReleaseStream();
+  void ReleaseStream() override;
   // Replaces the stream by BGM/0.wav, looped at MusicVolumeLevel; from then on PlayMusic
   // restarts that WAVE. A missing or unreadable file is silence, named once.
-  void PlayWaveMusic();
+  void PlayWaveMusic() override;
   // MusicVolume as hundredths of a decibel: 0 at 100, −5000 at 0.
-  [[nodiscard]] int MusicVolumeLevel() const { return MusicVolume * 50 - 5000; }
+  [[nodiscard]] int MusicVolumeLevel() const { return ::MusicVolumeLevel(MusicVolume); }
 
   // From the settings file.
   bool WhetherMusic = false;
   int MusicVolume = 0;  // 100 = full level
 
-  // Folders searched for music files, in order, each ending in '/'.
-  std::vector<std::string> Folders{"data/Music/BGM/", "/usr/local/share/orbweave/Music/BGM/",
-                                   "/usr/share/orbweave/Music/BGM/"};
+  // Folders searched for music files, in order, each ending in '/'. Only the game's own data: a
+  // piece missing there is named, never taken from some other copy of the game on the machine.
+  std::vector<std::string> Folders{"data/Music/BGM/"};
 
   // For tests and diagnostics.
   [[nodiscard]] bool DecoderOpen() const;

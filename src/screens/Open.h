@@ -3,9 +3,8 @@
 // reach any of them.
 #pragma once
 
+#include "core/Settings.h"
 #include "screens/Music.h"
 #include "screens/Opening.h"
-#include "screens/Settings.h"
 #include "screens/State.h"
-#include "screens/TextLines.h"
 #include "screens/Title.h"

@@ -15,9 +15,11 @@ constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
 
 }  // namespace
 
-TOpening::TOpening(TAppState& app, TTitle& title, const std::string& logoFile) : app_(app), title_(title) {
+TOpening::TOpening(TAppState& app, TTitle& title, TTextureList& textures, TBackGround& background,
+                   TInputKit& input, const std::string& logoFile)
+    : app_(app), title_(title), textures_(textures), background_(background), input_(input) {
   Logo = std::make_unique<TKitTexture>();
-  if (!Logo->LoadFromFile(logoFile)) Logo.reset();
+  if (logoFile.empty() || !Logo->LoadFromFile(logoFile)) Logo.reset();
 }
 
 TOpening::~TOpening() = default;
@@ -36,9 +38,9 @@ void TOpening::Update() {
   const int32_t f = Frames;
   const uint32_t colour = (uint32_t(LogoAlpha(f)) << 24) | 0x00FFFFFF;
 
-  TSXScene* scene = Background ? Background->Scene.get() : nullptr;
-  if (scene && Textures) {
-    if (TKitTexture* back = Textures->Get(TextureKind::Back, OpeningBackground)) {
+  TSXScene* scene = background_.Scene.get();
+  if (scene) {
+    if (TKitTexture* back = textures_.Get(TextureKind::Back, OpeningBackground)) {
       const float w = float(back->Width), h = float(back->Height);
       scene->PushQuad(0, 0,
                       {QuadVertex{0, 0, OpaqueWhite, 0, 0}, QuadVertex{w, 0, OpaqueWhite, back->MaxU, 0},
@@ -62,7 +64,7 @@ void TOpening::Update() {
                     0, /*screenSpace=*/true, /*bilinear=*/false, BlendAlpha, Logo.get());
   }
 
-  const bool ok = Input && (Input->ButtonDown(0) || Input->ButtonDown(app_.ShotButton));
+  const bool ok = input_.ButtonDown(0) || input_.ButtonDown(app_.ShotButton);
   if (ok || f > LastFrame) {
     app_.AppMode = Title;
     title_.Screen = TTitle::MainMenu;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 
 class TBackGround;
 class TInputKit;
@@ -24,17 +24,14 @@ class TOpening {
   static constexpr double SpinFramesPerRadian = 10;       // one turn in 20π ≈ 62.8 frames
   static constexpr int TitleCooldown = 30;  // so the press that ends the opening does not act on the title
 
-  // Loads the logo (a missing file leaves the card blank, with one line on standard error).
-  TOpening(TAppState& app, TTitle& title, const std::string& logoFile = "data/Graphic/Other/9.bmp");
+  // Loads the logo (a missing file leaves the card blank, with one line on standard error; no file
+  // name, blank without a word). The card is drawn over a back picture into the background's
+  // scene; the OK button ends it.
+  TOpening(TAppState& app, TTitle& title, TTextureList& textures, TBackGround& background, TInputKit& input,
+           const std::string& logoFile = "data/Graphic/Other/9.bmp");
   ~TOpening();
   TOpening(const TOpening&) = delete;
   TOpening& operator=(const TOpening&) = delete;
-
-  // Wiring, set by the main window. Without textures or a background nothing is drawn; without
-  // input only the end of the animation leads on.
-  TTextureList* Textures = nullptr;
-  TBackGround* Background = nullptr;
-  TInputKit* Input = nullptr;
 
   void Update();
 
@@ -47,4 +44,7 @@ class TOpening {
  private:
   TAppState& app_;
   TTitle& title_;
+  TTextureList& textures_;
+  TBackGround& background_;
+  TInputKit& input_;
 };

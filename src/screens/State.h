@@ -1,24 +1,21 @@
-// The play state: what a game in progress shows and keeps besides the moving objects — the
-// score, the frame counter, the rankings and settings of data/information.ini, and the timers of
-// every overlay drawn over the play field (side panel, spell card, banners, stage clear, game
-// over, pause, dialogue pages). One instance for the whole run; Update draws the overlays once
+// The play state: what a game in progress shows besides the moving objects — the side panel with
+// the play session's score and frames and the ship's figures, and every overlay over the play
+// field (spell card, banners, stage clear, game over, pause, dialogue pages) with their timers.
+// One instance for the whole run; Update steps the session's timers and draws the overlays once
 // per play frame, after the play objects, so they lie on top.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "objects/GameValues.h"
-#include "screens/Settings.h"
+#include "core/GameValues.h"
+#include "core/PlaySession.h"
+#include "script/StageOverlays.h"
 
 class TBackGround;
+class TGameFlow;
 class TInputKit;
 class TKitTexture;
-class TMusicPlayer;
+class TPlayer;
 class TTextureList;
 
 // The ship's figures the side panel shows, and its height for the fade of the top elements.
@@ -30,64 +27,38 @@ struct PlayerView {
   float Y = 0;  // play-field pixels
 };
 
-// What the play state needs from the rest of the game; the shell sets them, tests supply fakes.
-// An empty hook does nothing (a missing Player reads as all zero, a missing RunnerMode as
-// ModeGame).
-struct StateHooks {
-  std::function<PlayerView()> Player;
-  std::function<uint8_t()> RunnerMode;  // the stage runner's Mode
-  std::function<void()> Unload;         // the stage runner's Unload (which calls Reset)
-  std::function<void(int32_t gameType)> GameStart;
-  // Puts the title on its main menu; titleCooldown > 0 also sets the title's own key cooldown.
-  std::function<void(int titleCooldown)> ShowTitleMainMenu;
+// What the play state shows and where it draws, all owned by the composition root.
+struct PlayStateParts {
+  TAppState& App;             // the screen switch the pause picture and the key tests read
+  const TPlayField& Field;    // the shot mode, which decides what is drawn
+  PlaySession& Session;       // score, frames, spell card, stage clear, game over
+  TStageOverlays& Overlays;   // banners, the dialogue page, the spell card's name
+  const uint8_t& RunnerMode;  // the stage runner's Mode: paused frames stand still
+  const TPlayer& Ship;
+  TTextureList& Textures;
+  TBackGround& Background;  // its Scene receives every picture
+  TInputKit& Input;         // the shot button confirms the stage clear and the game over
+  TGameFlow& Flow;          // what the confirmations lead to
 };
 
 class TState {
  public:
-  static constexpr int LinePictureCount = 12;
-  static constexpr int32_t SpellIntroFrames = 180;
-  static constexpr int32_t SpellResultFrames = 180;
   static constexpr int32_t BannerFrames = 180;
-  static constexpr int32_t ClearCountdownFrames = 300;  // the five-second pause before the result
-  static constexpr int32_t ClearBaseBonus = 1000000;
   static constexpr uint8_t HudFadeSteps = 25;
   static constexpr uint32_t OverlayColour = 0x88FFFFFF;  // clear, game over and pause pictures
 
-  // app: the screen switch the clear and game-over confirmations write; field: the shot mode,
-  // which decides what is drawn. music may be null (tests, or a run without sound); the state
-  // owns it from here on.
-  TState(TAppState& app, const TPlayField& field, std::unique_ptr<TMusicPlayer> music = nullptr);
-  ~TState();
+  explicit TState(const PlayStateParts& parts);
   TState(const TState&) = delete;
   TState& operator=(const TState&) = delete;
 
-  // Wiring, set by the shell once the managers exist. Without textures or a background nothing
-  // is drawn; without input the shot button reads as released.
-  TTextureList* Textures = nullptr;
-  TBackGround* Background = nullptr;  // its Scene receives every picture
-  TInputKit* Input = nullptr;
-  StateHooks Hooks;
-
-  // The per-stage values back to their start (by GameStart and by the stage unload). Score,
-  // PlayFrames, rankings and settings are kept.
+  // The overlays and the session's per-stage values back to their start (by GameStart and by the
+  // stage unload). The session's score and frames and the records are kept.
   void Reset();
-  // A stage of this type begins: GameType, and the reference figure of the first panel row
-  // (from the ranking of the chosen Difficulty).
-  void BeginGame(int32_t type);
-  void AddScore(int32_t n);
-  // Ranks Score in the row of GameType at the chosen Difficulty (types without a row rank
-  // nothing), then Score := 0.
-  void RecordScore();
-  // The four places of a game type's ranking at a difficulty (Normal's are Rankings, the others
-  // DifficultyRankings); all 0 for a type without one. What a records screen shows.
-  [[nodiscard]] TRankingRow RankingRowOf(int32_t difficulty, int32_t gameType) const;
   // Once per play frame: the panel and every overlay, in drawing order. While the runner is
   // paused everything is drawn as it stood and nothing advances except PlayFrames.
   void Update();
   // The frame-rate figure, drawn on every screen.
   void DrawFps(int32_t value);
-  // Starts background music n (does nothing without a music player).
-  void PlayMusic(int n);
 
   // One screen-space picture with its top-left corner at (x, y); width or height −1 means the
   // texture's own. Fade on replaces colour by white at alpha 255 − 5 × fadeStep. Shaded pictures
@@ -99,89 +70,15 @@ class TState {
   // picture (or a minus sign) ends the number there.
   void DrawNumber(double x, double y, double scale, int fadeStep, bool fadeOn, int32_t value);
 
-  // Puts a text picture (a dialogue line, the spell-card name) into its slot. The picture it
-  // replaces stays alive until the quads already queued for it have been rendered.
-  void ReplaceTextPicture(std::unique_ptr<TKitTexture>& slot, std::unique_ptr<TKitTexture> picture);
-
-  // STAGEADJUSTMENT: the stage-clear tally starts.
-  void StartStageClear();
-  // A boss registers its HP, MaxHP and Immune flag for the spell-card display (a later boss
-  // replaces an earlier one); its destruction calls ForgetBoss so they are never touched again.
-  void RegisterBoss(int32_t* hp, int32_t* maxHp, bool* immune);
-  void ForgetBoss(const bool* immune);
-
-  // The names of the hooks and managers that are not set; the game checks at start-up that none
-  // is missing.
-  [[nodiscard]] std::vector<std::string> MissingLinks() const;
-
-  // The settings and records of data/information.ini. FullScreen is carried through unchanged
-  // (the stage runner holds the live value). FromSettings also hands the music switch and
-  // volume to the music player.
-  [[nodiscard]] TSettings ToSettings() const;
-  void FromSettings(const TSettings& settings);
-
-  // Dialogue pages, drawn by Update at their place; the dialogue display fills them in.
+  // Dialogue pages, drawn by Update at their place; the dialogue scenes fill them in.
   void DrawNovelPageVertical();
   void DrawNovelPageSideways();
   void DrawAdventurePage();
 
   // ---- Fields, in the game's order.
-  int32_t Score = 0;       // points of the current stage
-  int32_t PlayFrames = 0;  // play frames since program start, paused and dialogue frames too
-  uint8_t HudFade = 0;     // 0–25: fade step of the elements at the top of the play field
-  // Score1_1_1 … Score1_4_4, Score2_1_1 … Score2_4_4, Score3_1_1 … Score3_1_4.
-  std::array<int32_t, RankingCount> Rankings{};
-  int32_t AllTime = 0;
-  int32_t PlayTime = 0;
-  int32_t MusicVolume = 0;
-  int32_t SEVolume = 0;
-  bool WhetherMusic = false;
-  int32_t GameType = 0;
-  int32_t ReferenceScore = 0;  // the first panel row, fixed at stage start
-  // The difficulty chosen on the title (RankEasy … RankLunatic); kept from stage to stage.
-  int32_t Difficulty = RankNormal;
-  TDifficultyRankings DifficultyRankings{};  // Easy's, Hard's and Lunatic's rankings
-
-  // Dialogue pages.
-  std::array<std::unique_ptr<TKitTexture>, LinePictureCount> LinePictures;
-  int32_t AdvLineCount = 0;    // last filled adventure line, −1 when empty
-  uint32_t TextColour = 0;     // ARGB of the text lines
-  int32_t WindowFrames = 0;    // frames since the dialogue window opened, −1 when closed
-  int32_t BackPicture = 0;     // −1 none
-  int32_t PortraitCentre = 0;  // −1 none
-  int32_t PortraitLeft = 0;
-  int32_t PortraitRight = 0;
-
-  TKitTexture* MusicTitleCell = nullptr;  // picture of the music-title banner (not owned)
-  int32_t MusicBannerTimer = -1;          // −1 idle, else frames shown (ends at 180)
-  int32_t MusicBannerX = 440;
-  uint32_t MusicBannerColour = 0;   // the banner's colour this frame
-  int32_t StageBannerTimer = 0;     // −1 idle, else frames shown (ends at 180)
-  int32_t StageBannerPicture1 = 0;  // ElseTextures numbers of the two stage-title lines
-  int32_t StageBannerPicture2 = 0;
-
-  int32_t SpellBonus = 0;
-  int32_t SpellIntroTimer = -1;  // −1 idle, else frames since the card was declared
-  std::unique_ptr<TKitTexture> SpellNameTexture;
-  int32_t SpellPicture = 0;  // set by the boss; nothing shows it
-  bool SpellCaptured = false;
-  int32_t SpellResultTimer = 0;  // frames left of the result display
-  bool SpellActive = false;
-  int32_t SpellTimeLeft = 0;  // frames left on the card's clock
-  int32_t* BossHp = nullptr;  // the current boss's HP, MaxHP and Immune; null = no boss
-  int32_t* BossMaxHp = nullptr;
-  bool* BossHold = nullptr;
-
-  bool ClearActive = false;
-  int32_t ClearCountdown = 0;  // frames until the result screen; −1 while it shows
-  int32_t ClearFrames = 0;     // PlayFrames when the result was computed
-  int32_t ClearBonus = 0;
-  bool AllCrear = false;
-  bool WhetherExtraOpen = false;
-
-  std::unique_ptr<TMusicPlayer> Music;
-
-  bool GameOver = false;  // set by the player control when the last ship is lost
+  PlaySession& Session;      // the run it shows
+  TStageOverlays& Overlays;  // what the scripts put over the field
+  uint8_t HudFade = 0;       // 0–25: fade step of the elements at the top of the play field
 
  private:
   struct Fade {
@@ -197,18 +94,11 @@ class TState {
   void UpdateStageBanner(bool frozen);
   void UpdateStageClear(const PlayerView& player, bool frozen);
   void UpdateGameOver(bool frozen);
-  void ConfirmStageClear();
-
-  // A score or bonus figure from its exact sum: held at the largest (or smallest) value the
-  // records file can store instead of wrapping round.
-  [[nodiscard]] static int32_t ScoreFigure(int64_t sum);
 
   [[nodiscard]] TKitTexture* Label(int n) const;
   [[nodiscard]] PlayerView ReadPlayer() const;
-  [[nodiscard]] uint8_t RunnerMode() const;
+  [[nodiscard]] uint8_t RunnerMode() const { return parts_.RunnerMode; }
   [[nodiscard]] bool ShotHeld() const;
 
-  bool fullScreen_ = false;  // carried from FromSettings to ToSettings
-  TAppState& app_;
-  const TPlayField& field_;
+  const PlayStateParts parts_;
 };

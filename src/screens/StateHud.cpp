@@ -1,12 +1,15 @@
 // The play state's frame: the side panel and every overlay over the play field, in drawing
-// order (later on top). While the game is paused each overlay is drawn exactly as the frame before
-// showed it and nothing advances, so play resumes where it stopped; only PlayFrames counts on.
+// order (later on top), each drawn after the session's step of it. While the game is paused each
+// overlay is drawn exactly as the frame before showed it and nothing advances, so play resumes
+// where it stopped; only PlayFrames counts on.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
 #include "platform/Graphics.h"
+#include "screens/GameFlow.h"
 #include "screens/State.h"
 
 namespace {
@@ -49,19 +52,11 @@ double SinDeg(int degrees) {
     case 330:
       return -0.5;
     default:
-      return std::sin(double(degrees) * 3.14159265358979323846 / 180.0);
+      return std::sin(double(degrees) * kPi / 180.0);
   }
 }
 double CosDeg(int degrees) {
   return SinDeg(degrees + 90);
-}
-
-// Nearest integer, halves to even; out-of-range values saturate.
-int RoundHalfEven(double value) {
-  const double r = std::nearbyint(value);
-  if (!(r >= double(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
-  if (r > double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return int(r);
 }
 
 // White at the given alpha, 0–255.
@@ -74,9 +69,9 @@ uint32_t WhiteAtAlpha(int alpha) {
 }  // namespace
 
 void TState::Update() {
-  PlayFrames = int32_t(uint32_t(PlayFrames) + 1u);
+  Session.CountPlayFrame();
   const bool frozen = RunnerMode() == ModePause;
-  const bool vertical = field_.ShotMode == VERTICAL;
+  const bool vertical = parts_.Field.ShotMode == VERTICAL;
 
   // Only the side panel with its rows, and the dialogue pages of each layout, depend on how the
   // ship faces. Every other overlay runs and shows in all shot modes, so a sideways or slanted
@@ -84,16 +79,16 @@ void TState::Update() {
   const PlayerView player = ReadPlayer();
   if (vertical) {
     DrawPanel(player);
-  } else if (field_.ShotMode == SIDEWAYS && RunnerMode() == ModeNovel) {
+  } else if (parts_.Field.ShotMode == SIDEWAYS && RunnerMode() == ModeNovel) {
     DrawNovelPageSideways();
   }
   const Fade fade = StepHudFade(player, frozen);
-  if (SpellActive) UpdateSpellCard(fade, frozen);
+  if (Session.SpellActive) UpdateSpellCard(fade, frozen);
   UpdateSpellResult(frozen);
   UpdateMusicBanner(frozen);
   UpdateStageBanner(frozen);
-  if (ClearActive) UpdateStageClear(player, frozen);
-  if (GameOver) UpdateGameOver(frozen);
+  if (Session.ClearActive) UpdateStageClear(player, frozen);
+  if (Session.GameOver) UpdateGameOver(frozen);
   if (RunnerMode() == ModePause)
     DrawPicture(30, 15, -1, -1, Label(Pictures::Pause), false, 0, OverlayColour, true);
   if (!vertical) return;
@@ -114,11 +109,11 @@ void TState::DrawPanel(const PlayerView& player) {
       DrawPicture(x0 + spacing * i, y, -1, height, Label(picture), false, 0, OpaqueWhite, true);
   };
   label(Pictures::RowReference, 40);
-  number(40, ReferenceScore);
+  number(40, Session.ReferenceScore);
   label(Pictures::RowScore, 60);
-  number(60, Score);
+  number(60, Session.Score);
   label(Pictures::RowFrames, 90);
-  number(90, PlayFrames);
+  number(90, Session.PlayFrames);
   label(Pictures::RowLives, 120);
   pictures(Pictures::Ship, player.Lives - 1, 500, 20, 120, -1);  // the ship in play is not shown
   label(Pictures::RowBombs, 140);
@@ -141,159 +136,94 @@ TState::Fade TState::StepHudFade(const PlayerView& player, bool frozen) {
 
 void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
   TKitTexture* bar = Label(Pictures::BossBar);
+  const SpellCardFrame card = Session.StepSpellCard(frozen);
 
   // The introduction: the name rises and fades in and out while the bar fills, the boss immune.
-  if (SpellIntroTimer != -1) {
-    int c = SpellIntroTimer;
-    if (!frozen) {
-      c += 1;
-      SpellIntroTimer = c;
-      if (BossHold) *BossHold = true;
-    }
-    DrawPicture(300, 320 - c, -1, -1, SpellNameTexture.get(), false, 0,
-                WhiteAtAlpha(RoundHalfEven(SinDeg(c) * 255)), false);
+  if (card.IntroShown) {
+    const int c = card.IntroFrame;
+    DrawPicture(300, 320 - c, -1, -1, Overlays.SpellNameTexture.get(), false, 0,
+                WhiteAtAlpha(RoundToInt32(SinDeg(c) * 255)), false);
     // 0 at frame 20, the full 350 pixels at frame 180.
     if (bar && c > 20)
-      DrawPicture(50, 20, RoundHalfEven((350.0 * c - 7000.0) / 160.0), 2, bar, fade.on, fade.step,
-                  OpaqueWhite, false);
-    if (!frozen && c == SpellIntroFrames) {
-      if (BossHold) *BossHold = false;
-      SpellIntroTimer = -1;
-    }
+      DrawPicture(50, 20, RoundToInt32((350.0 * c - 7000.0) / 160.0), 2, bar, fade.on, fade.step, OpaqueWhite,
+                  false);
   }
 
   // The boss's life.
-  if (bar && SpellIntroTimer == -1 && BossHp && BossMaxHp && *BossMaxHp > 0) {
-    const int width = RoundHalfEven(double(BossBarWidth) * *BossHp / *BossMaxHp);
+  const PlaySession& s = Session;
+  if (bar && s.SpellIntroTimer == -1 && s.BossHp && s.BossMaxHp && *s.BossMaxHp > 0) {
+    const int width = RoundToInt32(double(BossBarWidth) * *s.BossHp / *s.BossMaxHp);
     // A boss beaten below 0 HP shows an empty bar (−1 would mean "the picture's own width").
     DrawPicture(50, 20, width < 0 ? 0 : width, 2, bar, fade.on, fade.step, OpaqueWhite, false);
   }
 
-  if (!frozen && SpellBonus > 0) SpellBonus = SpellBonus > 7 ? SpellBonus - 7 : 0;
-  DrawNumber(400, 50, 0.4, fade.step, fade.on, SpellBonus);
-
-  if (frozen) {
-    // The clock as the last frame showed it, before it counted down.
-    DrawNumber(50, 15, 0.6, fade.step, fade.on, (SpellTimeLeft + 1) / 60 + 1);
-  } else if (SpellTimeLeft == -1) {
-    SpellActive = false;  // timed out
-    SpellResultTimer = SpellResultFrames;
-  } else {
-    DrawNumber(50, 15, 0.6, fade.step, fade.on, SpellTimeLeft / 60 + 1);
-    SpellTimeLeft -= 1;
-  }
+  DrawNumber(400, 50, 0.4, fade.step, fade.on, s.SpellBonus);
+  // The clock as the frame found it: a running clock has counted down since, and a paused one
+  // shows what the last running frame showed.
+  if (card.ClockShown) DrawNumber(50, 15, 0.6, fade.step, fade.on, (s.SpellTimeLeft + 1) / 60 + 1);
 }
 
 void TState::UpdateSpellResult(bool frozen) {
-  if (SpellResultTimer <= 0 || !BossHold) return;
-  int r = SpellResultTimer;
-  if (frozen) {
-    r += 1;  // the value the last frame drew with, before it counted down
-  } else {
-    *BossHold = true;
-    if (r == SpellResultFrames - 1) {
-      AddScore(SpellBonus);
-      SpellTimeLeft = 0;
-    }
-  }
-  if (r < ResultPicturesBelow) {
-    DrawPicture(100, 100, -1, -1, Label(SpellCaptured ? Pictures::SpellCaptured : Pictures::SpellFailed),
-                false, 0, OpaqueWhite, true);
-    DrawPicture(50, 200, -1, -1, Label(Pictures::SpellBonus), false, 0, OpaqueWhite, true);
-    DrawNumber(400, 200, 1.0, 0, false, SpellBonus);
-  }
-  if (frozen) return;
-  SpellResultTimer -= 1;
-  if (SpellResultTimer == 0) {
-    *BossHold = false;
-    SpellBonus = 0;
-  }
+  const SpellResultFrame result = Session.StepSpellResult(frozen);
+  if (!result.Running || result.Timer >= ResultPicturesBelow) return;
+  DrawPicture(100, 100, -1, -1,
+              Label(Session.SpellCaptured ? Pictures::SpellCaptured : Pictures::SpellFailed), false, 0,
+              OpaqueWhite, true);
+  DrawPicture(50, 200, -1, -1, Label(Pictures::SpellBonus), false, 0, OpaqueWhite, true);
+  DrawNumber(400, 200, 1.0, 0, false, result.Bonus);
 }
 
 void TState::UpdateMusicBanner(bool frozen) {
-  if (MusicBannerTimer == -1) return;
-  int t = MusicBannerTimer;
-  if (!frozen) MusicBannerTimer = ++t;
-  if (MusicTitleCell) {
+  if (Overlays.MusicBannerTimer == -1) return;
+  int t = Overlays.MusicBannerTimer;
+  if (!frozen) Overlays.MusicBannerTimer = ++t;
+  if (Overlays.MusicTitleCell) {
     // One pixel a frame, resting while |cos t| rounds to 0: t from 60 to 120, cos ±0.5 going to
     // the even 0.
-    if (!frozen) MusicBannerX += std::abs(RoundHalfEven(CosDeg(t)));
-    MusicBannerColour = WhiteAtAlpha(RoundHalfEven(SinDeg(t) * 255));
-    DrawPicture(MusicBannerX, 300, -1, -1, MusicTitleCell, false, 0, MusicBannerColour, false);
+    if (!frozen) Overlays.MusicBannerX += std::abs(RoundToInt32(CosDeg(t)));
+    Overlays.MusicBannerColour = WhiteAtAlpha(RoundToInt32(SinDeg(t) * 255));
+    DrawPicture(Overlays.MusicBannerX, 300, -1, -1, Overlays.MusicTitleCell, false, 0,
+                Overlays.MusicBannerColour, false);
   }
   if (!frozen && t == BannerFrames) {
-    MusicBannerTimer = -1;
-    MusicBannerX = 440;
+    Overlays.MusicBannerTimer = -1;
+    Overlays.MusicBannerX = 440;
   }
 }
 
 void TState::UpdateStageBanner(bool frozen) {
-  if (StageBannerTimer == -1) return;
-  int t = StageBannerTimer;
-  if (!frozen) StageBannerTimer = ++t;
+  if (Overlays.StageBannerTimer == -1) return;
+  int t = Overlays.StageBannerTimer;
+  if (!frozen) Overlays.StageBannerTimer = ++t;
   // Both lines glide 80 pixels to the right while fading in and out; the first is fainter.
-  const int x = RoundHalfEven(200 - 40 * CosDeg(t));
+  const int x = RoundToInt32(200 - 40 * CosDeg(t));
   const double s = SinDeg(t);
-  DrawPicture(x - 30, 150, -1, -1, Label(StageBannerPicture1), false, 0, WhiteAtAlpha(RoundHalfEven(s * 153)),
-              false);
-  DrawPicture(x, 250, -1, -1, Label(StageBannerPicture2), false, 0, WhiteAtAlpha(RoundHalfEven(s * 255)),
-              false);
-  if (!frozen && t == BannerFrames) StageBannerTimer = -1;
+  DrawPicture(x - 30, 150, -1, -1, Label(Overlays.StageBannerPicture1), false, 0,
+              WhiteAtAlpha(RoundToInt32(s * 153)), false);
+  DrawPicture(x, 250, -1, -1, Label(Overlays.StageBannerPicture2), false, 0,
+              WhiteAtAlpha(RoundToInt32(s * 255)), false);
+  if (!frozen && t == BannerFrames) Overlays.StageBannerTimer = -1;
 }
 
 void TState::UpdateStageClear(const PlayerView& player, bool frozen) {
-  // One state per frame: the countdown, then a frame that computes the result, then the result
-  // screen from the frame after on.
-  if (ClearCountdown > 0) {
-    if (!frozen) ClearCountdown -= 1;
-    return;
-  }
-  if (ClearCountdown == 0) {
-    if (frozen) return;
-    ClearBonus = ScoreFigure(int64_t(PlayFrames) + player.GrazeCount + ClearBaseBonus);
-    AddScore(ClearBonus);
-    ClearCountdown = -1;
-    ClearFrames = PlayFrames;
-    return;
-  }
-  if (ClearCountdown != -1) return;
+  if (!Session.StepStageClear(frozen, player.GrazeCount)) return;
 
   DrawPicture(30, 15, -1, -1, Label(Pictures::StageClear), false, 0, OverlayColour, true);
   auto row = [&](int picture, int y, int32_t value) {
     DrawPicture(40, y, -1, -1, Label(picture), false, 0, OpaqueWhite, true);
     DrawNumber(400, y, 0.6, 0, false, value);
   };
-  row(Pictures::ClearBase, 100, ClearBaseBonus);
-  row(Pictures::ClearFrames, 140, ClearFrames);
+  row(Pictures::ClearBase, 100, PlaySession::ClearBaseBonus);
+  row(Pictures::ClearFrames, 140, Session.ClearFrames);
   row(Pictures::ClearGraze, 180, player.GrazeCount);
   row(Pictures::ClearOne, 220, 1);
-  DrawNumber(400, 300, 0.6, 0, false, ClearBonus);
+  DrawNumber(400, 300, 0.6, 0, false, Session.ClearBonus);
 
-  if (!frozen && ShotHeld()) ConfirmStageClear();
-}
-
-void TState::ConfirmStageClear() {
-  const int32_t type = GameType;
-  RecordScore();
-  if (Hooks.Unload) Hooks.Unload();
-  if (type < 4) {
-    // The next main stage; the score starts again at 0.
-    if (Hooks.GameStart) Hooks.GameStart(type + 1);
-    return;
-  }
-  // Main stage 4, the extra stage or a later type: back to the title.
-  WhetherExtraOpen = true;
-  if (Hooks.Unload) Hooks.Unload();
-  app_.AppMode = Title;
-  if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(0);
-  app_.InputCooldown = 30;
+  if (!frozen && ShotHeld()) parts_.Flow.StageClearConfirmed();
 }
 
 void TState::UpdateGameOver(bool frozen) {
   DrawPicture(30, 15, -1, -1, Label(Pictures::GameOver), false, 0, OverlayColour, true);
   if (frozen || !ShotHeld()) return;
-  RecordScore();
-  if (Hooks.Unload) Hooks.Unload();
-  app_.AppMode = Title;
-  if (Hooks.ShowTitleMainMenu) Hooks.ShowTitleMainMenu(30);
+  parts_.Flow.GameOverConfirmed();
 }

@@ -6,13 +6,15 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "core/ObjectMath.h"
+#include "core/Settings.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
 #include "platform/TextEncoding.h"
+#include "screens/GameFlow.h"
 #include "screens/MusicCatalog.h"
-#include "screens/State.h"
-#include "screens/TextLines.h"
+#include "script/TextLines.h"
 
 namespace {
 
@@ -52,10 +54,6 @@ constexpr Point DifficultyCaptionAt = {160, 300};
 constexpr Point FirstDifficultyItem = {160, 330};
 constexpr int DifficultyItemStep = 90;
 
-int Round(double value) {
-  return int(std::nearbyint(value));
-}
-
 int Wrap(int value, int count) {
   return ((value % count) + count) % count;
 }
@@ -75,8 +73,8 @@ std::vector<std::string> SplitCreditText(const std::string& shiftJis) {
   return CutMarkedLines(shiftJis, CreditLineCount);
 }
 
-TTitle::TTitle(TGraphicsDevice& device, TAppState& app, const TState& state) : app_(app), state_(state) {
-  Writer = std::make_unique<TSXTextWriter>(&device, 16);
+TTitle::TTitle(const TitleParts& parts) : app_(parts.App), parts_(parts) {
+  Writer = std::make_unique<TSXTextWriter>(&parts.Device, 16);
   Writer->SetFontHeight(20);
 }
 
@@ -91,12 +89,12 @@ void TTitle::Update() {
   int alpha = 255;
   if (IntroFade > 0) {
     IntroFade -= 1;
-    alpha = Round(double((IntroFrames - IntroFade) * 255) / IntroFrames);
+    alpha = RoundToInt32(double((IntroFrames - IntroFade) * 255) / IntroFrames);
     DrawBackground(OpeningBackground, 255);
   } else if (CrossFade < 0) {
     CrossFade += 1;
-    DrawBackground(PreviousBackground, Round(double(-CrossFade * 255) / CrossFadeFrames));
-    alpha = Round(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
+    DrawBackground(PreviousBackground, RoundToInt32(double(-CrossFade * 255) / CrossFadeFrames));
+    alpha = RoundToInt32(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
   }
   if (Cooldown > 0) Cooldown -= 1;
 
@@ -131,8 +129,7 @@ void TTitle::Update() {
 
 void TTitle::UpdateMainMenu(int alpha) {
   DrawBackground(BackgroundOf(MainMenu), alpha);
-  if (Textures)
-    DrawPicture(Textures->TitlePicture.get(), 50, 50, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+  DrawPicture(parts_.Textures.TitlePicture.get(), 50, 50, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
 
   if (KeysOpen() && OkHeld()) {
     switch (Cursor) {
@@ -146,10 +143,7 @@ void TTitle::UpdateMainMenu(int alpha) {
         GoTo(SubMenu);
         break;
       case QuitItem:
-        if (Hooks.CloseWindow)
-          Hooks.CloseWindow();
-        else
-          ReportMissing("closing the window is");
+        parts_.Flow.CloseWindow();
         break;
       default:
         break;
@@ -162,8 +156,8 @@ void TTitle::UpdateMainMenu(int alpha) {
     CancelSound();
     Cooldown = KeyCooldown;
   }
-  if (KeysOpen() && Input && Input->Direction().y != 0) {
-    Cursor = uint8_t(Wrap(Cursor + Input->Direction().y, 4));
+  if (KeysOpen() && parts_.Input.Direction().y != 0) {
+    Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().y, 4));
     CancelSound();
     Cooldown = KeyCooldown;
   }
@@ -183,8 +177,8 @@ void TTitle::UpdateMainGameConfirm(int alpha) {
     CancelSound();
     Cooldown = KeyCooldown;
   }
-  if (KeysOpen() && Input && (Input->Direction().x != 0 || Input->Direction().y != 0)) {
-    if (Input->Direction().y != 0) Cursor = uint8_t(Wrap(Cursor + Input->Direction().y, 2));
+  if (KeysOpen() && (parts_.Input.Direction().x != 0 || parts_.Input.Direction().y != 0)) {
+    if (parts_.Input.Direction().y != 0) Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().y, 2));
     CancelSound();
     Cooldown = KeyCooldown;
   }
@@ -225,8 +219,8 @@ void TTitle::UpdateSubMenu(int alpha) {
     CancelSound();
     Cooldown = KeyCooldown;
   }
-  if (KeysOpen() && Input && Input->Direction().y != 0) {
-    Cursor = uint8_t(Wrap(Cursor + Input->Direction().y, 3));
+  if (KeysOpen() && parts_.Input.Direction().y != 0) {
+    Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().y, 3));
     CancelSound();
     Cooldown = KeyCooldown;
   }
@@ -271,8 +265,8 @@ void TTitle::UpdateMusicRoom(int alpha) {
     ReleaseMusic();
     PlayMusic(TitleMusic);
   }
-  if (KeysOpen() && Input && (Input->Direction().x != 0 || Input->Direction().y != 0)) {
-    const Direction2 d = Input->Direction();
+  if (KeysOpen() && (parts_.Input.Direction().x != 0 || parts_.Input.Direction().y != 0)) {
+    const Direction2 d = parts_.Input.Direction();
     int c = Cursor;
     if (d.y != 0) c = Wrap(c + d.y, MusicRoomPositions);
     if (d.x != 0) c = MusicRoomColumnMove(c, d.x);
@@ -304,8 +298,8 @@ void TTitle::UpdateDifficultyChoice(int alpha) {
     CancelSound();
     Cooldown = KeyCooldown;
   }
-  if (KeysOpen() && Input && Input->Direction().x != 0) {
-    Cursor = uint8_t(Wrap(Cursor + Input->Direction().x, RankCount));
+  if (KeysOpen() && parts_.Input.Direction().x != 0) {
+    Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().x, RankCount));
     CancelSound();
     Cooldown = KeyCooldown;
   }
@@ -341,7 +335,7 @@ void TTitle::SetUpCredit() {
   const std::vector<std::string> lines = SplitCreditText(PendingCredit);
   std::unique_ptr<TKitTexture>* slots[CreditLineCount] = {&CreditLine1, &CreditLine2, &CreditLine3};
   // The old lines may still be queued for a render that fast-forward put off.
-  TSXScene* scene = Background ? Background->Scene.get() : nullptr;
+  TSXScene* scene = parts_.Background.Scene.get();
   for (size_t i = 0; i < CreditLineCount; ++i)
     ReplacePicture(scene, *slots[i], i < lines.size() ? Writer->MakeTextTexture(lines[i]) : nullptr);
   Cooldown = CreditCooldown;
@@ -354,7 +348,7 @@ void TTitle::DrawTextPanel() {
   int alpha = 255;
   if (PanelFrames > 0 && PanelFrames < PanelSlideFrames) {
     x = 90 - 3 * PanelFrames;
-    alpha = Round(double(PanelFrames * 255) / PanelSlideFrames);
+    alpha = RoundToInt32(double(PanelFrames * 255) / PanelSlideFrames);
   }
   DrawPicture(Else(TextPanel), x, 340, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
   if (PanelFrames <= PanelSlideFrames) return;
@@ -367,7 +361,7 @@ void TTitle::DrawTextPanel() {
 
 int TTitle::BackgroundOf(uint8_t screen) const {
   if (screen == MainMenu || screen == MainGameConfirm || screen == ExtraConfirm || screen == DifficultyChoice)
-    return state_.AllCrear ? ClearedTitleBackground : TitleBackground;
+    return parts_.Settings.AllCrear ? ClearedTitleBackground : TitleBackground;
   return MenuBackground;
 }
 
@@ -383,69 +377,50 @@ void TTitle::StartGame(int32_t gameType, bool withNewShip, int32_t difficulty) {
   // A cross-fade cut short by the start must not resume when the game comes back to the title:
   // the half-faded picture would show the last stage's 3-D background through it.
   CrossFade = 0;
-  if (withNewShip) {
-    if (Hooks.RespawnPlayer)
-      Hooks.RespawnPlayer();
-    else
-      ReportMissing("the player control is");
-  }
-  if (Hooks.GameStart)
-    Hooks.GameStart(gameType, difficulty);
-  else
-    ReportMissing("starting a game is");
+  SessionStart session;
+  session.GameType = gameType;
+  session.NewShip = withNewShip;
+  session.Difficulty = difficulty;
+  parts_.Flow.StartSession(session);
 }
 
 void TTitle::ReleaseMusic() {
-  if (Hooks.ReleaseMusic)
-    Hooks.ReleaseMusic();
-  else
-    ReportMissing("the music player is");
+  if (parts_.Music) parts_.Music->ReleaseStream();
 }
 
 void TTitle::PlayMusic(int n) {
-  if (Hooks.PlayMusic)
-    Hooks.PlayMusic(n);
-  else
-    ReportMissing("the music player is");
-}
-
-void TTitle::ReportMissing(const char* what) {
-  if (reportedMissing_) return;  // once: the same press would report it every frame
-  reportedMissing_ = true;
-  std::fprintf(stderr, "title: %s not linked\n", what);
+  if (parts_.Music) parts_.Music->PlayMusic(n);
 }
 
 // ---- Keys and sounds
 
 bool TTitle::OkHeld() const {
-  return Input && Input->ButtonDown(0);
+  return parts_.Input.ButtonDown(0);
 }
 
 bool TTitle::CancelHeld() const {
-  return Input && Input->ButtonDown(1);
+  return parts_.Input.ButtonDown(1);
 }
 
 void TTitle::ConfirmSound() {
-  if (!Sound) return;
-  Sound->Channels[ConfirmChannel].Stop();
-  Sound->Channels[ConfirmChannel].Play();
+  parts_.Sound.Channels[ConfirmChannel].Stop();
+  parts_.Sound.Channels[ConfirmChannel].Play();
 }
 
 void TTitle::CancelSound() {
-  if (!Sound) return;
-  Sound->Channels[CancelChannel].Stop();
-  Sound->Channels[CancelChannel].Play();
+  parts_.Sound.Channels[CancelChannel].Stop();
+  parts_.Sound.Channels[CancelChannel].Play();
 }
 
 // ---- Pictures
 
 TKitTexture* TTitle::Else(int n) const {
-  return Textures ? Textures->Get(TextureKind::Else, n) : nullptr;
+  return parts_.Textures.Get(TextureKind::Else, n);
 }
 
 void TTitle::DrawBackground(int number, int alpha) {
-  if (!Textures) return;
-  DrawPicture(Textures->Get(TextureKind::Back, number), 0, 0, (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+  DrawPicture(parts_.Textures.Get(TextureKind::Back, number), 0, 0, (uint32_t(alpha) << 24) | 0xFFFFFF,
+              BlendAlpha);
 }
 
 void TTitle::DrawItem(int number, int x, int y, bool selected) {
@@ -453,11 +428,12 @@ void TTitle::DrawItem(int number, int x, int y, bool selected) {
 }
 
 void TTitle::DrawPicture(TKitTexture* texture, int x, int y, uint32_t colour, int blend) {
-  if (!texture || texture->Empty() || !Background || !Background->Scene) return;
+  TSXScene* scene = parts_.Background.Scene.get();
+  if (!texture || texture->Empty() || !scene) return;
   const float w = float(texture->Width), h = float(texture->Height);
   const float u = texture->MaxU, v = texture->MaxV;
-  Background->Scene->PushQuad(float(x), float(y),
-                              {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{w, 0, colour, u, 0},
-                               QuadVertex{0, h, colour, 0, v}, QuadVertex{w, h, colour, u, v}},
-                              0, /*screenSpace=*/true, /*bilinear=*/false, blend, texture);
+  scene->PushQuad(float(x), float(y),
+                  {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{w, 0, colour, u, 0},
+                   QuadVertex{0, h, colour, 0, v}, QuadVertex{w, h, colour, u, v}},
+                  0, /*screenSpace=*/true, /*bilinear=*/false, blend, texture);
 }

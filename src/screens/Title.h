@@ -6,33 +6,34 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 
+class TBackgroundMusic;
 class TBackGround;
+class TGameFlow;
 class TGraphicsDevice;
 class TInputKit;
 class TKitTexture;
 class TSoundKit;
-class TState;
 class TSXTextWriter;
 class TTextureList;
+struct TSettings;
 
-// What the title starts outside the screens; the main window sets them. A missing hook is
-// reported on standard error when the title needs it, once.
-struct TitleHooks {
-  std::function<void()> CloseWindow;  // the quit item
-  // AppMode is Playing already; difficulty is RankEasy … RankLunatic (RankNormal for the
-  // special script, which offers no choice).
-  std::function<void(int32_t gameType, int32_t difficulty)> GameStart;
-  std::function<void()> RespawnPlayer;  // the player control's Respawn and Lives := 3
-  // The music player: start piece n; stop channel 0 and release the open piece.
-  std::function<void(int n)> PlayMusic;
-  std::function<void()> ReleaseMusic;
+// What the title works with, all owned by the composition root.
+struct TitleParts {
+  TGraphicsDevice& Device;    // the credit texts' writer draws on it
+  TAppState& App;             // AppMode, written when a game starts
+  const TSettings& Settings;  // the cleared flag, which chooses the main menu's background
+  TTextureList& Textures;
+  TBackGround& Background;
+  TInputKit& Input;
+  TSoundKit& Sound;                   // the confirm and cancel sounds
+  TGameFlow& Flow;                    // starting a game, the quit item
+  TBackgroundMusic* Music = nullptr;  // the music room; none: it is silent
 };
 
 // The credit text of the music room, split into at most three lines: before "[r]" when it starts
@@ -67,20 +68,10 @@ class TTitle {
   static constexpr int32_t SpecialScriptType = 10;
   static constexpr int TitleMusic = 3;  // restarted when the music room is left
 
-  // device: the credit texts' writer draws on it. app: AppMode, written when a game starts.
-  // state: the cleared flag, which chooses the main menu's background.
-  TTitle(TGraphicsDevice& device, TAppState& app, const TState& state);
+  explicit TTitle(const TitleParts& parts);
   ~TTitle();
   TTitle(const TTitle&) = delete;
   TTitle& operator=(const TTitle&) = delete;
-
-  // Wiring, set by the main window. Without textures or a background nothing is drawn; without
-  // input no key is read; without a sound kit the menu is silent.
-  TTextureList* Textures = nullptr;
-  TBackGround* Background = nullptr;
-  TInputKit* Input = nullptr;
-  TSoundKit* Sound = nullptr;
-  TitleHooks Hooks;
 
   // One title frame: the fades, the cooldown, the current screen with its keys and pictures.
   void Update();
@@ -131,9 +122,6 @@ class TTitle {
   void DrawItem(int number, int x, int y, bool selected);
   [[nodiscard]] TKitTexture* Else(int n) const;
 
-  void ReportMissing(const char* what);
-
   TAppState& app_;
-  const TState& state_;
-  bool reportedMissing_ = false;
+  const TitleParts parts_;
 };

@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
-#include "objects/EnemyControl.h"
+#include "core/Settings.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "screens/Music.h"
-#include "screens/State.h"
-#include "screens/TextLines.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptRun.h"
+#include "script/StageOverlays.h"
+#include "script/TextLines.h"
 
 namespace {
 
@@ -21,12 +21,6 @@ constexpr int kPageShown = -10;  // a text page was rendered: the walk waits for
 constexpr int kSceneLeft = -11;  // the stage was left: its statements are gone
 
 constexpr const char* NovelSoundFolder = "data/Music/BGM/";
-
-int SlotCount(TextureKind kind) {
-  for (const TextureListLayout& layout : TextureLayouts)
-    if (layout.kind == kind) return layout.slots;
-  return 0;
-}
 
 // A text page's text: the statement without its "@" and its final ";".
 std::string_view PageText(std::string_view statement) {
@@ -44,11 +38,16 @@ bool PlainFileName(std::string_view name) {
 
 TDialogueScenes::TDialogueScenes(TScriptRun& run) : run_(run) {}
 
+void TDialogueScenes::ReplaceLine(std::unique_ptr<TKitTexture>& slot,
+                                  std::unique_ptr<TKitTexture> picture) const {
+  ReplacePicture(run_.Parts.Background.Scene.get(), slot, std::move(picture));
+}
+
 TDialogueScenes::~TDialogueScenes() = default;
 
-const std::array<ScriptCommand<TDialogueScenes>, 11>& TDialogueScenes::NovelCommands() {
+TDialogueScenes::Commands TDialogueScenes::NovelCommands() {
   using C = ScriptCommand<TDialogueScenes>;
-  static const std::array<C, 11> table{{
+  static constexpr auto table = std::to_array<C>({
       {"SETPICTURECNTER", Match::Prefix, Control::None, &TDialogueScenes::SetPictureCentre},
       {"SETPICTURELEFT", Match::Prefix, Control::None, &TDialogueScenes::SetPictureLeft},
       {"SETPICTURERIGHT", Match::Prefix, Control::None, &TDialogueScenes::SetPictureRight},
@@ -61,13 +60,13 @@ const std::array<ScriptCommand<TDialogueScenes>, 11>& TDialogueScenes::NovelComm
       {"CLEANENEMY", Match::Prefix, Control::None, &TDialogueScenes::CleanEnemy},
       {"GAMEMODE", Match::Prefix, Control::None, &TDialogueScenes::GameMode},
       {"STAGEADJUSTMENT", Match::Prefix, Control::None, &TDialogueScenes::StageAdjustment},
-  }};
+  });
   return table;
 }
 
-const std::array<ScriptCommand<TDialogueScenes>, 10>& TDialogueScenes::AdventureCommands() {
+TDialogueScenes::Commands TDialogueScenes::AdventureCommands() {
   using C = ScriptCommand<TDialogueScenes>;
-  static const std::array<C, 10> table{{
+  static constexpr auto table = std::to_array<C>({
       {"SETBACKPICTURE", Match::Prefix, Control::None, &TDialogueScenes::SetBackPicture},
       {"SETPICTURECNTER", Match::Prefix, Control::None, &TDialogueScenes::SetPictureCentre},
       {"SETPICTURELEFT", Match::Prefix, Control::None, &TDialogueScenes::SetPictureLeft},
@@ -78,7 +77,7 @@ const std::array<ScriptCommand<TDialogueScenes>, 10>& TDialogueScenes::Adventure
       {"SETMUSIC", Match::Prefix, Control::None, &TDialogueScenes::AdventureMusic},
       {"SETSE", Match::Prefix, Control::None, &TDialogueScenes::AdventureSoundEffect},
       {"GAMETERMINATE", Match::Prefix, Control::None, &TDialogueScenes::GameTerminate},
-  }};
+  });
   return table;
 }
 
@@ -90,14 +89,14 @@ void TDialogueScenes::RunAdv() {
   TakePage(AdventureCommands());
 }
 
-template <class Table>
-void TDialogueScenes::TakePage(const Table& commands) {
+void TDialogueScenes::TakePage(Commands commands) {
   TSecondStringList2* scene = run_.DialogueLines;
-  if (!scene || !Links.State) return;
-  const bool button = Links.Input && Links.Input->ButtonDown(0);
-  const bool ctrl = Links.Input && Links.Input->KeyHeld(Key::Ctrl);
-  const bool mayTake =
-      Links.State->WindowFrames >= 0 && (run_.DialogueIndex == 0 || (run_.PageWait == 0 && (button || ctrl)));
+  if (!scene) return;
+  const TInputKit& input = run_.Parts.Input;
+  const bool button = input.ButtonDown(0);
+  const bool ctrl = input.KeyHeld(Key::Ctrl);
+  const bool mayTake = run_.Parts.Overlays.WindowFrames >= 0 &&
+                       (run_.DialogueIndex == 0 || (run_.PageWait == 0 && (button || ctrl)));
   if (!mayTake) {
     if (run_.PageWait > 0) run_.PageWait -= 1;
     return;
@@ -130,99 +129,89 @@ void TDialogueScenes::TakePage(const Table& commands) {
 // ---- Both scenes
 
 int TDialogueScenes::SetPictureCentre(const ScriptLine& line) {
-  State(line).PortraitCentre = line.IntegerArgument(0);
+  run_.Parts.Overlays.PortraitCentre = line.IntegerArgument(0);
   return kNextStatement;
 }
 int TDialogueScenes::SetPictureLeft(const ScriptLine& line) {
-  State(line).PortraitLeft = line.IntegerArgument(0);
+  run_.Parts.Overlays.PortraitLeft = line.IntegerArgument(0);
   return kNextStatement;
 }
 int TDialogueScenes::SetPictureRight(const ScriptLine& line) {
-  State(line).PortraitRight = line.IntegerArgument(0);
+  run_.Parts.Overlays.PortraitRight = line.IntegerArgument(0);
   return kNextStatement;
 }
 int TDialogueScenes::SetTextColour(const ScriptLine& line) {
-  State(line).TextColour = uint32_t(line.IntegerArgument(0));
+  run_.Parts.Overlays.TextColour = uint32_t(line.IntegerArgument(0));
   return kNextStatement;
 }
 
 // ---- Novel scenes
 
 int TDialogueScenes::NovelPage(const ScriptLine& line) {
-  TState& state = State(line);
+  TStageOverlays& page = run_.Parts.Overlays;
   const std::vector<std::string> lines = CutFixedLines(PageText(line.Text), NovelLineCount);
   for (int i = 0; i < NovelLineCount; ++i) {
-    state.ReplaceTextPicture(state.LinePictures[size_t(i)],
-                             run_.TextWriter->MakeTextTexture(lines[size_t(i)]));
+    ReplaceLine(page.LinePictures[size_t(i)], run_.TextWriter->MakeTextTexture(lines[size_t(i)]));
   }
   return kPageShown;
 }
 
 int TDialogueScenes::NovelMusic(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
-  TState& state = State(line);
-  TSoundKit& sound = Sound(line);
-  if (!Links.PlayMusic) line.FailUnlinked("the music player is");
-  if (!state.WhetherMusic) return kNextStatement;
-  sound.Channels[MusicChannel].Stop();
-  Links.PlayMusic(n);
+  if (!run_.Parts.Settings.WhetherMusic) return kNextStatement;
+  run_.Parts.Sound.Channels[MusicChannel].Stop();
+  if (run_.Parts.Music) run_.Parts.Music->PlayMusic(n);
   StartMusicBanner(line);
   return kNextStatement;
 }
 
 int TDialogueScenes::NovelSoundEffect(const ScriptLine& line) {
-  TState& state = State(line);
-  TSoundKit& sound = Sound(line);
   const std::string_view name = line.Group(1);
-  if (!state.WhetherMusic || !PlainFileName(name)) return kNextStatement;
+  if (!run_.Parts.Settings.WhetherMusic || !PlainFileName(name)) return kNextStatement;
   const auto file =
-      ResolvePathIgnoringCase(std::string(NovelSoundFolder) + std::string(name) + ".wav", Links.Root);
+      ResolvePathIgnoringCase(std::string(NovelSoundFolder) + std::string(name) + ".wav", run_.Parts.Root);
   if (!file) return kNextStatement;
   std::unique_ptr<TSoundWave> wave = TSoundWave::FromFile(file->string());
   if (!wave) return kNextStatement;
-  TSoundChannel& channel = sound.Channels[NovelSoundChannel];
-  channel.SetWave(wave.get());
-  channel.SetVolume(MusicVolumeLevel(state));
-  channel.Play();
+  PlayAtMusicLevel(NovelSoundChannel, wave.get());
   novelSoundEffect_ = std::move(wave);  // the channel plays its own copy; the last one is kept
   return kNextStatement;
 }
 
+// The field and stage-clear commands are the stage's own.
 int TDialogueScenes::CleanBullet(const ScriptLine& line) {
-  line.Linked(Links.Enemies, "the enemy lists are").ClearBullets();
-  return kNextStatement;
+  return run_.CleanBullet(line);
 }
 
+// CLEANENEMYWITHOUTBOSS lands here too: a scene clears every enemy.
 int TDialogueScenes::CleanEnemy(const ScriptLine& line) {
-  line.Linked(Links.Enemies, "the enemy lists are").KillAllEnemies();
-  return kNextStatement;
+  return run_.CleanEnemy(line);
 }
 
 // Back to play at once; the statements after it are applied in this same frame.
-int TDialogueScenes::GameMode(const ScriptLine& line) {
-  State(line).WindowFrames = -1;
+int TDialogueScenes::GameMode(const ScriptLine&) {
+  run_.Parts.Overlays.WindowFrames = -1;
   run_.Mode = ModeGame;
   return kNextStatement;
 }
 
 int TDialogueScenes::StageAdjustment(const ScriptLine& line) {
-  State(line).StartStageClear();
-  return kNextStatement;
+  return run_.StageAdjustment(line);
 }
 
 // ---- Adventure scenes
 
 int TDialogueScenes::SetBackPicture(const ScriptLine& line) {
-  State(line).BackPicture = line.IntegerArgument(0);
+  run_.Parts.Overlays.BackPicture = line.IntegerArgument(0);
   return kNextStatement;
 }
 
 // The page's lines go below those already shown. A page that does not fit shows what fits and
 // sends the next page back to the top, over the old lines.
 int TDialogueScenes::AdventurePage(const ScriptLine& line) {
-  TState& state = State(line);
+  TStageOverlays& page = run_.Parts.Overlays;
   const std::vector<std::string> lines = CutMarkedLines(PageText(line.Text), AdventureLineCount);
-  int slot = state.AdvLineCount < 0 ? 0 : state.AdvLineCount + 1;
+  int slot = page.AdvLineCount < 0 ? 0 : page.AdvLineCount + 1;
   int lastFilled = -1;
   bool overflow = false;
   for (const std::string& text : lines) {
@@ -230,80 +219,64 @@ int TDialogueScenes::AdventurePage(const ScriptLine& line) {
       overflow = true;
       break;
     }
-    state.ReplaceTextPicture(state.LinePictures[size_t(slot)], run_.TextWriter->MakeTextTexture(text));
+    ReplaceLine(page.LinePictures[size_t(slot)], run_.TextWriter->MakeTextTexture(text));
     lastFilled = slot;
     slot += 1;
   }
   if (overflow)
-    state.AdvLineCount = -1;
+    page.AdvLineCount = -1;
   else if (lastFilled >= 0)
-    state.AdvLineCount = lastFilled;
+    page.AdvLineCount = lastFilled;
   return kPageShown;
 }
 
-int TDialogueScenes::ClearText(const ScriptLine& line) {
-  TState& state = State(line);
-  for (auto& picture : state.LinePictures) state.ReplaceTextPicture(picture, nullptr);
-  state.AdvLineCount = -1;
+int TDialogueScenes::ClearText(const ScriptLine&) {
+  TStageOverlays& page = run_.Parts.Overlays;
+  for (auto& picture : page.LinePictures) ReplaceLine(picture, nullptr);
+  page.AdvLineCount = -1;
   return kNextStatement;
 }
 
 // The adventure scenes have their own WAVE music, played whatever the music setting says; the
 // piece number is not used.
 int TDialogueScenes::AdventureMusic(const ScriptLine& line) {
-  if (!Links.PlayWaveMusic) line.FailUnlinked("the music player is");
-  Links.PlayWaveMusic();
+  if (run_.Parts.Music) run_.Parts.Music->PlayWaveMusic();
   StartMusicBanner(line);
   return kNextStatement;
 }
 
 int TDialogueScenes::AdventureSoundEffect(const ScriptLine& line) {
-  TState& state = State(line);
-  TSoundKit& sound = Sound(line);
-  TSoundList& sounds = line.Linked(Links.Sounds, "the sound table is");
   // Only a plain integer plays; anything else plays nothing.
   const auto n = ReadIntegerLiteral(line.Group(1));
   if (!n) return kNextStatement;
-  TSoundWave* wave = sounds.Sound(*n);
+  TSoundWave* wave = run_.Parts.Sounds.Sound(*n);
   if (!wave) return kNextStatement;
-  TSoundChannel& channel = sound.Channels[AdventureSoundChannel];
-  channel.SetWave(wave);
-  channel.SetVolume(MusicVolumeLevel(state));
-  channel.Play();
+  PlayAtMusicLevel(AdventureSoundChannel, wave);
   return kNextStatement;
 }
 
 // The end of the game: the stage is left and the title shows its main menu, its cursor where it
 // was and without a cooldown of its own. Mode stays as it is until the next stage loads.
-int TDialogueScenes::GameTerminate(const ScriptLine& line) {
-  TAppState& app = line.Linked(Links.App, "the screen switch is");
-  if (!Links.ShowTitleMainMenu) line.FailUnlinked("the title is");
-  run_.Unload();
-  app.AppMode = Title;
-  Links.ShowTitleMainMenu(0);
+int TDialogueScenes::GameTerminate(const ScriptLine&) {
+  run_.Parts.Exit.LeaveForTitle(0);
   return kSceneLeft;
 }
 
 // ---- Helpers
 
-TState& TDialogueScenes::State(const ScriptLine& line) const {
-  return line.Linked(Links.State, "the play state is");
-}
-
-TSoundKit& TDialogueScenes::Sound(const ScriptLine& line) const {
-  return line.Linked(Links.Sound, "the sound kit is");
-}
-
 // The second field of SETMUSIC names the piece's title picture, which slides in as a banner.
 void TDialogueScenes::StartMusicBanner(const ScriptLine& line) {
   if (line.Argument(1).empty()) return;
   const int32_t p = line.IntegerArgument(1);
-  if (p < 0 || p >= SlotCount(TextureKind::Else)) line.Fail("picture number out of range");
-  TState& state = State(line);
-  state.MusicTitleCell = line.Linked(Links.Textures, "the picture table is").Get(TextureKind::Else, p);
-  state.MusicBannerTimer = 0;
+  if (p < 0 || p >= TextureSlotCount(TextureKind::Else)) line.Fail("picture number out of range");
+  TStageOverlays& overlays = run_.Parts.Overlays;
+  overlays.MusicTitleCell = run_.Parts.Textures.Get(TextureKind::Else, p);
+  overlays.MusicBannerTimer = 0;
 }
 
-int TDialogueScenes::MusicVolumeLevel(const TState& state) const {
-  return state.Music ? state.Music->MusicVolumeLevel() : state.MusicVolume * 50 - 5000;
+void TDialogueScenes::PlayAtMusicLevel(int channel, TSoundWave* wave) const {
+  TSoundChannel& c = run_.Parts.Sound.Channels[size_t(channel)];
+  c.SetWave(wave);
+  c.SetVolume(MusicVolumeLevel(run_.Parts.Settings.MusicVolume));
+  c.Play();
 }

@@ -6,42 +6,17 @@
 // tested in its order; a statement no row claims ("BEGIN;", "END;") is skipped.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "script/Walker.h"
 
-class TEnemyControl;
-class TInputKit;
+class TKitTexture;
 class TScriptRun;
-class TSoundKit;
-class TSoundList;
 class TSoundWave;
-class TState;
-class TTextureList;
-
-// What the scenes reach besides the stage runner. A statement that needs a missing one is a
-// script error naming the statement.
-struct DialogueLinks {
-  TState* State = nullptr;     // the page fields, music and the stage clear
-  TInputKit* Input = nullptr;  // without it no page after the first is taken
-  TSoundKit* Sound = nullptr;
-  TSoundList* Sounds = nullptr;  // the adventure scene's sound effects
-  TEnemyControl* Enemies = nullptr;
-  TTextureList* Textures = nullptr;  // the music-title banners
-  TAppState* App = nullptr;          // GAMETERMINATE switches to the title
-  // The music player: piece n (novel scenes), and the WAVE music of the adventure scenes.
-  std::function<void(int n)> PlayMusic;
-  std::function<void()> PlayWaveMusic;
-  // Puts the title on its main menu (GAMETERMINATE); a cooldown above 0 becomes the title's own.
-  std::function<void(int titleCooldown)> ShowTitleMainMenu;
-  std::filesystem::path Root;  // the folder that holds data/ (empty: the working directory)
-};
 
 class TDialogueScenes {
  public:
@@ -53,23 +28,23 @@ class TDialogueScenes {
   static constexpr int AdventureSoundChannel = 9;  // the scripts' sound effects
   static constexpr int MusicChannel = 0;
 
+  // The scenes of this stage runner: they show its DialogueLines and reach the game through its
+  // parts.
   explicit TDialogueScenes(TScriptRun& run);
   ~TDialogueScenes();
   TDialogueScenes(const TDialogueScenes&) = delete;
   TDialogueScenes& operator=(const TDialogueScenes&) = delete;
-
-  DialogueLinks Links;
 
   // The novel walker (ModeNovel) and the adventure walker (ModeAdv): one page step per frame.
   void RunNovel();
   void RunAdv();
 
  private:
-  static const std::array<ScriptCommand<TDialogueScenes>, 11>& NovelCommands();
-  static const std::array<ScriptCommand<TDialogueScenes>, 10>& AdventureCommands();
+  using Commands = std::span<const ScriptCommand<TDialogueScenes>>;
+  static Commands NovelCommands();
+  static Commands AdventureCommands();
 
-  template <class Table>
-  void TakePage(const Table& commands);
+  void TakePage(Commands commands);
 
   // Statements of both scenes.
   int SetPictureCentre(const ScriptLine& line);
@@ -92,10 +67,12 @@ class TDialogueScenes {
   int AdventureSoundEffect(const ScriptLine& line);
   int GameTerminate(const ScriptLine& line);
 
-  [[nodiscard]] TState& State(const ScriptLine& line) const;
-  [[nodiscard]] TSoundKit& Sound(const ScriptLine& line) const;
   void StartMusicBanner(const ScriptLine& line);
-  [[nodiscard]] int MusicVolumeLevel(const TState& state) const;
+  // Puts a text picture into a line slot of the page; the one it replaces stays alive until the
+  // quads already queued for it have been rendered (fast-forward puts renders off).
+  void ReplaceLine(std::unique_ptr<TKitTexture>& slot, std::unique_ptr<TKitTexture> picture) const;
+  // A sound effect on a channel at the music's level.
+  void PlayAtMusicLevel(int channel, TSoundWave* wave) const;
 
   TScriptRun& run_;
   bool ctrlHeld_ = false;                         // for the page wait of the page being taken

@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "script/Random.h"
+#include "core/ObjectMath.h"
+#include "core/Random.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptText.h"
 
 namespace {
-
-constexpr long double kDegreesToRadians = 3.14159265358979323846264338327950288L / 180.0L;
 
 constexpr bool IsOperatorChar(char c) {
   return c == '%' || c == '*' || c == '+' || c == '-' || c == '/' || c == '|';
@@ -148,7 +147,7 @@ float ScriptEvaluator::CallBuiltinOrDialect(std::string_view name, std::string_v
   }
   if (name == "SIN" || name == "COS" || name == "TAN") {
     // Degrees; the conversion and the function run in extended precision, the result is single.
-    const long double radians = static_cast<long double>(Evaluate(inside)) * kDegreesToRadians;
+    const long double radians = static_cast<long double>(Evaluate(inside)) * kDegreesToRadiansLong;
     const long double result = name == "SIN"   ? std::sin(radians)
                                : name == "COS" ? std::cos(radians)
                                                : std::tan(radians);

@@ -42,6 +42,12 @@ class ScriptValueSource {
   // remember, per class and variable list, whether a name reads a variable) and never contain an
   // operator character; a variable's value is returned as it is.
   virtual bool GetValue(std::string_view name, float& value) = 0;
+  // The dialect's own named values by number, so that a prepared expression looks a name up once
+  // and then reads it by its number. NamedValueIndex gives a number k >= 0 for a name that
+  // GetValue always answers, with NamedValue(k), unless a walker's variable answers it first (its
+  // own names and the stage's; -1 for any other name, which is then asked of GetValue every time).
+  [[nodiscard]] virtual int NamedValueIndex(std::string_view name) { return -1; }
+  [[nodiscard]] virtual float NamedValue(int index) { return 0.0f; }
   // A call the evaluator does not know itself (it knows RANDOM, SIN, COS, TAN). `inside` is the
   // raw text between the brackets, commas included; evaluate its parts with `evaluator`.
   virtual bool CallFunction(std::string_view name, std::string_view inside, ScriptEvaluator& evaluator,

@@ -242,7 +242,7 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
   // would only declare the same names again, so its scan is skipped and names are declared once.
   std::size_t declaredUntil = 0;
   for (std::size_t j = 0; j < statements.size(); ++j) {
-    std::string& s = statements[j];
+    std::string s = statements[j];
     if (s.find("IF ") != std::string::npos) {
       if (const std::size_t then = s.find("THEN;"); then != std::string::npos) s.erase(then);
       const std::size_t blockEnd = BlockEndCounted(statements, j + 1, work);
@@ -265,9 +265,10 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
       } else {
         s = "FOR(" + variable + "," + from + "," + to + ")(" + std::to_string(j + 1) + "," +
             std::to_string(blockEnd + 1) + ")";
-        statements[blockEnd] = "END(" + std::to_string(j) + ")";
+        statements.Set(blockEnd, "END(" + std::to_string(j) + ")");
       }
     }
+    if (s != statements[j]) statements.Set(j, std::move(s));
     if (j >= declaredUntil && statements[j].find("VAR") != std::string::npos) {
       std::size_t k = j;
       for (; k < statements.size() && statements[k] != "BEGIN;"; ++k) {

@@ -8,7 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "script/Random.h"
+#include "core/ObjectMath.h"
+#include "core/Random.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptNumbers.h"
 #include "script/ScriptText.h"
@@ -18,9 +19,7 @@
 // differential test then compares two implementations, not one with itself.
 namespace {
 
-constexpr long double kDegreesToRadians = 3.14159265358979323846264338327950288L / 180.0L;
-
-// Texts kept by PreparedExpressionOf before it stops keeping new ones.
+// Texts kept by LooseExpressions before it stops keeping new ones.
 constexpr std::size_t kMaxLooseExpressions = 4096;
 
 // A value no script can produce (results are finite), put into a variable for a moment to see
@@ -107,6 +106,20 @@ PreparedExpression::PreparedExpression(std::string text) : Text_(std::move(text)
   if (!parsed) {
     Levels.clear();
     Names.clear();
+    return;
+  }
+  const std::vector<Term>& terms = Levels[0].Terms;
+  if (terms.size() == 1 && terms[0].What == Kind::Number) {
+    Single = Shape::Number;
+    SingleNumber = terms[0].Number;
+    try {
+      Plain = ReadScriptNumber(Text_).has_value();
+    } catch (const ScriptError&) {
+      Plain = false;
+    }
+  } else if (terms.size() == 1 && terms[0].What == Kind::Name) {
+    Single = Shape::Name;  // its slot is Names[0]
+    SingleNegative = terms[0].Negative;
   }
 }
 
@@ -155,6 +168,7 @@ bool PreparedExpression::Parse(std::string_view text, int nesting, std::uint32_t
       }
     }
     level.Terms.push_back(term);
+    if (term.What == Kind::Group || term.What == Kind::Call) level.Brackets = true;
     if (i == text.size()) break;
     if (!IsOperatorChar(text[i])) return false;  // something glued to a group, as in "(1)2"
     level.Operators += text[i];
@@ -164,8 +178,13 @@ bool PreparedExpression::Parse(std::string_view text, int nesting, std::uint32_t
   return true;
 }
 
-float PreparedExpression::Evaluate(ScriptEvaluator& evaluator, TVariableList* variables) const {
-  const Run run{evaluator, variables};
+float PreparedExpression::EvaluateOther(ScriptEvaluator& evaluator, const ExpressionScope& scope) const {
+  const Run run{evaluator, scope.Variables, scope.OperatorNames};
+  if (Single != Shape::Other && !scope.OperatorNames) {
+    // A number or a name alone, the most common expression: the level's one operand, no passes.
+    if (evaluator.Depth + 1 > kMaxExpressionNesting) throw ScriptError("brackets nested too deeply");
+    return TermValue(run, Levels[0].Terms[0], 0.0f);
+  }
   if (evaluator.Depth > 0) return EvaluateTop(run);
   try {
     return EvaluateTop(run);
@@ -176,7 +195,7 @@ float PreparedExpression::Evaluate(ScriptEvaluator& evaluator, TVariableList* va
 
 float PreparedExpression::EvaluateTop(const Run& run) const {
   // With a variable named like "A+B" somewhere, a whole level's text can be a name: rewrite.
-  if (!Modelled() || TVariableList::OperatorNamesExist()) return run.Evaluator.EvaluateText(Text_);
+  if (!Modelled() || run.OperatorNames) return run.Evaluator.EvaluateText(Text_);
   return EvaluateLevel(run, 0, run.Evaluator.Depth + 1);
 }
 
@@ -192,28 +211,35 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
     return TermValue(run, term, inner);
   }
   constexpr std::size_t kInline = 8;
-  float inlineValues[kInline] = {};
+  float inlineValues[kInline];
   std::unique_ptr<float[]> heapValues;
   float* values = inlineValues;
   if (count > kInline) {
     heapValues = std::make_unique<float[]>(count);
     values = heapValues.get();
   }
-  // Groups and calls are replaced first, left to right, before any operator is applied.
-  for (std::size_t t = 0; t < count; ++t) {
-    const Term& term = level.Terms[t];
-    values[t] = term.What == Kind::Group  ? EvaluateLevel(run, term.Index, depth + 1)
-                : term.What == Kind::Call ? EvaluateCall(run, term, depth)
-                                          : 0.0f;
+  if (level.Brackets) {
+    // Groups and calls are replaced first, left to right, before any operator is applied.
+    for (std::size_t t = 0; t < count; ++t) {
+      const Term& term = level.Terms[t];
+      values[t] = term.What == Kind::Group  ? EvaluateLevel(run, term.Index, depth + 1)
+                  : term.What == Kind::Call ? EvaluateCall(run, term, depth)
+                                            : 0.0f;
+    }
+    for (std::size_t t = 0; t < count; ++t) values[t] = TermValue(run, level.Terms[t], values[t]);
+  } else {
+    for (std::size_t t = 0; t < count; ++t) {
+      const Term& term = level.Terms[t];
+      values[t] = term.What == Kind::Number ? term.Number : TermValue(run, term, 0.0f);
+    }
   }
-  for (std::size_t t = 0; t < count; ++t) values[t] = TermValue(run, level.Terms[t], values[t]);
 
   const DivisionRule division = run.Evaluator.Rules.Division;
   // Multiplicative pass: leftmost first, which is left to right through every chain. The sums'
   // operands are gathered in place.
   std::size_t sums = 0;
   std::string_view additive = level.Operators;
-  char inlineAdditive[kInline] = {};
+  char inlineAdditive[kInline];
   std::unique_ptr<char[]> heapAdditive;
   char* additiveOperators = inlineAdditive;
   if (count > kInline) {
@@ -257,7 +283,7 @@ float PreparedExpression::EvaluateCall(const Run& run, const Term& term, int dep
     case Builtin::Cos:
     case Builtin::Tan: {
       const long double radians =
-          static_cast<long double>(EvaluateLevel(run, term.Index, depth + 1)) * kDegreesToRadians;
+          static_cast<long double>(EvaluateLevel(run, term.Index, depth + 1)) * kDegreesToRadiansLong;
       const long double result = term.Function == Builtin::Sin   ? std::sin(radians)
                                  : term.Function == Builtin::Cos ? std::cos(radians)
                                                                  : std::tan(radians);
@@ -286,7 +312,8 @@ float PreparedExpression::TermValue(const Run& run, const Term& term, float grou
       return term.Number;
     case Kind::Name: {
       float value = 0.0f;
-      if (!NameValue(run, Names[term.Index], value)) return 0.0f;  // unknown, with or without "-"
+      if (!ReadName(run.Evaluator.Names, run.Variables, Names[term.Index], value))
+        return 0.0f;  // unknown, with or without "-"
       return term.Negative ? -value : value;
     }
     case Kind::Group:
@@ -307,32 +334,20 @@ float PreparedExpression::TermValue(const Run& run, const Term& term, float grou
   return term.Negative != written ? -magnitude : magnitude;
 }
 
-bool PreparedExpression::NameValue(const Run& run, const NameSlot& slot, float& value) const {
-  ScriptValueSource& names = run.Evaluator.Names;
-  const std::type_info& dialect = typeid(names);
-  TVariableList* list = run.Variables;
-  const std::uint64_t serial = list ? list->Serial() : 0;
-  const std::size_t size = list ? list->Count() : 0;
-  if (slot.Dialect != &dialect || slot.ListSerial != serial || slot.ListSize != size) {
-    slot.Dialect = &dialect;
-    slot.ListSerial = serial;
-    slot.ListSize = size;
-    slot.Variable = nullptr;
-    // Whether the dialect, in its own search order, answers this name with the variable.
-    if (TSecondSingle* variable = list ? list->Find(slot.Name) : nullptr) {
-      const float saved = variable->Value;
-      variable->Value = std::bit_cast<float>(kProbeBits);
-      float seen = 0.0f;
-      const bool found = names.GetValue(slot.Name, seen);
-      variable->Value = saved;
-      if (found && std::bit_cast<std::uint32_t>(seen) == kProbeBits) slot.Variable = variable;
-    }
+void PreparedExpression::Learn(ScriptValueSource& names, TVariableList* list, const NameSlot& slot) {
+  slot.Dialect = &typeid(names);
+  slot.ListSerial = list ? list->Serial() : 0;
+  slot.Variable = nullptr;
+  // Whether the dialect, in its own search order, answers this name with the variable.
+  if (TSecondSingle* variable = list ? list->Find(slot.Name) : nullptr) {
+    const float saved = variable->Value;
+    variable->Value = std::bit_cast<float>(kProbeBits);
+    float seen = 0.0f;
+    const bool found = names.GetValue(slot.Name, seen);
+    variable->Value = saved;
+    if (found && std::bit_cast<std::uint32_t>(seen) == kProbeBits) slot.Variable = variable;
   }
-  if (slot.Variable) {
-    value = slot.Variable->Value;
-    return true;
-  }
-  return names.GetValue(slot.Name, value);
+  slot.Named = slot.Variable ? -1 : names.NamedValueIndex(slot.Name);
 }
 
 namespace {
@@ -344,13 +359,25 @@ struct TextHash {
 
 }  // namespace
 
-float EvaluatePreparedText(ScriptEvaluator& evaluator, std::string_view text, TVariableList* variables) {
-  static std::unordered_map<std::string, std::unique_ptr<PreparedExpression>, TextHash, std::equal_to<>> kept;
+struct LooseExpressions::Kept {
+  std::unordered_map<std::string, std::unique_ptr<PreparedExpression>, TextHash, std::equal_to<>> ByText;
+};
+
+LooseExpressions::LooseExpressions() : Texts(std::make_unique<Kept>()) {}
+LooseExpressions::~LooseExpressions() = default;
+
+void LooseExpressions::Clear() {
+  Texts->ByText.clear();
+}
+
+float LooseExpressions::Evaluate(ScriptEvaluator& evaluator, std::string_view text,
+                                 const ExpressionScope& scope) {
+  auto& kept = Texts->ByText;
   if (const auto found = kept.find(text); found != kept.end())
-    return found->second->Evaluate(evaluator, variables);
+    return found->second->Evaluate(evaluator, scope);
   auto prepared = std::make_unique<PreparedExpression>(std::string(text));
-  if (kept.size() >= kMaxLooseExpressions) return prepared->Evaluate(evaluator, variables);
+  if (kept.size() >= kMaxLooseExpressions) return prepared->Evaluate(evaluator, scope);
   // Kept before it runs: a dialect function evaluating inside it may add more texts.
   const PreparedExpression& entry = *kept.emplace(std::string(text), std::move(prepared)).first->second;
-  return entry.Evaluate(evaluator, variables);
+  return entry.Evaluate(evaluator, scope);
 }

@@ -7,15 +7,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include "script/Evaluate.h"
+#include "script/ScriptValues.h"
 
-class TVariableList;
-struct TSecondSingle;
+// Where the names of an expression are read from: the list the walker reads variables from now
+// (the called procedure's locals or the dialect's own table), or none; and whether a variable
+// that GetValue can answer with is named with an operator character (% * + - / |), for only then
+// can a whole text such as "A+B" be a name, which rewriting alone tells.
+struct ExpressionScope {
+  TVariableList* Variables = nullptr;
+  bool OperatorNames = false;
+};
 
 class PreparedExpression {
  public:
@@ -29,9 +37,20 @@ class PreparedExpression {
   [[nodiscard]] const std::string& Text() const { return Text_; }
 
   // The value, as ScriptEvaluator::Evaluate would give it at the evaluator's present depth.
-  // `variables`: the list the walker reads names from now (the called procedure's locals or the
-  // dialect's own table), or null.
-  [[nodiscard]] float Evaluate(ScriptEvaluator& evaluator, TVariableList* variables) const;
+  // Inlined into the walker's hot paths on purpose (the common shapes are a few instructions).
+  [[nodiscard, gnu::always_inline]] float Evaluate(ScriptEvaluator& evaluator,
+                                                   const ExpressionScope& scope) const {
+    // A number or a name alone, the most common expression, is read here at once. A text that
+    // reads as a number is that number even where a variable may be named with operators.
+    if (Plain && evaluator.Depth < kMaxExpressionNesting) return SingleNumber;
+    if (Single == Shape::Name && !scope.OperatorNames && evaluator.Depth < kMaxExpressionNesting) {
+      float value = 0.0f;
+      if (!ReadName(evaluator.Names, scope.Variables, Names[0], value))
+        return 0.0f;  // unknown, signed or not
+      return SingleNegative ? -value : value;
+    }
+    return EvaluateOther(evaluator, scope);
+  }
 
  private:
   enum class Kind : std::uint8_t { Number, Name, Group, Call };
@@ -51,35 +70,75 @@ class PreparedExpression {
   struct Level {
     std::vector<Term> Terms;
     std::string Operators;
+    bool Brackets = false;  // a term is a group or a call
   };
   // A name and what it was last found to be for one dialect and one variable list: a variable
-  // read directly, or a question for the dialect's GetValue.
+  // read directly, a named value of the dialect read by its number, or a question for GetValue.
   struct NameSlot {
     std::string_view Name;
     mutable const std::type_info* Dialect = nullptr;
     mutable std::uint64_t ListSerial = 0;
-    mutable std::size_t ListSize = 0;
     mutable TSecondSingle* Variable = nullptr;
+    mutable int Named = -1;
   };
   struct Run {
     ScriptEvaluator& Evaluator;
     TVariableList* Variables;
+    bool OperatorNames;
   };
+  enum class Shape : std::uint8_t { Other, Number, Name };
+
+  // A name's value in the dialect's search order: found (true) or unknown.
+  [[nodiscard, gnu::always_inline]] static bool ReadName(ScriptValueSource& names, TVariableList* list,
+                                                         const NameSlot& slot, float& value) {
+    const std::uint64_t serial = list ? list->Serial() : 0;
+    if (slot.Dialect != &typeid(names) || slot.ListSerial != serial) Learn(names, list, slot);
+    if (slot.Variable) {
+      value = slot.Variable->Value;
+      return true;
+    }
+    if (slot.Named >= 0) {
+      value = names.NamedValue(slot.Named);
+      return true;
+    }
+    return names.GetValue(slot.Name, value);
+  }
+  // Finds out what a name is for this dialect and this list.
+  static void Learn(ScriptValueSource& names, TVariableList* list, const NameSlot& slot);
+
+  [[nodiscard]] float EvaluateOther(ScriptEvaluator& evaluator, const ExpressionScope& scope) const;
 
   bool Parse(std::string_view text, int nesting, std::uint32_t& levelIndex);
   float EvaluateTop(const Run& run) const;
   float EvaluateLevel(const Run& run, std::uint32_t level, int depth) const;
   float EvaluateCall(const Run& run, const Term& term, int depth) const;
   float TermValue(const Run& run, const Term& term, float groupValue) const;
-  bool NameValue(const Run& run, const NameSlot& slot, float& value) const;
 
   std::string Text_;
   std::vector<Level> Levels;  // Levels[0] is the whole text; empty when not modelled
   std::vector<NameSlot> Names;
+  // The whole text is one number or one name (Names[0]), with or without signs.
+  Shape Single = Shape::Other;
+  bool Plain = false;  // a number as the text stands, which no variable's name can hide
+  bool SingleNegative = false;
+  float SingleNumber = 0.0f;
 };
 
-// Evaluates an expression met outside any statement text (a part a dialect function cuts from
-// its argument, say) through a prepared form kept by its text. Main thread only; past a few
-// thousand texts new ones are prepared for the one evaluation and not kept.
-[[nodiscard]] float EvaluatePreparedText(ScriptEvaluator& evaluator, std::string_view text,
-                                         TVariableList* variables);
+// Expressions met outside any statement text (a part a dialect function cuts from its argument,
+// say), prepared once and kept by their text. Past a few thousand texts new ones are prepared for
+// the one evaluation and not kept. The procedure table keeps one for the stage it holds.
+class LooseExpressions {
+ public:
+  LooseExpressions();
+  ~LooseExpressions();
+  LooseExpressions(const LooseExpressions&) = delete;
+  LooseExpressions& operator=(const LooseExpressions&) = delete;
+
+  [[nodiscard]] float Evaluate(ScriptEvaluator& evaluator, std::string_view text,
+                               const ExpressionScope& scope);
+  void Clear();
+
+ private:
+  struct Kept;
+  std::unique_ptr<Kept> Texts;
+};

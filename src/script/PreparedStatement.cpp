@@ -14,6 +14,13 @@ PreparedJump ReadJump(std::string_view text) {
 
 }  // namespace
 
+PreparedStatement::PreparedStatement(std::string text) : Text_(std::move(text)) {
+  if (StartsWithKeyword("GOTO", Text_))
+    Jump_ = JumpKind::Goto;
+  else if (StartsWithKeyword("IF ", Text_))
+    Jump_ = JumpKind::If;
+}
+
 void PreparedProcedureDeleter::operator()(PreparedProcedure* prepared) const {
   delete prepared;
 }
@@ -29,29 +36,27 @@ std::string_view CommaFieldView(std::string_view text, int n) {
 
 TSecondSingle* PreparedVariable::Find(TVariableList* list) {
   const std::uint64_t serial = list ? list->Serial() : 0;
-  const std::size_t size = list ? list->Count() : 0;
-  if (!Asked || serial != ListSerial || size != ListSize) {
+  if (!Asked || serial != ListSerial) {
     Asked = true;
     ListSerial = serial;
-    ListSize = size;
     Variable = list ? list->Find(Name) : nullptr;
   }
   return Variable;
 }
 
-const PreparedExpression* PreparedStatement::ExpressionAt(std::string_view part, const char* base) {
+const PreparedExpression* PreparedStatement::ExpressionAt(std::string_view part, const char* base,
+                                                          bool unchanged) {
   if (part.data() < base || part.data() + part.size() > base + Text_.size()) return nullptr;
   const auto offset = static_cast<std::size_t>(part.data() - base);
   // A handler that changed the statement under way gets what the changed text says.
-  if (!SameText(std::string_view(Text_).substr(offset, part.size()), part)) return nullptr;
+  if (!unchanged && !SameText(std::string_view(Text_).substr(offset, part.size()), part)) return nullptr;
   for (const Part& known : Parts_)
     if (known.Offset == offset && known.Length == part.size()) return known.Expression.get();
   Parts_.push_back({offset, part.size(), std::make_unique<PreparedExpression>(std::string(part))});
   return Parts_.back().Expression.get();
 }
 
-PreparedStatement::Parts& PreparedStatement::Control() {
-  if (Control_) return *Control_;
+PreparedStatement::Parts& PreparedStatement::ReadControl() {
   Control_ = std::make_unique<Parts>();
   Parts& parts = *Control_;
   const std::string_view text = Text_;
@@ -108,15 +113,26 @@ std::string_view PreparedStatement::BalancedInner() {
   return std::string_view(Text_).substr(BalancedOffset, BalancedLength);
 }
 
-PreparedStatement& PreparedProcedure::Renew(std::size_t index, const std::string& text) {
-  if (index >= Statements.size()) Statements.resize(index + 1);
-  std::unique_ptr<PreparedStatement>& slot = Statements[index];
-  if (slot) Replaced.push_back(std::move(slot));
-  slot = std::make_unique<PreparedStatement>(text);
-  return *slot;
+bool BeginsLoop(std::string_view statement) {
+  // The first letter turns most statements away cheaply.
+  if (statement.empty() || (statement[0] | 0x20) != 'f') return false;
+  return StartsWithKeyword("FOR(", statement);
 }
 
-PreparedStatement& PrepareStatement(const TSecondStringList2& procedure, std::size_t index) {
-  if (!procedure.Prepared) procedure.Prepared.reset(new PreparedProcedure);
-  return procedure.Prepared->At(index, (*procedure.Statements)[index]);
+void PreparedProcedure::Renew(const TStatementList& statements) {
+  for (std::size_t i = 0; i < Statements.size(); ++i) {
+    std::unique_ptr<PreparedStatement>& entry = Statements[i];
+    if (entry && (i >= statements.size() || !SameText(entry->Text(), statements[i])))
+      Replaced.push_back(std::move(entry));
+  }
+  Statements.resize(statements.size());
+  Slots_.clear();
+  Loops_.clear();
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (!Statements[i]) Statements[i] = std::make_unique<PreparedStatement>(statements[i]);
+    Slots_.push_back({Statements[i].get(), statements[i]});
+    if (BeginsLoop(statements[i])) Loops_.push_back(i);
+  }
+  Source = &statements;
+  Revision = statements.Revision();
 }

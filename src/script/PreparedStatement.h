@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "script/PreparedExpression.h"
+#include "script/ScriptText.h"
 #include "script/ScriptValues.h"
 
 // A statement number read from the text: the number, or the script error reading it gives.
@@ -22,12 +23,11 @@ struct PreparedJump {
   const char* Error = nullptr;
 };
 
-// A variable name and the variable it named in the list last asked. Exact: names are only added
-// to a list while its procedure is prepared, and lists are told apart by serial and size.
+// A variable name and the variable it named in the list last asked. Exact: lists, and the states
+// of one list as names are added, are told apart by serial.
 struct PreparedVariable {
   std::string_view Name;
   std::uint64_t ListSerial = 0;
-  std::size_t ListSize = 0;
   bool Asked = false;
   TSecondSingle* Variable = nullptr;
 
@@ -36,29 +36,42 @@ struct PreparedVariable {
 
 class PreparedStatement {
  public:
-  explicit PreparedStatement(std::string text) : Text_(std::move(text)) {}
+  explicit PreparedStatement(std::string text);
   // Views into the text it owns: never copied or moved.
   PreparedStatement(const PreparedStatement&) = delete;
   PreparedStatement& operator=(const PreparedStatement&) = delete;
 
   [[nodiscard]] const std::string& Text() const { return Text_; }
 
+  // The jump the statement begins with, as the jump rows of a command table read it ("GOTO",
+  // else "IF "): what a dialect that tests them first (ScriptWalker::RunJumpsFirst) does with it.
+  enum class JumpKind : std::uint8_t { None, Goto, If };
+  [[nodiscard]] JumpKind Jump() const { return Jump_; }
+
   // Bit r is set when row r of the table claims the statement by its keyword (`claims`(r)),
   // worked out once per table. Tables are static arrays of at most 64 rows, told apart by address.
   template <class Claims>
   [[nodiscard]] std::uint64_t Rows(const void* table, std::size_t count, Claims claims) {
+    if (table == FirstTable) return FirstRows;  // a statement is nearly always walked by one dialect
     for (const auto& [key, rows] : RowSets)
       if (key == table) return rows;
     std::uint64_t rows = 0;
     for (std::size_t r = 0; r < count; ++r)
       if (claims(r)) rows |= std::uint64_t{1} << r;
-    RowSets.emplace_back(table, rows);
+    if (!FirstTable) {
+      FirstTable = table;
+      FirstRows = rows;
+    } else {
+      RowSets.emplace_back(table, rows);
+    }
     return rows;
   }
 
   // The prepared expression of a part of the statement, given as a view into `base` (the text
-  // being executed, equal to Text()); null when the view lies outside it.
-  [[nodiscard]] const PreparedExpression* ExpressionAt(std::string_view part, const char* base);
+  // being executed); null when the view lies outside it. `unchanged`: the text at `base` is known
+  // to be Text() still (no statement was changed since it was handed out), so it is not compared.
+  [[nodiscard]] const PreparedExpression* ExpressionAt(std::string_view part, const char* base,
+                                                       bool unchanged);
 
   // An expression part of a control statement: its text, and its prepared form once asked for.
   struct ExpressionPart {
@@ -84,10 +97,23 @@ class PreparedStatement {
     std::size_t CallRevision = 0;
     TSecondStringList2* Callee = nullptr;
   };
-  [[nodiscard]] Parts& Control();
+  [[nodiscard]] Parts& Control() { return Control_ ? *Control_ : ReadControl(); }
 
   // The text inside the first balanced bracket group, as ScriptLine::BalancedInner reads it.
   [[nodiscard]] std::string_view BalancedInner();
+  // The first group's fields split at every comma, as ScriptLine::Arguments reads them.
+  [[nodiscard]] const std::vector<std::string_view>& ArgumentFields() {
+    if (!FieldsRead) {
+      FieldsRead = true;
+      Fields = SplitFields(FieldBetweenView(Text_, "(", ")", 1), ',');
+    }
+    return Fields;
+  }
+  // The same as an expression part: a command's argument.
+  [[nodiscard]] ExpressionPart& BalancedInnerPart() {
+    if (!InnerPart.Expression) InnerPart.Text = BalancedInner();
+    return InnerPart;
+  }
 
  private:
   struct Part {
@@ -96,10 +122,18 @@ class PreparedStatement {
     std::unique_ptr<PreparedExpression> Expression;
   };
 
+  Parts& ReadControl();
+
   std::string Text_;
-  std::vector<std::pair<const void*, std::uint64_t>> RowSets;
+  JumpKind Jump_ = JumpKind::None;
+  const void* FirstTable = nullptr;
+  std::uint64_t FirstRows = 0;
+  std::vector<std::pair<const void*, std::uint64_t>> RowSets;  // of any further tables
   std::vector<Part> Parts_;
   std::unique_ptr<Parts> Control_;
+  ExpressionPart InnerPart;
+  std::vector<std::string_view> Fields;
+  bool FieldsRead = false;
   bool BalancedRead = false;
   std::size_t BalancedOffset = 0, BalancedLength = 0;
 };
@@ -123,25 +157,47 @@ class PreparedStatement {
   return true;
 }
 
-// A procedure's prepared statements, by index.
+// A procedure's prepared statements, by index. They follow the statement list's revision: when
+// a text was changed (TStatementList::Set), the entries whose text differs are renewed, and the
+// rest are kept.
 class PreparedProcedure {
  public:
-  // The entry for statement `index` as its text stands now.
-  [[nodiscard]] PreparedStatement& At(std::size_t index, const std::string& text) {
-    if (index < Statements.size() && Statements[index] && SameText(Statements[index]->Text(), text))
-      return *Statements[index];
-    return Renew(index, text);
+  // Brings the entries in line with `statements` if they changed since the last look.
+  void Follow(const TStatementList& statements) {
+    if (&statements != Source || statements.Revision() != Revision) Renew(statements);
   }
+  // One statement as the walk meets it: its entry and its text where the list holds it now.
+  struct Slot {
+    PreparedStatement* Entry;
+    std::string_view Text;
+  };
+  // The statements in order (Follow first; valid until the list changes).
+  [[nodiscard]] const Slot* Slots() const { return Slots_.data(); }
+  [[nodiscard]] PreparedStatement& At(std::size_t index) const { return *Slots_[index].Entry; }
+  // The indices of the statements that begin with "FOR(", in order (Follow first).
+  [[nodiscard]] const std::vector<std::size_t>& Loops() const { return Loops_; }
 
  private:
-  PreparedStatement& Renew(std::size_t index, const std::string& text);
+  void Renew(const TStatementList& statements);
 
+  const TStatementList* Source = nullptr;
+  std::uint64_t Revision = 0;
   std::vector<std::unique_ptr<PreparedStatement>> Statements;
-  // Entries of texts rewritten since: a walk further up may still be executing one of them.
+  std::vector<Slot> Slots_;
+  // Entries of texts changed since: a walk further up may still be executing one of them.
   std::vector<std::unique_ptr<PreparedStatement>> Replaced;
+  std::vector<std::size_t> Loops_;
 };
 
-[[nodiscard]] PreparedStatement& PrepareStatement(const TSecondStringList2& procedure, std::size_t index);
+// The prepared statements of a procedure, following its statements.
+[[nodiscard]] inline PreparedProcedure& PreparedStatementsOf(const TSecondStringList2& procedure) {
+  if (!procedure.Prepared) procedure.Prepared.reset(new PreparedProcedure);
+  procedure.Prepared->Follow(*procedure.Statements);
+  return *procedure.Prepared;
+}
+
+// Whether a statement begins a loop, as the FOR preset reads it.
+[[nodiscard]] bool BeginsLoop(std::string_view statement);
 
 // CommaField as a view into the text (the same fields, the same quirk past the last one).
 [[nodiscard]] std::string_view CommaFieldView(std::string_view text, int n);

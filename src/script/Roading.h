@@ -3,9 +3,9 @@
 // random generator. Include this to run scripts; the pieces live in the headers below.
 #pragma once
 
+#include "core/Random.h"
 #include "script/Evaluate.h"
 #include "script/Prepare.h"
-#include "script/Random.h"
 #include "script/ScriptErrors.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptNumbers.h"

@@ -97,7 +97,7 @@ bool LoadStageScript(int stageNumber, TStatementList& statementStore, TProcedure
   const std::string label = Label(*file, root);
   if (labelOut) *labelOut = label;
   TStatementList statements = SplitScriptText(ReadFileBytes(*file, label), label);
-  statementStore.insert(statementStore.end(), statements.begin(), statements.end());
+  for (const std::string& statement : statements) statementStore.push_back(statement);
   PrepareStageStatements(statementStore, procedures, DiskUnitReader(root), label);
   return true;
 }

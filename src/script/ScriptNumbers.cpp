@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/ObjectMath.h"
 #include "script/ScriptErrors.h"
 
 namespace {
@@ -93,7 +94,8 @@ std::optional<std::int32_t> ReadIntegerLiteral(std::string_view text) {
 }
 
 std::int32_t RoundToInteger(float value) {
-  const double rounded = std::nearbyint(static_cast<double>(value));
-  if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) throw ScriptError("value does not fit an integer");
-  return static_cast<std::int32_t>(rounded);
+  // Exactly the floats that round into 32 bits (none lies within half of the limits but outside
+  // them); beyond, or not a number, is an error here where the game's rounding would saturate.
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) throw ScriptError("value does not fit an integer");
+  return RoundToInt32(value);
 }

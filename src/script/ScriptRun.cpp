@@ -5,24 +5,21 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
-#include "objects/EnemyControl.h"
+#include "core/PlaySession.h"
+#include "core/Settings.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "screens/Settings.h"
-#include "screens/State.h"
+#include "script/StageOverlays.h"
 
 namespace {
 
-// Slot counts of the picture lists the commands address; a number outside is a script error.
-constexpr int32_t ElseSlots = 81;
-constexpr int32_t BackSlots = 62;
+// The stage's named values, in the order GetValue tries them.
+constexpr std::array<std::string_view, 5> kStageValueNames = {"TIME", "GETPLAYERX", "GETPLAYERY", "TRUE",
+                                                              "FALSE"};
 
-// A hook a command calls; a script error naming the command when the build left it out.
-template <class F>
-const F& LinkedHook(const F& hook, const ScriptLine& line, const char* what) {
-  if (!hook) line.FailUnlinked(what);
-  return hook;
-}
+// Slot counts of the picture lists the commands address; a number outside is a script error.
+constexpr int32_t ElseSlots = TextureSlotCount(TextureKind::Else);
+constexpr int32_t BackSlots = TextureSlotCount(TextureKind::Back);
 
 }  // namespace
 
@@ -35,11 +32,11 @@ class OpeningHost : public ScriptHost {
   void Run(const TSecondStringList2& opening) { walker_.Run(opening); }
 
   // The two statements only OPENING knows, tested before the stage's own.
-  static const std::array<ScriptCommand<OpeningHost>, 2>& Commands() {
-    static constexpr std::array<ScriptCommand<OpeningHost>, 2> table{{
+  static std::span<const ScriptCommand<OpeningHost>> Commands() {
+    static constexpr auto table = std::to_array<ScriptCommand<OpeningHost>>({
         {"SETLOOP", Match::Prefix, Control::None, &OpeningHost::SetLoop},
         {"SETSHOTMODE", Match::Prefix, Control::None, &OpeningHost::SetShotMode},
-    }};
+    });
     return table;
   }
 
@@ -58,7 +55,7 @@ class OpeningHost : public ScriptHost {
   int SetLoop(const ScriptLine&) { return kNextStatement; }
 
   int SetShotMode(const ScriptLine& line) {
-    TPlayField& field = run_.field_;
+    TPlayField& field = run_.Parts.Field;
     const std::string_view mode = line.Group(1);
     if (mode == "VERTICAL") {
       field.ShotMode = VERTICAL;
@@ -77,81 +74,63 @@ class OpeningHost : public ScriptHost {
 
 // FOR, the END marker and EXIT are not among the stage's statements: they fall through to the
 // procedure call and do nothing.
-const std::array<ScriptCommand<TScriptRun>, 19>& TScriptRun::Commands() {
+std::span<const ScriptCommand<TScriptRun>> TScriptRun::Commands() {
   using C = ScriptCommand<TScriptRun>;
-  static const std::array<C, 19> table = JoinRows<TScriptRun>(JumpRows<TScriptRun>(), std::array<C, 17>{{
-      {"CREATEENEMY", Match::Prefix, Control::None, &TScriptRun::CreateEnemyCommand},
-      {"CREATEBOSS", Match::Prefix, Control::None, &TScriptRun::CreateBossCommand},
-      {"CREATETUKAIMA", Match::Prefix, Control::None, &TScriptRun::CreateTukaimaCommand},
-      AssignmentRow<TScriptRun>(),
-      {"NOVELMODE", Match::Prefix, Control::None, &TScriptRun::NovelModeCommand},
-      {"ADVMODE", Match::Prefix, Control::None, &TScriptRun::AdvModeCommand},
-      {"SETSTAGEOPENINGTEXTURE1", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture1},
-      {"SETSTAGEOPENINGTEXTURE2", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture2},
-      {"SETMUSIC", Match::Prefix, Control::None, &TScriptRun::SetMusicCommand},
-      {"SETBACKGRAPHIC1", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic1},
-      {"SETBACKGRAPHIC2", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic2},
-      {"SETBACKGRAPHIC3", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic3},
-      {"CLEANBULLET", Match::Prefix, Control::None, &TScriptRun::CleanBullet},
-      // Tested before CLEANENEMY, which it begins with.
-      {"CLEANENEMYWITHOUTBOSS", Match::Prefix, Control::None, &TScriptRun::CleanEnemyWithoutBoss},
-      {"CLEANENEMY", Match::Prefix, Control::None, &TScriptRun::CleanEnemy},
-      {"STAGEADJUSTMENT", Match::Prefix, Control::None, &TScriptRun::StageAdjustment},
-      {"SETMAINCOUNT", Match::Prefix, Control::None, &TScriptRun::SetMainCount},
-  }});
+  static const auto table = JoinRows<TScriptRun>(
+      JumpRows<TScriptRun>(),
+      std::to_array<C>({
+          {"CREATEENEMY", Match::Prefix, Control::None, &TScriptRun::CreateEnemyCommand},
+          {"CREATEBOSS", Match::Prefix, Control::None, &TScriptRun::CreateBossCommand},
+          {"CREATETUKAIMA", Match::Prefix, Control::None, &TScriptRun::CreateTukaimaCommand},
+          AssignmentRow<TScriptRun>(),
+          {"NOVELMODE", Match::Prefix, Control::None, &TScriptRun::NovelModeCommand},
+          {"ADVMODE", Match::Prefix, Control::None, &TScriptRun::AdvModeCommand},
+          {"SETSTAGEOPENINGTEXTURE1", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture1},
+          {"SETSTAGEOPENINGTEXTURE2", Match::Prefix, Control::None, &TScriptRun::StageOpeningTexture2},
+          {"SETMUSIC", Match::Prefix, Control::None, &TScriptRun::SetMusicCommand},
+          {"SETBACKGRAPHIC1", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic1},
+          {"SETBACKGRAPHIC2", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic2},
+          {"SETBACKGRAPHIC3", Match::Prefix, Control::None, &TScriptRun::SetBackGraphic3},
+          {"CLEANBULLET", Match::Prefix, Control::None, &TScriptRun::CleanBullet},
+          // Tested before CLEANENEMY, which it begins with.
+          {"CLEANENEMYWITHOUTBOSS", Match::Prefix, Control::None, &TScriptRun::CleanEnemyWithoutBoss},
+          {"CLEANENEMY", Match::Prefix, Control::None, &TScriptRun::CleanEnemy},
+          {"STAGEADJUSTMENT", Match::Prefix, Control::None, &TScriptRun::StageAdjustment},
+          {"SETMAINCOUNT", Match::Prefix, Control::None, &TScriptRun::SetMainCount},
+      }));
   return table;
 }
 
-TScriptRun::TScriptRun(TGraphicsDevice& device, TPlayField& field)
-    : field_(field), walker_(*this, kStageRules, Procedures) {
-  TextWriter = std::make_unique<TSXTextWriter>(&device, 16);
+TScriptRun::TScriptRun(const ScriptRunParts& parts)
+    : FullScreen(parts.Settings.FullScreen), Parts(parts), walker_(*this, kStageRules, Procedures) {
+  TextWriter = std::make_unique<TSXTextWriter>(&parts.Device, 16);
   TextWriter->SetFontHeight(20);
 }
 
-TScriptRun::~TScriptRun() { SaveRecords(); }
-
-void TScriptRun::SaveRecords() {
-  if (!Links.State) return;
-  TSettings values = Links.State->ToSettings();
-  values.FullScreen = FullScreen;
-  const int32_t now = Links.NowMilliseconds ? Links.NowMilliseconds() : Links.StartMilliseconds;
-  (void)WriteSettings((Links.Root / Links.SettingsFile).string(), values, Links.StartMilliseconds, now);
+TScriptRun::~TScriptRun() {
+  SaveRecords();
 }
 
-std::vector<std::string> TScriptRun::MissingLinks() const {
-  std::vector<std::string> missing;
-  auto check = [&](bool set, const char* name) {
-    if (!set) missing.emplace_back(name);
-  };
-  check(Links.State, "State");
-  check(Links.Enemies, "Enemies");
-  check(Links.Background, "Background");
-  check(Links.Textures, "Textures");
-  check(Links.Sound, "Sound");
-  check(bool(Links.PlayerX), "PlayerX");
-  check(bool(Links.PlayerY), "PlayerY");
-  check(bool(Links.DeactivatePlayerShots), "DeactivatePlayerShots");
-  check(bool(Links.CreateEnemy), "CreateEnemy");
-  check(bool(Links.CreateBoss), "CreateBoss");
-  check(bool(Links.CreateTukaima), "CreateTukaima");
-  check(bool(Links.RunNovel), "RunNovel");
-  check(bool(Links.RunAdv), "RunAdv");
-  check(bool(Links.NowMilliseconds), "NowMilliseconds");
-  return missing;
+void TScriptRun::SaveRecords() {
+  TSettings values = Parts.Settings;
+  values.FullScreen = FullScreen;
+  const RecordsFile& records = Parts.Records;
+  const int32_t now = records.NowMilliseconds ? records.NowMilliseconds() : records.StartMilliseconds;
+  (void)WriteSettings((Parts.Root / records.Path).string(), values, records.StartMilliseconds, now);
 }
 
 void TScriptRun::LoadStage(int stageNumber) {
-  if (!FindStageScript(stageNumber, Links.Root)) {
+  if (!FindStageScript(stageNumber, Parts.Root)) {
     // Without its file the stage has nothing to run: no enemies, no banner, no end. Named once.
     const std::string file = "data/Script/Stage" + std::to_string(stageNumber) + ".txt";
     ReportScriptError({file, {}, -1, {}, "the stage script is missing"});
     return;
   }
-  if (Links.Enemies) Links.Enemies->KillAllEnemies();
+  Parts.Objects.KillAllEnemies();
   StatementStore.clear();
   Procedures.Clear();
   std::string label;
-  (void)LoadStageScript(stageNumber, StatementStore, Procedures, Links.Root, &label);
+  (void)LoadStageScript(stageNumber, StatementStore, Procedures, Parts.Root, &label);
   CheckStage(label);
   if (const TSecondStringList2* opening = Procedures.Find("OPENING")) {
     walker_.CurrentLocals = nullptr;
@@ -219,10 +198,10 @@ void TScriptRun::RunFrame() {
     case ModePause:
       return;
     case ModeNovel:
-      if (Links.RunNovel) Links.RunNovel();
+      Scenes.RunNovel();
       return;
     case ModeAdv:
-      if (Links.RunAdv) Links.RunAdv();
+      Scenes.RunAdv();
       return;
     default:
       break;
@@ -243,18 +222,16 @@ void TScriptRun::Unload() {
   // (Mode stays a dialogue mode until a stage loads, and a stage file may be missing).
   DialogueLines = nullptr;
   walker_.CurrentLocals = nullptr;
-  if (Links.Background) Links.Background->Variant = 0;
-  if (Links.Enemies) {
-    Links.Enemies->RemoveAllEnemies();
-    Links.Enemies->ClearBullets();
-  }
-  if (Links.Background) {
-    Links.Background->Layers.Layer1.SetPicture(-1, 0, 0);
-    Links.Background->Layers.Layer2.SetPicture(-1, 0, 0);
-    Links.Background->Layers.Layer3.SetPicture(-1, 0, 0);
-  }
-  if (Links.DeactivatePlayerShots) Links.DeactivatePlayerShots();
-  if (Links.State) Links.State->Reset();
+  TBackGround& background = Parts.Background;
+  background.Variant = 0;
+  Parts.Objects.RemoveAllEnemies();
+  Parts.Objects.ClearBullets();
+  background.Layers.Layer1.SetPicture(-1, 0, 0);
+  background.Layers.Layer2.SetPicture(-1, 0, 0);
+  background.Layers.Layer3.SetPicture(-1, 0, 0);
+  Parts.Objects.DeactivatePlayerShots();
+  Parts.Overlays.Reset();
+  Parts.Session.ResetStage();
 }
 
 int TScriptRun::ExecuteLine(std::string_view statement) {
@@ -272,32 +249,54 @@ bool TScriptRun::RankValue(std::string_view name, float& value) const {
 }
 
 bool TScriptRun::namedValue(std::string_view name, float& value) {
-  if (name == "TIME") {
-    value = float(MainCount);
-  } else if (name == "GETPLAYERX") {
-    value = Links.PlayerX ? Links.PlayerX() : 0.0f;
-  } else if (name == "GETPLAYERY") {
-    value = Links.PlayerY ? Links.PlayerY() : 0.0f;
-  } else if (name == "TRUE") {
-    value = 1;
-  } else if (name == "FALSE") {
-    value = 0;
-  } else {
-    return false;
-  }
+  const int index = NamedValueIndex(name);
+  if (index < 0) return false;
+  value = stageValue(index);
   return true;
+}
+
+float TScriptRun::stageValue(int index) const {
+  switch (index) {
+    case 0:
+      return float(MainCount);
+    case 1:
+      return Parts.Objects.PlayerX();
+    case 2:
+      return Parts.Objects.PlayerY();
+    case 3:
+      return 1.0f;
+    default:
+      return 0.0f;
+  }
+}
+
+int TScriptRun::NamedValueIndex(std::string_view name) {
+  for (std::size_t k = 0; k < kStageValueNames.size(); ++k)
+    if (name == kStageValueNames[k]) return int(k);
+  return -1;
+}
+
+float TScriptRun::NamedValue(int index) {
+  float value = 0.0f;
+  if (walker_.LocalValue(kStageValueNames[std::size_t(index)], value)) return value;
+  return stageValue(index);
 }
 
 // ---- Commands
 
-int TScriptRun::create(const ScriptLine& line, const std::function<void(TSecondStringList2&)>& make) {
-  const auto& maker = LinkedHook(make, line, "the makers of enemies, bosses and familiars are");
-  if (TSecondStringList2* procedure = Procedures.Find(line.Group(1))) maker(*procedure);
+int TScriptRun::create(const ScriptLine& line, void (TStageField::*make)(TSecondStringList2&)) {
+  if (TSecondStringList2* procedure = Procedures.Find(line.Group(1))) (Parts.Objects.*make)(*procedure);
   return kNextStatement;
 }
-int TScriptRun::CreateEnemyCommand(const ScriptLine& line) { return create(line, Links.CreateEnemy); }
-int TScriptRun::CreateBossCommand(const ScriptLine& line) { return create(line, Links.CreateBoss); }
-int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) { return create(line, Links.CreateTukaima); }
+int TScriptRun::CreateEnemyCommand(const ScriptLine& line) {
+  return create(line, &TStageField::CreateEnemy);
+}
+int TScriptRun::CreateBossCommand(const ScriptLine& line) {
+  return create(line, &TStageField::CreateBoss);
+}
+int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) {
+  return create(line, &TStageField::CreateTukaima);
+}
 
 bool TScriptRun::StartScene(std::string_view procedureName, uint8_t mode) {
   TSecondStringList2* procedure = Procedures.Find(procedureName);
@@ -305,38 +304,42 @@ bool TScriptRun::StartScene(std::string_view procedureName, uint8_t mode) {
   Mode = mode;
   DialogueLines = procedure;
   DialogueIndex = 0;
-  if (Links.State) Links.State->WindowFrames = 0;
+  Parts.Overlays.WindowFrames = 0;
   return true;
 }
 
 int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
-  (void)LinkedHook(mode == ModeNovel ? Links.RunNovel : Links.RunAdv, line, "the dialogue scenes are");
-  (void)line.Linked(Links.State, "the play state is");
   (void)StartScene(line.Group(1), mode);
   return kNextStatement;
 }
-int TScriptRun::NovelModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeNovel); }
-int TScriptRun::AdvModeCommand(const ScriptLine& line) { return enterDialogue(line, ModeAdv); }
+int TScriptRun::NovelModeCommand(const ScriptLine& line) {
+  return enterDialogue(line, ModeNovel);
+}
+int TScriptRun::AdvModeCommand(const ScriptLine& line) {
+  return enterDialogue(line, ModeAdv);
+}
 
 int TScriptRun::stageOpeningTexture(const ScriptLine& line, int which) {
   const int32_t n = line.IntegerArgument(0);
   if (n < 0 || n >= ElseSlots) line.Fail("picture number out of range");
-  TState& state = line.Linked(Links.State, "the play state is");
-  if (!line.Linked(Links.Textures, "the picture table is").Get(TextureKind::Else, n)) return kNextStatement;
-  (which == 1 ? state.StageBannerPicture1 : state.StageBannerPicture2) = n;
-  state.StageBannerTimer = 0;
+  if (!Parts.Textures.Get(TextureKind::Else, n)) return kNextStatement;
+  TStageOverlays& overlays = Parts.Overlays;
+  (which == 1 ? overlays.StageBannerPicture1 : overlays.StageBannerPicture2) = n;
+  overlays.StageBannerTimer = 0;
   return kNextStatement;
 }
-int TScriptRun::StageOpeningTexture1(const ScriptLine& line) { return stageOpeningTexture(line, 1); }
-int TScriptRun::StageOpeningTexture2(const ScriptLine& line) { return stageOpeningTexture(line, 2); }
+int TScriptRun::StageOpeningTexture1(const ScriptLine& line) {
+  return stageOpeningTexture(line, 1);
+}
+int TScriptRun::StageOpeningTexture2(const ScriptLine& line) {
+  return stageOpeningTexture(line, 2);
+}
 
 int TScriptRun::SetMusicCommand(const ScriptLine& line) {
   const int32_t n = line.IntegerArgument(0);
-  TState& state = line.Linked(Links.State, "the play state is");
-  TSoundKit& sound = line.Linked(Links.Sound, "the sound kit is");
-  if (!state.WhetherMusic) return kNextStatement;
-  state.PlayMusic(n);
-  sound.Channels[0].PlayLooped();
+  if (!Parts.Settings.WhetherMusic) return kNextStatement;
+  if (Parts.Music) Parts.Music->PlayMusic(n);
+  Parts.Sound.Channels[0].PlayLooped();
   return kNextStatement;
 }
 
@@ -345,30 +348,36 @@ int TScriptRun::setBackGraphic(const ScriptLine& line, int layer) {
   const int32_t type = line.RoundedArgument(1);
   const int32_t alpha = line.RoundedArgument(2);
   if (n < 0 || n >= BackSlots) line.Fail("picture number out of range");
-  TBackGround& background = line.Linked(Links.Background, "the background is");
-  if (!line.Linked(Links.Textures, "the picture table is").Get(TextureKind::Back, n)) return kNextStatement;
-  TMostBackGroundPicture& layers = background.Layers;
+  if (!Parts.Textures.Get(TextureKind::Back, n)) return kNextStatement;
+  TMostBackGroundPicture& layers = Parts.Background.Layers;
   (layer == 1 ? layers.Layer1 : (layer == 2 ? layers.Layer2 : layers.Layer3)).SetPicture(n, type, alpha);
   return kNextStatement;
 }
-int TScriptRun::SetBackGraphic1(const ScriptLine& line) { return setBackGraphic(line, 1); }
-int TScriptRun::SetBackGraphic2(const ScriptLine& line) { return setBackGraphic(line, 2); }
-int TScriptRun::SetBackGraphic3(const ScriptLine& line) { return setBackGraphic(line, 3); }
+int TScriptRun::SetBackGraphic1(const ScriptLine& line) {
+  return setBackGraphic(line, 1);
+}
+int TScriptRun::SetBackGraphic2(const ScriptLine& line) {
+  return setBackGraphic(line, 2);
+}
+int TScriptRun::SetBackGraphic3(const ScriptLine& line) {
+  return setBackGraphic(line, 3);
+}
 
-int TScriptRun::CleanBullet(const ScriptLine& line) {
-  line.Linked(Links.Enemies, "the enemy lists are").ClearBullets();
+// The field and stage-clear commands, shared with the novel scenes.
+int TScriptRun::CleanBullet(const ScriptLine&) {
+  Parts.Objects.ClearBullets();
   return kNextStatement;
 }
-int TScriptRun::CleanEnemyWithoutBoss(const ScriptLine& line) {
-  line.Linked(Links.Enemies, "the enemy lists are").KillAllEnemiesExceptBosses();
+int TScriptRun::CleanEnemyWithoutBoss(const ScriptLine&) {
+  Parts.Objects.KillAllEnemiesExceptBosses();
   return kNextStatement;
 }
-int TScriptRun::CleanEnemy(const ScriptLine& line) {
-  line.Linked(Links.Enemies, "the enemy lists are").KillAllEnemies();
+int TScriptRun::CleanEnemy(const ScriptLine&) {
+  Parts.Objects.KillAllEnemies();
   return kNextStatement;
 }
-int TScriptRun::StageAdjustment(const ScriptLine& line) {
-  line.Linked(Links.State, "the play state is").StartStageClear();
+int TScriptRun::StageAdjustment(const ScriptLine&) {
+  Parts.Session.StartStageClear();
   return kNextStatement;
 }
 int TScriptRun::SetMainCount(const ScriptLine& line) {

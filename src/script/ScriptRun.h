@@ -3,59 +3,64 @@
 // and writes the settings and records file when the game closes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
+#include "script/Dialogue.h"
 #include "script/Roading.h"
+#include "script/StageLinks.h"
 
+class PlaySession;
 class TBackGround;
-class TEnemyControl;
 class TGraphicsDevice;
+class TInputKit;
 class TSoundKit;
-class TState;
+class TSoundList;
 class TSXTextWriter;
 class TTextureList;
+struct TSettings;
+struct TStageOverlays;
 
-// The rest of the game as the stage runner reaches it. The game sets every one (MissingLinks
-// lists those that are not); a test may leave some out, and a stage command that needs a missing
-// one is then a script error naming the command, never a silent no-op.
-struct ScriptRunLinks {
-  TState* State = nullptr;
-  TEnemyControl* Enemies = nullptr;
-  TBackGround* Background = nullptr;
-  TTextureList* Textures = nullptr;
-  TSoundKit* Sound = nullptr;
-  std::function<float()> PlayerX, PlayerY;        // the ship's position for GETPLAYERX/Y
-  std::function<void()> DeactivatePlayerShots;  // the stage unload stops every shot and bomb shot
-  // The creation commands hand the procedure object to the new enemy, boss or familiar.
-  std::function<void(TSecondStringList2& procedure)> CreateEnemy, CreateBoss, CreateTukaima;
-  // The dialogue walkers, run by RunFrame in the novel and adventure modes.
-  std::function<void()> RunNovel, RunAdv;
-  // The records write at shutdown: the clock at start-up and now, in milliseconds.
+// Where the records go when the game closes: the settings file, and the clock (milliseconds) at
+// start-up and now, for the running-time total.
+struct RecordsFile {
+  std::filesystem::path Path = "data/information.ini";  // relative to the runner's Root
   int32_t StartMilliseconds = 0;
-  std::function<int32_t()> NowMilliseconds;
-  std::filesystem::path SettingsFile = "data/information.ini";
-  std::filesystem::path Root;  // the folder that holds data/ (empty: the working directory)
+  std::function<int32_t()> NowMilliseconds;  // none: the running time stands still
+};
+
+// The parts of the game the stage and its scenes work on. The composition root owns them all.
+struct ScriptRunParts {
+  TGraphicsDevice& Device;   // the dialogue lines' text writer draws on it
+  TPlayField& Field;         // the shot mode the stage's OPENING sets
+  PlaySession& Session;      // the stage clear, and the stage values the unload resets
+  TStageOverlays& Overlays;  // banners, the dialogue page
+  TStageField& Objects;      // the enemy lists and the ship
+  TBackGround& Background;   // the picture layers
+  TTextureList& Textures;
+  TSoundKit& Sound;
+  TSoundList& Sounds;                 // the adventure scenes' sound effects
+  TInputKit& Input;                   // pages are turned with the shot button or Ctrl
+  const TSettings& Settings;          // the music switch and level; the records written at shutdown
+  TStageExit& Exit;                   // GAMETERMINATE
+  TBackgroundMusic* Music = nullptr;  // none: the stage runs silent
+  std::filesystem::path Root;         // the folder that holds data/ (empty: the working directory)
+  RecordsFile Records;
 };
 
 class TScriptRun : public ScriptHost {
  public:
-  // device: the dialogue lines' text writer draws on it. field receives the shot mode the stage's
-  // OPENING sets.
-  TScriptRun(TGraphicsDevice& device, TPlayField& field);
+  explicit TScriptRun(const ScriptRunParts& parts);
   // Writes the settings and records file (SaveRecords) before anything is released.
   ~TScriptRun() override;
   TScriptRun(const TScriptRun&) = delete;
   TScriptRun& operator=(const TScriptRun&) = delete;
-
-  ScriptRunLinks Links;
 
   // Prepares Stage<n>.txt and its units, runs OPENING, then TIME := 0, ModeGame, Loaded. A
   // missing stage file changes nothing.
@@ -63,24 +68,33 @@ class TScriptRun : public ScriptHost {
   // One frame: nothing unless loaded; by Mode: pause nothing, the dialogue walkers, or TIME + 1
   // and a walk of Main.
   void RunFrame();
-  // Leaves the stage: procedures, enemies, bullets, layers, shots and the play state's stage
-  // values. Mode and Loaded stay as they are; DialogueLines, which pointed into the procedures,
-  // is cleared with them.
+  // Leaves the stage: procedures, enemies, bullets, layers, shots, the overlays and the session's
+  // stage values. Mode and Loaded stay as they are; DialogueLines, which pointed into the
+  // procedures, is cleared with them.
   void Unload();
   // Starts the dialogue scene of the named procedure (ModeNovel or ModeAdv): its statements
-  // become DialogueLines from index 0 and the play state's window opens. False, changing
-  // nothing, when there is no such procedure. NOVELMODE, ADVMODE and a boss's NOVELMODE.
+  // become DialogueLines from index 0 and the dialogue window opens. False, changing nothing,
+  // when there is no such procedure. NOVELMODE, ADVMODE and a boss's NOVELMODE.
   bool StartScene(std::string_view procedureName, uint8_t mode);
-  // The shutdown write of data/information.ini from the play state.
+  // The last ship is lost: from now on neither the stage nor its enemies run their scripts, until
+  // the next stage loads.
+  void StopScripts() { Loaded = false; }
+  // The shutdown write of data/information.ini from the settings and records.
   void SaveRecords();
-  // The names of the links that are not set; the game checks at start-up that none is missing.
-  [[nodiscard]] std::vector<std::string> MissingLinks() const;
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override;
   // RANK alone: the last name every dialect tries, so a script's own variable called RANK hides
   // it (the bullet dialect, whose stage names come before its variables, asks its variables first).
   bool RankValue(std::string_view name, float& value) const;
+  // The stage's named values (TIME, GETPLAYERX, GETPLAYERY, TRUE, FALSE) by number, each exactly
+  // as GetValue answers its name; the other dialects read them through these too.
+  [[nodiscard]] int NamedValueIndex(std::string_view name) override;
+  [[nodiscard]] float NamedValue(int index) override;
+  // GetValue's first step: a variable of the procedure the stage's walk is calling just now.
+  [[nodiscard]] bool CallLocalValue(std::string_view name, float& value) const {
+    return walker_.LocalValue(name, value);
+  }
 
   int32_t MainCount = 0;  // TIME
   // RANK, the difficulty of the game being played (RankEasy … RankLunatic); the shell sets it
@@ -96,13 +110,19 @@ class TScriptRun : public ScriptHost {
   std::unique_ptr<TSXTextWriter> TextWriter;
   bool Loaded = false;
 
+  // What the stage works on, as the composition root gave it.
+  const ScriptRunParts Parts;
+  // The stage's novel and adventure walkers, run by RunFrame in their modes.
+  TDialogueScenes Scenes{*this};
+
   [[nodiscard]] ScriptWalker& Walker() { return walker_; }
 
  private:
   friend class OpeningHost;
+  friend class TDialogueScenes;  // the scenes share the field, bullet and stage-clear commands
 
   // The stage dialect's statements, tested in this order.
-  static const std::array<ScriptCommand<TScriptRun>, 19>& Commands();
+  static std::span<const ScriptCommand<TScriptRun>> Commands();
 
   // The stage commands, one handler per row of the command table.
   int CreateEnemyCommand(const ScriptLine& line);
@@ -128,13 +148,13 @@ class TScriptRun : public ScriptHost {
   void CheckStage(const std::string& label) const;
   void CheckStageProcedure(const TSecondStringList2& procedure) const;
 
-  int create(const ScriptLine& line, const std::function<void(TSecondStringList2&)>& make);
+  int create(const ScriptLine& line, void (TStageField::*make)(TSecondStringList2&));
   int enterDialogue(const ScriptLine& line, uint8_t mode);
   int stageOpeningTexture(const ScriptLine& line, int which);
   int setBackGraphic(const ScriptLine& line, int layer);
   bool namedValue(std::string_view name, float& value);
+  [[nodiscard]] float stageValue(int index) const;
 
-  TPlayField& field_;
   ScriptWalker walker_;
   bool mainStopped_ = false;  // MAIN's walk ran away: the stage's timeline stops until the next load
 };

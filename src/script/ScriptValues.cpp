@@ -1,5 +1,7 @@
 #include "script/ScriptValues.h"
 
+#include "script/PreparedExpression.h"
+
 namespace {
 
 std::uint64_t NextListSerial = 0;
@@ -14,7 +16,9 @@ bool HasOperatorCharacter(std::string_view name) {
 
 TVariableList::TVariableList() : Serial_(++NextListSerial) {}
 
-TVariableList::~TVariableList() { LiveOperatorNames -= OperatorNames; }
+TVariableList::~TVariableList() {
+  if (TableOperatorNames) *TableOperatorNames -= OperatorNames_;
+}
 
 TProcedureTable::TProcedureTable() : Revision_(++NextTableRevision) {}
 
@@ -27,10 +31,11 @@ TSecondSingle* TVariableList::Find(std::string_view name) {
 
 TSecondSingle& TVariableList::Add(std::string name) {
   if (HasOperatorCharacter(name)) {
-    ++OperatorNames;
-    ++LiveOperatorNames;
+    ++OperatorNames_;
+    if (TableOperatorNames) ++*TableOperatorNames;
   }
   Entries.push_back({std::move(name), std::make_unique<TSecondSingle>()});
+  Serial_ = ++NextListSerial;
   return *Entries.back().Variable;
 }
 
@@ -61,6 +66,11 @@ bool TProcedureTable::Attach(std::string_view name, std::unique_ptr<TSecondStrin
   if (found == Index.end()) return false;
   Revision_ = ++NextTableRevision;
   if (Entries[found->second].Procedure) ++Generation_;
+  if (procedure) {
+    TVariableList& locals = *procedure->Locals;
+    locals.TableOperatorNames = &OperatorNames_;
+    OperatorNames_ += locals.OperatorNames_;
+  }
   Entries[found->second].Procedure = std::move(procedure);
   return true;
 }
@@ -70,4 +80,14 @@ void TProcedureTable::Clear() {
   Revision_ = ++NextTableRevision;
   Index.clear();
   Entries.clear();
+  if (Loose_) Loose_->Clear();
+}
+
+LooseExpressions& TProcedureTable::Loose() const {
+  if (!Loose_) Loose_.reset(new LooseExpressions);
+  return *Loose_;
+}
+
+void LooseExpressionsDeleter::operator()(LooseExpressions* expressions) const {
+  delete expressions;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ struct TSecondSingle {
 // Ordered names, each holding one variable; lookup is case-insensitive and the first match wins
 // (a name may be declared twice; the positional order still counts both). Names are only added
 // while a procedure is prepared; prepared statements remember what a name found by the list's
-// serial number and size.
+// serial number.
 class TVariableList {
  public:
   TVariableList();
@@ -34,30 +35,81 @@ class TVariableList {
   [[nodiscard]] std::size_t Count() const { return Entries.size(); }
   [[nodiscard]] TSecondSingle& At(std::size_t index) { return *Entries[index].Variable; }
   [[nodiscard]] const std::string& NameAt(std::size_t index) const { return Entries[index].Name; }
-  // Unique for the life of the process: a list made later at the same address has another one.
+  // Unique for the life of the process and renewed with every name added: a list made later at
+  // the same address, or the same list grown, has another one.
   [[nodiscard]] std::uint64_t Serial() const { return Serial_; }
 
-  // Whether any live list holds a name spelled with an operator character (% * + - / |). Only
-  // then can a whole expression such as "A+B" be a variable's name.
-  [[nodiscard]] static bool OperatorNamesExist() { return LiveOperatorNames != 0; }
+  // How many of its names are spelled with an operator character (% * + - / |). Only such a name
+  // can make a whole expression such as "A+B" a variable's name.
+  [[nodiscard]] std::size_t OperatorNames() const { return OperatorNames_; }
 
  private:
+  friend class TProcedureTable;
   struct Entry {
     std::string Name;
     std::unique_ptr<TSecondSingle> Variable;  // own cell: references stay valid as the list grows
   };
   std::vector<Entry> Entries;
   std::uint64_t Serial_;
-  std::size_t OperatorNames = 0;
-  static inline std::size_t LiveOperatorNames = 0;  // over every live list
+  std::size_t OperatorNames_ = 0;
+  std::size_t* TableOperatorNames = nullptr;  // the count of the procedure table holding the list
 };
 
-using TStatementList = std::vector<std::string>;
+// Statement texts, read like a vector. A text is changed only through Set, which moves the
+// revision on: what was read from the texts (the walker's prepared statements) checks the revision
+// instead of the texts.
+class TStatementList {
+ public:
+  using const_iterator = std::vector<std::string>::const_iterator;
+
+  TStatementList() = default;
+  TStatementList(std::initializer_list<std::string> texts) : Texts(texts) {}
+  template <class Iterator>
+  TStatementList(Iterator first, Iterator last) : Texts(first, last) {}
+
+  [[nodiscard]] std::size_t size() const { return Texts.size(); }
+  [[nodiscard]] bool empty() const { return Texts.empty(); }
+  [[nodiscard]] const std::string& operator[](std::size_t index) const { return Texts[index]; }
+  [[nodiscard]] const std::string& front() const { return Texts.front(); }
+  [[nodiscard]] const std::string& back() const { return Texts.back(); }
+  [[nodiscard]] const_iterator begin() const { return Texts.begin(); }
+  [[nodiscard]] const_iterator end() const { return Texts.end(); }
+  friend bool operator==(const TStatementList& a, const TStatementList& b) { return a.Texts == b.Texts; }
+
+  void push_back(std::string text) {
+    Texts.push_back(std::move(text));
+    ++Revision_;
+  }
+  template <class Iterator>
+  void assign(Iterator first, Iterator last) {
+    Texts.assign(first, last);
+    ++Revision_;
+  }
+  void clear() {
+    Texts.clear();
+    ++Revision_;
+  }
+  void Set(std::size_t index, std::string text) {
+    Texts[index] = std::move(text);
+    ++Revision_;
+  }
+  // Moves on with every change of the texts.
+  [[nodiscard]] std::uint64_t Revision() const { return Revision_; }
+
+ private:
+  std::vector<std::string> Texts;
+  std::uint64_t Revision_ = 0;
+};
 
 // What the walker read once from a procedure's statement texts (PreparedStatement.h).
 class PreparedProcedure;
 struct PreparedProcedureDeleter {
   void operator()(PreparedProcedure* prepared) const;
+};
+// Expressions prepared outside statements (PreparedExpression.h).
+class LooseExpressions;
+struct LooseExpressionsDeleter {
+  void operator()(LooseExpressions* expressions) const;
 };
 
 // A prepared procedure. Each list sits in its own cell so an interpreter can hold a procedure's
@@ -98,6 +150,12 @@ class TProcedureTable {
     return Entries[index].Procedure.get();
   }
 
+  // Whether a variable of any procedure held here is named with an operator character.
+  [[nodiscard]] bool HasOperatorNames() const { return OperatorNames_ != 0; }
+  // The expressions the walkers of this stage evaluate outside statements; emptied with the
+  // procedures.
+  [[nodiscard]] LooseExpressions& Loose() const;
+
  private:
   struct Entry {
     std::string Name;
@@ -113,6 +171,9 @@ class TProcedureTable {
   };
   [[nodiscard]] const Entry* Lookup(std::string_view name) const;
 
+  // Before the entries: the procedures' lists count down in it as they go.
+  std::size_t OperatorNames_ = 0;
+  mutable std::unique_ptr<LooseExpressions, LooseExpressionsDeleter> Loose_;
   std::vector<Entry> Entries;
   std::unordered_map<std::string, std::size_t, Hash, Equal> Index;
   std::size_t Generation_ = 0;

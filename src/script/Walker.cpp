@@ -84,13 +84,13 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
   Restore<int> current(CurrentIndex);
   Restore<PreparedStatement*> prepared(Current);
   Restore<const char*> preparedText(CurrentText);
+  Restore<const TStatementList*> preparedList(CurrentList);
+  Restore<std::uint64_t> preparedRevision(CurrentRevision);
   ++ActiveWalks;
   CurrentIndex = static_cast<int>(index);
   try {
-    if (Prepared) {
-      Current = &PrepareStatement(procedure, index);
-      CurrentText = statements[index].data();
-    }
+    if (Prepared)
+      EnterPrepared(PreparedStatementsOf(procedure), statements, index);  // following the statements
     return Host.ExecuteLine(statements[index]);
   } catch (ScriptError& error) {
     if (StatementsRun > StatementLimit) RanAway_ = true;
@@ -102,15 +102,23 @@ std::optional<int> ScriptWalker::RunSingle(const TSecondStringList2& procedure, 
 
 void ScriptWalker::ForPreset(const TSecondStringList2& procedure) {
   const TStatementList& statements = *procedure.Statements;
-  for (std::size_t i = 0; i < statements.size(); ++i) {
-    // Every walk scans the whole list: the first letter turns most statements away cheaply.
-    if (statements[i].empty() || (statements[i][0] | 0x20) != 'f') continue;
-    if (!StartsWithKeyword("FOR(", statements[i])) continue;
-    try {
-      if (Prepared) {
-        PresetLoopPrepared(PrepareStatement(procedure, i));
-        continue;
+  if (Prepared) {
+    PreparedProcedure& prepared = PreparedStatementsOf(procedure);
+    // By index: nothing run here changes statements, but the list is read afresh all the same.
+    for (std::size_t k = 0; k < prepared.Loops().size(); ++k) {
+      const std::size_t i = prepared.Loops()[k];
+      try {
+        PresetLoopPrepared(prepared.At(i));
+      } catch (ScriptError& error) {
+        LocateError(error, procedure, i);
+        throw;
       }
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (!BeginsLoop(statements[i])) continue;
+    try {
       const std::string_view group = FieldBetweenView(statements[i], "(", ")", 1);
       TSecondSingle* variable = FindVariable(CommaField(group, 1));
       if (!variable) continue;  // a FOR that runs reports the missing variable itself
@@ -126,43 +134,94 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
   Restore<int> current(CurrentIndex);
   Restore<PreparedStatement*> prepared(Current);
   Restore<const char*> preparedText(CurrentText);
-  if (forPreset) ForPreset(procedure);
+  Restore<const TStatementList*> preparedList(CurrentList);
+  Restore<std::uint64_t> preparedRevision(CurrentRevision);
+  // The FOR preset; most procedures have no loop, and the prepared ones know it.
+  if (forPreset && (!Prepared || !PreparedStatementsOf(procedure).Loops().empty())) ForPreset(procedure);
+  if (Prepared) {
+    WalkPrepared(procedure, firstIndex);
+    return;
+  }
   const TStatementList& statements = *procedure.Statements;
   const auto count = static_cast<long>(statements.size());
   long i = static_cast<long>(firstIndex) - 1;
   int result = kNextStatement;
   for (;;) {
-    if (result == kLeaveProcedure) return;
     const long from = i;
     i = result >= 0 ? result : i + 1;
     if (i >= count) {
-      if (result >= 0 && Rules.JumpPastEnd == PastEndRule::IsScriptError) {
-        ScriptError error("jump to statement " + std::to_string(i) + " past the end of the procedure");
-        LocateError(error, procedure, static_cast<std::size_t>(from));
-        throw error;
-      }
+      if (result >= 0) PastEnd(procedure, i, from);
       return;
     }
     CurrentIndex = static_cast<int>(i);
     try {
-      if (++StatementsRun > StatementLimit) {
-        throw ScriptError(
-            "more than " + std::to_string(StatementLimit) +
-            " statements in one walk: a loop without end? The enemy, bullet or MAIN that ran it "
-            "stops its script until the stage loads again");
-      }
-      if (Prepared) {
-        Current = &PrepareStatement(procedure, static_cast<std::size_t>(i));
-        CurrentText = statements[i].data();
-      }
+      if (++StatementsRun > StatementLimit) FailStatementLimit();
       result = Host.ExecuteLine(statements[i]);
     } catch (ScriptError& error) {
       LocateError(error, procedure, static_cast<std::size_t>(i));
       throw;
     }
-    if (result < 0 && result != kLeaveProcedure) result = kNextStatement;
+    if (result == kLeaveProcedure) return;
+    if (result < 0) result = kNextStatement;
     if (i == count - 1) return;  // the walk ends after the last statement, whatever it returned
   }
+}
+
+void ScriptWalker::WalkPrepared(const TSecondStringList2& procedure, int firstIndex) {
+  const TStatementList& statements = *procedure.Statements;
+  PreparedProcedure& entries = PreparedStatementsOf(procedure);
+  const PreparedProcedure::Slot* slots = entries.Slots();
+  const auto count = static_cast<long>(statements.size());
+  long i = static_cast<long>(firstIndex) - 1;
+  int result = kNextStatement;
+  CurrentList = &statements;  // nested walks put it back when they end
+  for (;;) {
+    const long from = i;
+    i = result >= 0 ? result : i + 1;
+    if (i >= count) {
+      if (result >= 0) PastEnd(procedure, i, from);
+      return;
+    }
+    CurrentIndex = static_cast<int>(i);
+    try {
+      if (++StatementsRun > StatementLimit) FailStatementLimit();
+      const PreparedProcedure::Slot& slot = slots[i];
+      Current = slot.Entry;
+      CurrentText = slot.Text.data();
+      CurrentRevision = statements.Revision();
+      const PreparedStatement::JumpKind jump =
+          JumpsFirst ? slot.Entry->Jump() : PreparedStatement::JumpKind::None;
+      if (jump == PreparedStatement::JumpKind::If) {
+        result = ExecuteIf(*slot.Entry);
+      } else if (jump == PreparedStatement::JumpKind::Goto) {
+        result = Jump(slot.Entry->Control().Group2);
+      } else {
+        result = Host.ExecuteLine(slot.Text);
+        // Only a dialect's command can change a statement of the list (a boss rewrites one).
+        entries.Follow(statements);
+        slots = entries.Slots();
+      }
+    } catch (ScriptError& error) {
+      LocateError(error, procedure, static_cast<std::size_t>(i));
+      throw;
+    }
+    if (result == kLeaveProcedure) return;
+    if (result < 0) result = kNextStatement;
+    if (i == count - 1) return;  // the walk ends after the last statement, whatever it returned
+  }
+}
+
+void ScriptWalker::PastEnd(const TSecondStringList2& procedure, long index, long from) const {
+  if (Rules.JumpPastEnd != PastEndRule::IsScriptError) return;
+  ScriptError error("jump to statement " + std::to_string(index) + " past the end of the procedure");
+  LocateError(error, procedure, static_cast<std::size_t>(from));
+  throw error;
+}
+
+void ScriptWalker::FailStatementLimit() const {
+  throw ScriptError("more than " + std::to_string(StatementLimit) +
+                    " statements in one walk: a loop without end? The enemy, bullet or MAIN that ran it "
+                    "stops its script until the stage loads again");
 }
 
 int ScriptWalker::JumpTarget(std::string_view text) const {
@@ -177,15 +236,7 @@ TSecondSingle* ScriptWalker::FindVariable(std::string_view name) const {
   return OwnVariables ? OwnVariables->Find(name) : nullptr;
 }
 
-bool ScriptWalker::LocalValue(std::string_view name, float& value) const {
-  const TSecondSingle* variable = FindVariable(name);
-  if (!variable) return false;
-  value = variable->Value;
-  return true;
-}
-
-int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
-  if (PreparedStatement* prepared = PreparedFor(statement)) return ExecutePreparedControl(control, *prepared);
+int ScriptWalker::ExecuteControlText(Control control, std::string_view statement) {
   switch (control) {
     case Control::Goto:
       return JumpTarget(FieldBetweenView(statement, "(", ")", 2));
@@ -235,8 +286,7 @@ int ScriptWalker::ExecuteControl(Control control, std::string_view statement) {
   return kNotThisCommand;
 }
 
-int ScriptWalker::CallProcedure(std::string_view statement) {
-  if (PreparedStatement* prepared = PreparedFor(statement)) return CallPrepared(*prepared);
+int ScriptWalker::CallProcedureText(std::string_view statement) {
   const std::size_t open = statement.find('(');
   const std::string_view name =
       open != std::string_view::npos ? statement.substr(0, open) : statement.substr(0, statement.find(';'));
@@ -278,7 +328,22 @@ std::string_view ScriptLine::BalancedInner() const {
   return Text.substr(open + 1, *close - open - 1);
 }
 
+float ScriptWalker::EvaluateBalancedInner(std::string_view statement) {
+  // Through the prepared part while the statement is the one prepared, unchanged under way.
+  if (PreparedStatement* prepared = PreparedFor(statement); prepared && CurrentUnchanged())
+    return EvaluatePart(*prepared, prepared->BalancedInnerPart());
+  return Evaluate(ScriptLine(*this, statement).BalancedInner());
+}
+
 std::string_view ScriptLine::Argument(std::size_t k) const {
+  if (PreparedStatement* prepared = Walker.PreparedFor(Text); prepared && Walker.CurrentUnchanged()) {
+    // The fields were split once; the same offsets in the text being executed.
+    const std::vector<std::string_view>& fields = prepared->ArgumentFields();
+    if (k >= fields.size()) return {};
+    const std::string_view field = fields[k];
+    if (!field.data()) return field;
+    return Text.substr(static_cast<std::size_t>(field.data() - prepared->Text().data()), field.size());
+  }
   const auto arguments = Arguments();
   return k < arguments.size() ? arguments[k] : std::string_view();
 }

@@ -89,9 +89,13 @@ class ScriptWalker {
   void UsePreparedStatements(bool use);
   // The prepared form of the statement being executed, when `statement` is that statement.
   [[nodiscard]] PreparedStatement* PreparedFor(std::string_view statement) const {
-    return Current && statement.data() == CurrentText && statement.size() == Current->Text().size()
-               ? Current
-               : nullptr;
+    return Current && statement.data() == CurrentText && statement.size() == Current->Text().size() ? Current
+                                                                                                    : nullptr;
+  }
+  // Whether no statement of the list being walked was changed since the statement being executed
+  // was handed to the dialect: its text is then the prepared one.
+  [[nodiscard]] bool CurrentUnchanged() const {
+    return CurrentList && CurrentList->Revision() == CurrentRevision;
   }
 
   // A top-level walk: FOR preset, then the statements from the dialect's first index. A script
@@ -109,15 +113,39 @@ class ScriptWalker {
   std::optional<int> RunSingle(const TSecondStringList2& procedure, std::size_t index);
 
   // Control statements and the procedure call, for command tables.
-  int ExecuteControl(Control control, std::string_view statement);
-  int CallProcedure(std::string_view statement);
+  int ExecuteControl(Control control, std::string_view statement) {
+    if (PreparedStatement* prepared = PreparedFor(statement))
+      return ExecutePreparedControl(control, *prepared);
+    return ExecuteControlText(control, statement);
+  }
+  // The same for the statement being executed, through its prepared form (WalkerPrepared.cpp).
+  int ExecutePreparedControl(Control control, PreparedStatement& statement);
+  int CallProcedure(std::string_view statement) {
+    if (PreparedStatement* prepared = PreparedFor(statement)) {
+      // "BEGIN;", "END;", ELSE and unknown names do nothing, and every walk meets two of them.
+      const PreparedStatement::Parts& parts = prepared->Control();
+      if (!parts.Callee && parts.CallTable == &Procedures && parts.CallRevision == Procedures.Revision())
+        return kNextStatement;
+      return CallPrepared(*prepared);
+    }
+    return CallProcedureText(statement);
+  }
+  // The argument of a command, the text inside the first balanced bracket group of the
+  // statement being executed, evaluated (ScriptLine::EvaluateBalancedInner).
+  [[nodiscard]] float EvaluateBalancedInner(std::string_view statement);
 
   // The variable an assignment or FOR names: in the current local list while a call is active,
   // otherwise in the dialect's own table (none for the stage).
   [[nodiscard]] TSecondSingle* FindVariable(std::string_view name) const;
   // A name read in an expression, looked up where FindVariable looks: the first step of every
   // dialect's GetValue except the bullet's, which tries its own names first.
-  [[nodiscard]] bool LocalValue(std::string_view name, float& value) const;
+  [[nodiscard]] bool LocalValue(std::string_view name, float& value) const {
+    if (!CurrentLocals && !OwnVariables) return false;  // the stage between its calls
+    const TSecondSingle* variable = FindVariable(name);
+    if (!variable) return false;
+    value = variable->Value;
+    return true;
+  }
 
   [[nodiscard]] float Evaluate(std::string_view expression) { return Evaluator.Evaluate(expression); }
   [[nodiscard]] bool CheckCondition(std::string_view condition) {
@@ -126,6 +154,11 @@ class ScriptWalker {
   [[nodiscard]] ScriptEvaluator& GetEvaluator() { return Evaluator; }
   [[nodiscard]] const DialectRules& GetRules() const { return Rules; }
   [[nodiscard]] const TProcedureTable& GetProcedures() const { return Procedures; }
+
+  // Set by a dialect whose ExecuteLine tests the jump rows (GOTO, then IF) before anything else
+  // and does nothing more with a statement they claim, as the language has every dialect do:
+  // prepared jumps are then run here without asking the dialect.
+  void RunJumpsFirst(bool jumpsFirst) { JumpsFirst = jumpsFirst; }
 
   void SetStatementLimit(long limit) { StatementLimit = limit; }
   void SetCallDepthLimit(int limit) { CallDepthLimit = limit; }
@@ -146,16 +179,83 @@ class ScriptWalker {
   };
 
   void Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
+  // The same walk through the prepared statements: the loop every scripted object runs each frame.
+  void WalkPrepared(const TSecondStringList2& procedure, int firstIndex);
+  // A jump at or past the end: the end of the walk, or a script error (the dialect's rule).
+  void PastEnd(const TSecondStringList2& procedure, long index, long from) const;
+  [[noreturn]] void FailStatementLimit() const;
+  // Makes statement `index` the one being executed through its prepared form (the entries
+  // following the statements).
+  void EnterPrepared(PreparedProcedure& entries, const TStatementList& statements, std::size_t index) {
+    Current = &entries.At(index);
+    CurrentText = statements[index].data();
+    CurrentList = &statements;
+    CurrentRevision = statements.Revision();
+  }
   void ForPreset(const TSecondStringList2& procedure);
   [[nodiscard]] int JumpTarget(std::string_view text) const;
   // The FOR preset of one loop, control statements and calls through the prepared forms
   // (WalkerPrepared.cpp).
   void PresetLoopPrepared(PreparedStatement& statement);
-  int ExecutePreparedControl(Control control, PreparedStatement& statement);
+  int ExecuteControlText(Control control, std::string_view statement);
+  int CallProcedureText(std::string_view statement);
   int CallPrepared(PreparedStatement& statement);
-  [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part);
-  [[nodiscard]] int Jump(const PreparedJump& jump) const;
-  [[nodiscard]] TVariableList* VisibleVariables() const { return CurrentLocals ? CurrentLocals : OwnVariables; }
+  [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part) {
+    return EvaluatePart(statement, part, Scope());
+  }
+  [[nodiscard, gnu::always_inline]] float EvaluatePart(PreparedStatement& statement,
+                                                       PreparedStatement::ExpressionPart& part,
+                                                       const ExpressionScope& scope) {
+    if (part.Expression) return part.Expression->Evaluate(Evaluator, scope);
+    return EvaluateNewPart(statement, part);
+  }
+  [[nodiscard]] float EvaluateNewPart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part);
+  [[nodiscard]] static int Jump(const PreparedJump& jump) {
+    if (jump.Error) throw ScriptError(jump.Error);
+    return jump.Target;
+  }
+  // IF, through its prepared parts: the most common statement of all.
+  int ExecuteIf(PreparedStatement& statement) {
+    PreparedStatement::Parts& parts = statement.Control();
+    bool holds = false;
+    if (parts.Comparison >= 0) {
+      const ExpressionScope scope = Scope();
+      const float left = EvaluatePart(statement, parts.Left, scope);
+      const float right = EvaluatePart(statement, parts.Right, scope);
+      // "<>", "<=", ">=", "=", "<", ">"
+      switch (parts.Comparison) {
+        case 0:
+          holds = left != right;
+          break;
+        case 1:
+          holds = left <= right;
+          break;
+        case 2:
+          holds = left >= right;
+          break;
+        case 3:
+          holds = left == right;
+          break;
+        case 4:
+          holds = left < right;
+          break;
+        default:
+          holds = left > right;
+          break;
+      }
+    }
+    if (holds) return Rules.IfTrueTakesFirstGroup ? Jump(parts.Group1) : kNextStatement;
+    const int target = Jump(parts.Group2);
+    if (target <= CurrentIndex) throw ScriptError("IF without a balanced block end");
+    return target;
+  }
+  [[nodiscard]] TVariableList* VisibleVariables() const {
+    return CurrentLocals ? CurrentLocals : OwnVariables;
+  }
+  [[nodiscard]] ExpressionScope Scope() const {
+    TVariableList* variables = VisibleVariables();
+    return {variables, Procedures.HasOperatorNames() || (variables && variables->OperatorNames() != 0)};
+  }
 
   ScriptHost& Host;
   DialectRules Rules;
@@ -169,8 +269,11 @@ class ScriptWalker {
   int CallDepth = 0;
   int CurrentIndex = -1;  // statement being executed in the innermost walk
   bool Prepared = true;
-  PreparedStatement* Current = nullptr;  // prepared form of that statement
-  const char* CurrentText = nullptr;     // and where its text lies
+  bool JumpsFirst = false;
+  PreparedStatement* Current = nullptr;         // prepared form of that statement
+  const char* CurrentText = nullptr;            // and where its text lies
+  const TStatementList* CurrentList = nullptr;  // the list it belongs to, at this revision
+  std::uint64_t CurrentRevision = 0;
   Shortcut Shortcut_{*this};
 };
 
@@ -186,6 +289,8 @@ class ScriptLine {
   [[nodiscard]] std::string_view Group(int n = 1) const { return FieldBetweenView(Text, "(", ")", n); }
   // The text inside the first balanced bracket group; "" when there is none.
   [[nodiscard]] std::string_view BalancedInner() const;
+  // Evaluate(BalancedInner()): a command's one argument.
+  [[nodiscard]] float EvaluateBalancedInner() const { return Walker.EvaluateBalancedInner(Text); }
   // The first group's fields split at every comma; argument k (0-based) is "" when missing.
   [[nodiscard]] std::vector<std::string_view> Arguments() const { return SplitFields(Group(1), ','); }
   [[nodiscard]] std::string_view Argument(std::size_t k) const;
@@ -198,19 +303,6 @@ class ScriptLine {
   [[nodiscard]] std::int32_t RoundedArgument(std::size_t k) const;
 
   [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError(reason); }
-
-  // The command word (up to "(" or ";"), for the errors that name the command.
-  [[nodiscard]] std::string_view CommandWord() const { return Text.substr(0, Text.find_first_of("(;")); }
-  // A script error naming the command whose part of the game is not linked.
-  [[noreturn]] void FailUnlinked(const char* what) const {
-    Fail(std::string(CommandWord()) + ": " + what + " not linked");
-  }
-  // The part of the game a command works on; FailUnlinked when the build left it out.
-  template <class T>
-  T& Linked(T* part, const char* what) const {
-    if (!part) FailUnlinked(what);
-    return *part;
-  }
 };
 
 // How a statement is matched to a table entry.
@@ -265,27 +357,30 @@ template <class Host>
 }
 
 // Tries the rows in order; kNotThisCommand when no row claims the statement. A statement being
-// walked remembers which rows claim it: the table must be a static array.
+// walked remembers which rows claim it, by where the rows lie: the table (an array, or a span
+// over one) must be static.
 template <class Host, class Table>
 [[nodiscard]] int TryCommandTable(Host& host, const Table& table, ScriptWalker& walker,
                                   std::string_view statement) {
-  const ScriptLine line(walker, statement);
-  auto run = [&](const ScriptCommand<Host>& command) {
-    return command.Builtin != Control::None ? walker.ExecuteControl(command.Builtin, statement)
-                                            : (host.*command.Handler)(line);
-  };
   constexpr std::size_t kMaxRememberedRows = 64;
-  if (PreparedStatement* prepared = walker.PreparedFor(statement); prepared && table.size() <= kMaxRememberedRows) {
+  if (PreparedStatement* prepared = walker.PreparedFor(statement);
+      prepared && table.size() <= kMaxRememberedRows) {
     const auto claims = [&](std::size_t r) { return RowMatches(table[r], statement); };
-    for (std::uint64_t rows = prepared->Rows(&table, table.size(), claims); rows != 0; rows &= rows - 1) {
-      const int result = run(table[static_cast<std::size_t>(std::countr_zero(rows))]);
+    for (std::uint64_t rows = prepared->Rows(std::data(table), table.size(), claims); rows != 0;
+         rows &= rows - 1) {
+      const ScriptCommand<Host>& command = table[static_cast<std::size_t>(std::countr_zero(rows))];
+      const int result = command.Builtin != Control::None
+                             ? walker.ExecutePreparedControl(command.Builtin, *prepared)
+                             : (host.*command.Handler)(ScriptLine(walker, statement));
       if (result != kNotThisCommand) return result;
     }
     return kNotThisCommand;
   }
+  const ScriptLine line(walker, statement);
   for (const auto& command : table) {
     if (!RowMatches(command, statement)) continue;
-    const int result = run(command);
+    const int result = command.Builtin != Control::None ? walker.ExecuteControl(command.Builtin, statement)
+                                                        : (host.*command.Handler)(line);
     if (result != kNotThisCommand) return result;
   }
   return kNotThisCommand;

@@ -18,44 +18,23 @@ class Restore {
   T Saved;
 };
 
-bool Compare(int comparison, float left, float right) {
-  switch (comparison) {
-    case 0:
-      return left != right;
-    case 1:
-      return left <= right;
-    case 2:
-      return left >= right;
-    case 3:
-      return left == right;
-    case 4:
-      return left < right;
-    default:
-      return left > right;
-  }
-}
-
 }  // namespace
 
 float ScriptWalker::Shortcut::Evaluate(ScriptEvaluator& evaluator, std::string_view expression) {
-  TVariableList* variables = Walker.VisibleVariables();
+  const ExpressionScope scope = Walker.Scope();
   if (Walker.Current) {
-    if (const PreparedExpression* prepared = Walker.Current->ExpressionAt(expression, Walker.CurrentText))
-      return prepared->Evaluate(evaluator, variables);
+    if (const PreparedExpression* prepared =
+            Walker.Current->ExpressionAt(expression, Walker.CurrentText, Walker.CurrentUnchanged()))
+      return prepared->Evaluate(evaluator, scope);
   }
-  return EvaluatePreparedText(evaluator, expression, variables);
+  return Walker.Procedures.Loose().Evaluate(evaluator, expression, scope);
 }
 
-float ScriptWalker::EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part) {
-  if (!part.Expression) part.Expression = statement.ExpressionAt(part.Text, statement.Text().data());
+float ScriptWalker::EvaluateNewPart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part) {
+  part.Expression = statement.ExpressionAt(part.Text, statement.Text().data(), true);
   // An empty part that is no view into the text ("FOR(I)" has no start) is read as text.
   if (!part.Expression) return Evaluate(part.Text);
-  return part.Expression->Evaluate(Evaluator, VisibleVariables());
-}
-
-int ScriptWalker::Jump(const PreparedJump& jump) const {
-  if (jump.Error) throw ScriptError(jump.Error);
-  return jump.Target;
+  return part.Expression->Evaluate(Evaluator, Scope());
 }
 
 void ScriptWalker::PresetLoopPrepared(PreparedStatement& statement) {
@@ -70,18 +49,8 @@ int ScriptWalker::ExecutePreparedControl(Control control, PreparedStatement& sta
   switch (control) {
     case Control::Goto:
       return Jump(parts.Group2);
-    case Control::If: {
-      bool holds = false;
-      if (parts.Comparison >= 0) {
-        const float left = EvaluatePart(statement, parts.Left);
-        const float right = EvaluatePart(statement, parts.Right);
-        holds = Compare(parts.Comparison, left, right);
-      }
-      if (holds) return Rules.IfTrueTakesFirstGroup ? Jump(parts.Group1) : kNextStatement;
-      const int target = Jump(parts.Group2);
-      if (target <= CurrentIndex) throw ScriptError("IF without a balanced block end");
-      return target;
-    }
+    case Control::If:
+      return ExecuteIf(statement);
     case Control::For: {
       TSecondSingle* variable = parts.LoopVariable.Find(VisibleVariables());
       if (!variable) throw ScriptError("FOR variable does not exist");

@@ -1,13 +1,4 @@
 // The frame driver: pacing, system keys, the update of the current screen, rendering.
-#include <new>
-
-#include "backgrounds/Back.h"
-#include "objects/EnemyControl.h"
-#include "screens/Opening.h"
-#include "player/PlayerControl.h"
-#include "screens/State.h"
-#include "screens/Title.h"
-#include "script/ScriptRun.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "shell/GAME.h"
@@ -58,91 +49,54 @@ void TForm1::RunFrame(double now) {
 
   // Each test sees AppMode as it is at that moment, so a screen that hands over to a later-tested
   // one lets that one run in the same frame.
-  if (App.AppMode == Playing) {
-    if (scriptRun_->Mode == ModeAdv) {
-      UpdateAdventure();
-    } else {
-      try {
-        UpdatePlay();
-      } catch (const std::bad_alloc&) {
-        // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
-      }
-    }
-  }
-  if (App.AppMode == Title) title_->Update();
-  if (App.AppMode == Opening) opening_->Update();
+  GameRoot& game = *root_;
+  if (App.AppMode == Playing) game.RunPlayFrame();
+  if (App.AppMode == Title) game.TitleScreen.Update();
+  if (App.AppMode == Opening) game.OpeningScreen.Update();
 
-  state_->DrawFps(Pacer.CurrentFps);
+  game.State.DrawFps(Pacer.CurrentFps);
 
   const FastForwardKeys ff = readFastForward(*input_);
   bool extraStep = false;
   renderedLastFrame_ = Pacer.ShouldRender(ff, extraStep);
-  if (extraStep) background_->AnimationFrame += 1;
-  if (renderedLastFrame_) background_->PresentFrame(ProcessMessages);
+  if (extraStep) game.Background.AnimationFrame += 1;
+  if (renderedLastFrame_) game.Background.PresentFrame(ProcessMessages);
 
   (void)Pacer.CountFrame(Clock());
 }
 
 void TForm1::HandleSystemKeys() {
+  GameRoot& game = *root_;
+  TTitle& title = game.TitleScreen;
+  TScriptRun& runner = game.ScriptRun;
   input_->Poll();
   if (App.InputCooldown > 0) App.InputCooldown -= 1;
   const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(App.ShotButton);
-  if (shotKey && App.InputCooldown == 0 && App.AppMode == Playing && scriptRun_->Mode == ModePause)
-    scriptRun_->Mode = ModeGame;
+  if (shotKey && App.InputCooldown == 0 && App.AppMode == Playing && runner.Mode == ModePause)
+    runner.Mode = ModeGame;
 
   const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(App.PauseButton);
   if (pauseKey && App.InputCooldown == 0) {
     if (App.AppMode == Title) {
       // From the main menu's quit item the back key closes the window; from anywhere else it
       // brings the main menu with the cursor on that item.
-      if (title_->Screen == TTitle::MainMenu && title_->Cursor == TTitle::QuitItem) {
+      if (title.Screen == TTitle::MainMenu && title.Cursor == TTitle::QuitItem) {
         Close();
       } else {
-        title_->Screen = TTitle::MainMenu;
-        title_->Cursor = TTitle::QuitItem;
+        title.Screen = TTitle::MainMenu;
+        title.Cursor = TTitle::QuitItem;
       }
       App.InputCooldown = 30;
     } else if (App.AppMode == Playing) {
-      if (scriptRun_->Mode == ModeGame) {
-        scriptRun_->Mode = ModePause;
+      if (runner.Mode == ModeGame) {
+        runner.Mode = ModePause;
       } else {
         // Paused or in a dialogue scene: leave the stage, unranked, for the title's main menu.
-        scriptRun_->Unload();
-        App.AppMode = Title;
-        if (state_->Hooks.ShowTitleMainMenu) state_->Hooks.ShowTitleMainMenu(0);
+        game.LeaveForTitle(0);
       }
       App.InputCooldown = 30;
     }
   }
   const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(App.QuitButton);
   if (quitKey && App.InputCooldown == 0) Close();
-}
-
-void TForm1::UpdatePlay() {
-  // A paused frame shows the play field as it stood: layers, objects and overlays are drawn,
-  // nothing moves or acts.
-  if (scriptRun_->Mode == ModePause)
-    background_->DrawLayersStill();
-  else
-    background_->UpdateAndDrawLayers(false);
-  scriptRun_->RunFrame();
-  players_->Update();
-  enemies_->Process();
-  state_->Update();
-  players_->DrawSlowMarker();
-}
-
-void TForm1::UpdateAdventure() {
-  background_->UpdateAndDrawLayers(true);
-  scriptRun_->RunFrame();
-  state_->Update();
-}
-
-void TForm1::GameStart(int gameType) {
-  // The special script tells a story: it plays at Normal whatever difficulty was chosen last.
-  scriptRun_->Rank = gameType == TTitle::SpecialScriptType ? int32_t(RankNormal) : state_->Difficulty;
-  scriptRun_->LoadStage(gameType);
-  background_->PrepareForGameType(gameType);
-  state_->Reset();
-  state_->BeginGame(gameType);
 }

@@ -1,34 +1,23 @@
-// The main window: owns the platform kits, every manager of the game and the values they share
-// (the screen switch, the play field), runs the two-stage start-up (window first, then the
-// loading sequence behind the loading picture), drives one frame per call of the idle handler,
-// and releases everything in order at shutdown.
+// The main window: owns the platform kits and the values the managers share (the screen switch,
+// the play field), makes the game's managers through the composition root in the two-stage
+// start-up (window first, then the loading sequence behind the loading picture), drives one
+// frame per call of the idle handler, and releases everything in order at shutdown.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "objects/GameValues.h"
+#include "core/GameFolders.h"
+#include "core/GameValues.h"
 #include "platform/Input.h"
 #include "shell/FramePacer.h"
+#include "shell/GameRoot.h"
 
 class TGraphicsDevice;
 class TKitTexture;
-class TTextureList;
-class TBackGround;
-class TSoundKit;
-class TSoundList;
 class TMusicPlayer;
-class TState;
-class TScriptRun;
-class TEnemyControl;
-class TTitle;
-class TOpening;
-class TDialogueScenes;
-class TPlayerControl;
-struct ObjectContext;
+class TSoundKit;
 
 // The window caption, UTF-8 here; the window receives it as Shift-JIS.
 inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
@@ -36,28 +25,23 @@ inline constexpr const char* GameCaption = "オーブウィーヴ Ver1.01";
 class TForm1 {
  public:
   struct Options {
-    bool headless = false;  // hidden window, no message boxes, no sound card (orbweave_sim, tests)
+    bool headless = false;   // hidden window, no message boxes, no sound card (orbweave_sim, tests)
     bool fixedSeed = false;  // seed the game's generator with `seed` instead of the clock
     uint32_t seed = 1;
-    // Runs between the wiring and the link check of the loading sequence (tests break a link here
-    // to see the game refuse to start).
-    std::function<void(TForm1&)> beforeLinkCheck;
   };
 
-  explicit TForm1(const Options& options);
+  // `folders` says where the settings and records file and the player's other files are: data/
+  // of the game folder in the working directory (the default), or the player's home.
+  explicit TForm1(const Options& options, GameFolders folders = {});
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
   // Window creation: the device in window mode, 640 × 480, and the start time.
   [[nodiscard]] bool FormCreate();
-  // The one-shot loading sequence; AppMode stays Loading until it ends. When a link between the
-  // managers is missing it names them, asks the window to close and StartupFailed is set.
+  // The one-shot loading sequence: the game's managers made through its composition root
+  // (Root()), behind the loading picture; AppMode stays Loading until it ends.
   void Timer1Timer();
-  [[nodiscard]] bool StartupFailed() const { return startupFailed_; }
-  // The links between the managers that are not set, each named by its owner
-  // ("ScriptRun.CreateBoss"); empty once the loading sequence has wired everything.
-  [[nodiscard]] std::vector<std::string> MissingLinks() const;
   // Release of the managers, in order.
   void FormDestroy();
 
@@ -68,17 +52,13 @@ class TForm1 {
   void RunFrame(double now);
 
   void HandleSystemKeys();
-  void UpdatePlay();
-  void UpdateAdventure();
 
-  // Starts a stage: the stage file of that type at the play state's Difficulty (what its scripts
-  // read as RANK), the background chosen by type, the play state. The caller sets AppMode to
-  // Playing first.
-  void GameStart(int gameType);
+  // The game folder and the player's files (settings and records, script error log, replays).
+  [[nodiscard]] const GameFolders& Folders() const { return folders_; }
 
   // Asks the message loop to end; the window then closes and shuts down.
   void Close() { closeRequested_ = true; }
-  [[nodiscard]] bool CloseRequested() const { return closeRequested_; }
+  [[nodiscard]] bool CloseRequested() const;
 
   // Seconds until the next frame is due, for the main loop's wait.
   [[nodiscard]] double SecondsUntilDue() const;
@@ -96,47 +76,29 @@ class TForm1 {
 
   [[nodiscard]] TGraphicsDevice* Device() const { return device_.get(); }
   [[nodiscard]] TInputKit& Input() { return *input_; }
-  [[nodiscard]] TBackGround* Background() const { return background_.get(); }
-  [[nodiscard]] TTextureList* Textures() const { return textures_.get(); }
   [[nodiscard]] TSoundKit* Sound() const { return sound_.get(); }
-  [[nodiscard]] TSoundList* Sounds() const { return sounds_.get(); }
-  [[nodiscard]] TMusicPlayer* Music() const;
-  [[nodiscard]] TState* State() const { return state_.get(); }
-  [[nodiscard]] TScriptRun* ScriptRun() const { return scriptRun_.get(); }
-  [[nodiscard]] TEnemyControl* Enemies() const { return enemies_.get(); }
-  [[nodiscard]] TTitle* TitleScreen() const { return title_.get(); }
-  [[nodiscard]] TOpening* OpeningScreen() const { return opening_.get(); }
-  [[nodiscard]] TPlayerControl* Players() const { return players_.get(); }
-  [[nodiscard]] ObjectContext* Objects() const { return objects_.get(); }
+  // The game's managers: null until the loading sequence has made them, and after FormDestroy.
+  [[nodiscard]] GameRoot* Root() const { return root_.get(); }
   [[nodiscard]] int StartMilliseconds() const { return startMilliseconds_; }
   [[nodiscard]] bool Rendered() const { return renderedLastFrame_; }
 
   static constexpr long double FrameInterval = 0.01666666667L;  // seconds per frame
 
  private:
-  void showLoadingPicture();
-  void wireManagers();
+  void showLoadingPicture(TBackGround& background);
+  // The stage runner's start-up routine, run as soon as the tables and the background exist.
+  void loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music);
 
   Options options_;
+  GameFolders folders_;
   std::unique_ptr<TGraphicsDevice> device_;
   std::unique_ptr<TInputKit> input_;
   std::unique_ptr<TSoundKit> sound_;
-  std::unique_ptr<TTextureList> textures_;
-  std::unique_ptr<TSoundList> sounds_;
-  std::unique_ptr<TState> state_;  // owns the music player
-  std::unique_ptr<TScriptRun> scriptRun_;
-  std::unique_ptr<TEnemyControl> enemies_;
-  std::unique_ptr<TTitle> title_;
-  std::unique_ptr<TOpening> opening_;
-  std::unique_ptr<TDialogueScenes> dialogue_;  // the stage runner's novel and adventure walkers
-  std::unique_ptr<ObjectContext> objects_;  // what every game object reaches of the managers
-  std::unique_ptr<TPlayerControl> players_;
-  std::unique_ptr<TBackGround> background_;
+  std::unique_ptr<GameRoot> root_;
   std::unique_ptr<TKitTexture> loadingPicture_;
   int startMilliseconds_ = 0;
   bool loaded_ = false;
   bool closeRequested_ = false;
-  bool startupFailed_ = false;
   bool renderedLastFrame_ = false;
 };
 

@@ -1,15 +1,22 @@
 // Program entry of the game: the window, its loading sequence, then the frame loop until the
-// window closes. The game takes no arguments and finds its data relative to the working folder.
+// window closes. The game takes no arguments; it finds its data in the game folder it is started
+// in, or installed, beside its own programs (GameFolders.h).
 #include <cstdio>
 
+#include "core/GameFolders.h"
 #include "platform/App.h"
+#include "script/ScriptErrors.h"
 #include "shell/GAME.h"
 
 int main(int, char**) {
+  const GameFolders folders = FindGameFolders();
+  if (!EnterGameFolder(folders)) return 1;
+  (void)PreparePlayerFolder(folders);
+  SetScriptErrorLogPath(folders.PlayerFile("script_errors.log").string());
   if (!platform::InitVideo()) return 1;
   int status = 0;
   {
-    TForm1 form(TForm1::Options{});
+    TForm1 form(TForm1::Options{}, folders);
     if (!form.FormCreate()) {
       platform::ShowMessage("orbweave", "Could not open an OpenGL 3.3 window.");
       platform::Shutdown();
@@ -19,7 +26,6 @@ int main(int, char**) {
     platform::PumpEvents();
     platform::SleepMilliseconds(1);
     form.Timer1Timer();
-    if (form.StartupFailed()) status = 1;  // a missing link, already reported
 
     while (!form.CloseRequested()) {
       if (platform::PumpEvents().quitRequested) break;

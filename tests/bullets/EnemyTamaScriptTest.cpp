@@ -21,7 +21,7 @@ class ScriptBulletTest : public GameWorld {
   TEnemyTamaScript* Make(float b1 = 0, float b2 = 0, float b3 = 0) {
     TSecondStringList2* p = runner.Procedures.Find("P");
     EXPECT_NE(p, nullptr);
-    auto bullet = context.Makers.ScriptBullet(*p, b1, b2, b3);
+    auto bullet = context.Makers.MakeScriptBullet(*p, b1, b2, b3);
     auto* raw = static_cast<TEnemyTamaScript*>(bullet.get());
     context.AddBullet(std::move(bullet));
     return raw;

@@ -1,6 +1,9 @@
 // Enemy bullets: the picture and radius rules, drawing, the removal boxes, the names they offer
 // to expressions, the turning kinds' frame counters; and the explosion's cells.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "bullets/EnemyExplosion.h"
 #include "bullets/EnemyTama.h"
@@ -70,6 +73,27 @@ TEST_F(BulletTest, DrawTurnsTheSpriteOnlyWhenThePictureTurns) {
   const auto turned = QuadCorners(35, 8, 30);
   EXPECT_NEAR(Quads()[1].v[0].x, turned[0].x, 1e-4);
   EXPECT_NEAR(Quads()[1].v[0].y, turned[0].y, 1e-4);
+}
+
+TEST_F(BulletTest, ABulletDrawnFrameAfterFrameQueuesTheCornersOfItsAngleThen) {
+  // The turn of the last angle is kept between draws; every draw must still queue exactly the
+  // corners of the angle it has then, whatever came before (-0 and 0 differ in their sine).
+  TEnemyBullet1 rice = Plain(25, 30);
+  const float angles[] = {30, 30, 45.5f, 30, -0.0f, 0.0f, -0.0f, 1e30f, NAN, NAN, 30};
+  for (const float angle : angles) {
+    rice.Angle = angle;
+    rice.Draw();
+  }
+  ASSERT_EQ(Quads().size(), std::size(angles));
+  for (std::size_t k = 0; k < std::size(angles); ++k) {
+    const auto expected = QuadCorners(35, 8, angles[k]);
+    for (std::size_t c = 0; c < 4; ++c) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(Quads()[k].v[c].x), std::bit_cast<std::uint32_t>(expected[c].x))
+          << "draw " << k << " corner " << c;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(Quads()[k].v[c].y), std::bit_cast<std::uint32_t>(expected[c].y))
+          << "draw " << k << " corner " << c;
+    }
+  }
 }
 
 TEST_F(BulletTest, RemovalBoxesFollowTheShotMode) {

@@ -1,8 +1,7 @@
-// A whole play field for the object tests, headless: the real managers (picture and sound tables,
-// background with its scene, play state, stage runner, enemy lists, player control) on a null
-// graphics back end and a sound kit without a device, linked through one ObjectContext as the
-// main window links them. Pictures are small generated ones whose size tells which they are;
-// sounds are short generated waves. A stage is given as script text.
+// A whole game for the tests, headless: every manager made and linked by the game's own
+// composition root (GameRoot) on a null graphics back end and a sound kit without a device, with
+// no music player. Pictures are small generated ones whose size tells which they are; sounds are
+// short generated waves. A stage is given as script text, in a scratch folder of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,17 +16,12 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
+#include "common/CapturedErrors.h"
 #include "common/ScratchFolder.h"
-#include "objects/EnemyControl.h"
-#include "objects/ObjectContext.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "player/PlayerControl.h"
-#include "screens/Music.h"
-#include "screens/State.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptRun.h"
+#include "shell/GameRoot.h"
 
 namespace worldtest {
 
@@ -38,57 +32,49 @@ inline std::unique_ptr<TKitTexture> MakePicture(int width, int height) {
   return texture;
 }
 
-// Script errors collected instead of printed.
-class ErrorLog {
+// The background music as the game asks for it, written down ("play 3", "wave", "release").
+class MusicLog final : public TBackgroundMusic {
  public:
-  ErrorLog() {
-    ForgetReportedScriptErrors();
-    previous_ = SetScriptErrorSink([this](const ScriptErrorReport& r) { Reports.push_back(r); });
-  }
-  ~ErrorLog() {
-    SetScriptErrorSink(previous_);
-    ForgetReportedScriptErrors();
-  }
-  ErrorLog(const ErrorLog&) = delete;
-  ErrorLog& operator=(const ErrorLog&) = delete;
-  [[nodiscard]] bool Mentions(const std::string& text) const {
-    return std::any_of(Reports.begin(), Reports.end(),
-                       [&](const ScriptErrorReport& r) { return r.Reason.find(text) != std::string::npos; });
-  }
-  std::vector<ScriptErrorReport> Reports;
+  explicit MusicLog(std::vector<std::string>& calls) : calls_(calls) {}
+  void PlayMusic(int n) override { calls_.push_back("play " + std::to_string(n)); }
+  void PlayWaveMusic() override { calls_.push_back("wave"); }
+  void ReleaseStream() override { calls_.push_back("release"); }
 
  private:
-  ScriptErrorSink previous_;
+  std::vector<std::string>& calls_;
 };
 
 class GameWorld : public ::testing::Test {
  protected:
-  // Picture sizes: bullets 10 + n wide and 8 high (slot 7 left empty), enemies 32 + n, the halo
-  // 64, the explosion sheet 256 × 64, the ship 32 × 48, the marker 64, items 16.
   GameWorld() {
-    sounds.Sounds.resize(SoundListCount);
-    for (int n = 0; n < SoundListCount; ++n)
-      sounds.Sounds[size_t(n)] = TSoundWave::FromSamples(std::vector<int16_t>(44100 * 2, int16_t(100 + n)));
     BindFixedChannels(kit, sounds);
-
-    std::filesystem::create_directories(folder.Path() / "data" / "Script");
-    runner.Links.Root = folder.Path();
-    runner.Links.Enemies = &enemies;
-    runner.Links.Background = &background;
-    runner.Links.Textures = &textures;
-    runner.Links.Sound = &kit;
-    runner.Links.RunNovel = [] {};
-    runner.Links.RunAdv = [] {};
     players.Player.Lives = TPlayer::StartLives;
-    context.Players = &players;
-    ConnectObjects(context);
     state.Reset();
     app.AppMode = Playing;
   }
-  ~GameWorld() override { state.Hooks.Player = nullptr; }
 
-  // Before the player control is made, as at start-up: its shots take bullet picture 0.
-  static bool FillPictures(TTextureList& textures) {
+  // The root's options: pictures and sounds of our own (the built game's folder gives the 3-D
+  // backgrounds a stage start loads), the stage scripts in the scratch folder, no logo, and music
+  // that is only written down.
+  static GameRoot::Options WorldOptions(const std::filesystem::path& scripts,
+                                        std::vector<std::string>& music) {
+    std::filesystem::create_directories(scripts / "data" / "Script");
+    GameRoot::Options options;
+    options.PictureRoot = OW_GAME_DIR;
+    options.ScriptRoot = scripts;
+    options.LogoFile = "";
+    options.Music = std::make_unique<MusicLog>(music);
+    options.StartUp = [](const GameRoot::Tables& tables) {
+      FillPictures(tables.Textures);
+      FillSounds(tables.Sounds);
+    };
+    return options;
+  }
+
+  // Picture sizes: bullets 10 + n wide and 8 high (slot 7 left empty), enemies 32 + n, the halo
+  // 64, the explosion sheet 256 × 64, the ship 32 × 48, the marker 64, items 16. The player's
+  // shots take bullet picture 0 when they are made, after this.
+  static void FillPictures(TTextureList& textures) {
     fillSlots(textures.PlayerTextures, 12,
               [](int n) { return n == 11 ? MakePicture(64, 64) : MakePicture(32, 48); });
     fillSlots(textures.BulletTextures, 131, [](int n) { return n == 7 ? nullptr : MakePicture(10 + n, 8); });
@@ -98,7 +84,11 @@ class GameWorld : public ::testing::Test {
     fillSlots(textures.EffectTextures, 12, [](int n) {
       return n == 1 ? MakePicture(256, 64) : (n == 10 ? MakePicture(64, 64) : MakePicture(40, 40));
     });
-    return true;
+  }
+  static void FillSounds(TSoundList& sounds) {
+    sounds.Sounds.resize(SoundListCount);
+    for (int n = 0; n < SoundListCount; ++n)
+      sounds.Sounds[size_t(n)] = TSoundWave::FromSamples(std::vector<int16_t>(44100 * 2, int16_t(100 + n)));
   }
   template <class Make>
   static void fillSlots(TextureSlots& slots, int count, Make make) {
@@ -124,7 +114,7 @@ class GameWorld : public ::testing::Test {
     TSecondStringList2* p = runner.Procedures.Find(procedure);
     EXPECT_NE(p, nullptr) << procedure;
     if (!p) return nullptr;
-    runner.Links.CreateEnemy(*p);
+    root.StageObjects.CreateEnemy(*p);
     return enemies.Enemies.back();
   }
 
@@ -176,33 +166,27 @@ class GameWorld : public ::testing::Test {
     return found;
   }
 
-  ErrorLog errors;  // first: it outlives every object that may report
+  CapturedErrors errors;  // first: it outlives every object that may report
   testsupport::ScratchFolder folder{"world"};
   TAppState app;
   TPlayField field;
   TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
-  TTextureList textures{"/nonexistent-orbweave-data"};
-  const bool picturesMade = FillPictures(textures);
-  TBackGround background{device, &textures, field, "/nonexistent"};
   TSoundKit kit;
-  TSoundList sounds;
   TInputKit input;
-  TState state{app, field};
-  TScriptRun runner{device, field};
-  TEnemyControl enemies;
-  ObjectContext context{.Field = field,
-                        .App = app,
-                        .Textures = textures,
-                        .Background = background,
-                        .Sound = kit,
-                        .Sounds = sounds,
-                        .Input = input,
-                        .State = state,
-                        .Runner = runner,
-                        .Enemies = enemies,
-                        .Players = nullptr,
-                        .Makers = {}};
-  TPlayerControl players{context};
+  std::vector<std::string> music;  // what the game asked of the background music
+  GameRoot root{app, field, device, input, kit, WorldOptions(folder.Path(), music)};
+  // The root's managers under the names the tests use.
+  TTextureList& textures = root.Textures;
+  TBackGround& background = root.Background;
+  TSoundList& sounds = root.Sounds;
+  TSettings& settings = root.Settings;
+  PlaySession& session = root.Session;
+  TStageOverlays& overlays = root.Overlays;
+  TState& state = root.State;
+  TScriptRun& runner = root.ScriptRun;
+  TEnemyControl& enemies = root.Enemies;
+  ObjectContext& context = root.Objects;
+  TPlayerControl& players = root.Players;
 };
 
 }  // namespace worldtest

@@ -11,7 +11,7 @@
 
 #include "Confing.h"
 #include "common/ScratchFolder.h"
-#include "screens/DifficultyRecords.h"
+#include "core/DifficultyRecords.h"
 
 namespace configtest {
 

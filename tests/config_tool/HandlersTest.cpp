@@ -8,7 +8,8 @@
 
 #include "ConfigToolSupport.h"
 #include "Confing.h"
-#include "screens/IniFile.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -21,14 +22,12 @@ using configtest::TScriptedMessages;
 std::string GameFile(bool fullScreen, bool music, const std::function<int(int)>& ranking) {
   std::string text = "[Screen]\nFullScreen=" + std::string(fullScreen ? "1" : "0") +
                      "\nScreenMode=32\n[Draw]\nDrawTime=all\n[Score]\n";
-  for (int i = 0; i < int(RankingKeys.size()); ++i) {
-    text += std::string(RankingKeys[size_t(i)]) + "=" + std::to_string(ranking(i)) + "\n";
-  }
+  for (int i = 0; i < RankingCount; ++i) text += RankingKey(i) + "=" + std::to_string(ranking(i)) + "\n";
   text +=
       "AllCrear=1\nWhetherExtraOpen=1\n[SystemResult]\nAllTime=123456\nPlayTime=7\n[Sound]\nWhetherMusic=" +
       std::string(music ? "1" : "0") + "\nMusicVolume=80\nSEVolume=80\n[Records]\n";
   // The other difficulties' rankings, valued from 36 on.
-  int index = int(RankingKeys.size());
+  int index = RankingCount;
   for (const std::string_view difficulty : RecordedDifficultyNames)
     for (int i = 0; i < DifficultyRecordCount; ++i)
       text += DifficultyRecordKey(difficulty, i) + "=" + std::to_string(ranking(index++)) + "\n";
@@ -195,8 +194,8 @@ TEST(ConfingClearRecords, AddsMissingRankingKeysInTheGamesOrder) {
   d.folder.WriteSettings("[Score]\nScore2_1_1=500\nAllCrear=1\n\n[Sound]\nWhetherMusic=1\n");
   d.form.Button3Click();
   std::string expected = "[Score]\nScore2_1_1=0\nAllCrear=1\n";
-  for (const std::string_view key : RankingKeys) {
-    if (key != "Score2_1_1") expected += std::string(key) + "=0\n";
+  for (int i = 0; i < RankingCount; ++i) {
+    if (RankingKey(i) != "Score2_1_1") expected += RankingKey(i) + "=0\n";
   }
   expected += "\n[Sound]\nWhetherMusic=1\n" + configtest::ClearedRecordsSection();
   EXPECT_EQ(d.folder.ReadSettings(), expected);

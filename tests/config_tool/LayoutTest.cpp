@@ -13,6 +13,7 @@
 #include "ConfigToolSupport.h"
 #include "ConfingWindow.h"
 #include "WindowPicture.h"
+#include "core/Settings.h"
 
 namespace {
 
@@ -224,8 +225,8 @@ TEST_F(ConfingLayout, ButtonsRunTheirHandlersWithTheBoxesAsTicked) {
   window.Control(4)->do_callback();  // OK
   EXPECT_FALSE(window.shown());
   std::string expected = "[Screen]\nFullScreen=1\n[Sound]\nWhetherMusic=0\n[Score]\nScore1_1_1=0\n";
-  for (const std::string_view key : RankingKeys) {
-    if (key != "Score1_1_1") expected += std::string(key) + "=0\n";
+  for (int i = 0; i < RankingCount; ++i) {
+    if (RankingKey(i) != "Score1_1_1") expected += RankingKey(i) + "=0\n";
   }
   expected += configtest::ClearedRecordsSection();
   EXPECT_EQ(folder.ReadSettings(), expected);

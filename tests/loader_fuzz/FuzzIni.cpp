@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "LoaderFuzz.h"
-#include "screens/IniFile.h"
-#include "screens/Settings.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 
 namespace loaderfuzz {
 

@@ -8,8 +8,8 @@
 #include "bullets/EnemyExplosion.h"
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
+#include "core/Random.h"
 #include "objects/EnemyBoss.h"
-#include "script/Random.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ class BossTest : public GameWorld {
   // Spell backgrounds exist in the back-picture list (256 × 256 like the real ones).
   void SetUp() override {
     fillSlots(textures.BackTextures, 62, [](int) { return worldtest::MakePicture(256, 256); });
-    runner.Links.State = &state;  // NOVELMODE opens the dialogue window
   }
   // A stage with a boss procedure B (its header first, then its body) and an enemy procedure E.
   void LoadBoss(const std::string& header, const std::string& body, const std::string& vars = "",
@@ -37,7 +36,7 @@ class BossTest : public GameWorld {
     EXPECT_NE(p, nullptr);
     if (!p) return nullptr;
     const size_t before = enemies.Enemies.size();
-    runner.Links.CreateBoss(*p);
+    root.StageObjects.CreateBoss(*p);
     if (enemies.Enemies.size() == before) return nullptr;
     return dynamic_cast<TBoss*>(enemies.Enemies.back());
   }
@@ -69,13 +68,13 @@ TEST_F(BossTest, TheOpeningBlockSetsTheHeaderRunsItsCommandsAndBecomesAJump) {
   EXPECT_EQ(boss->MaxHP, 900);
   EXPECT_EQ(boss->PowerItemCount, 0) << "item counts are not read for bosses";
   EXPECT_EQ(boss->ScoreItemCount, 0);
-  EXPECT_EQ(state.SpellBonus, 5000);
+  EXPECT_EQ(session.SpellBonus, 5000);
   EXPECT_FLOAT_EQ(Var("RAN"), 1);
   EXPECT_FLOAT_EQ(Var("AFTER"), 1) << "the statement right after the block runs at creation too";
   EXPECT_TRUE(boss->Immune);
-  EXPECT_EQ(state.BossHp, &boss->HP);
-  EXPECT_EQ(state.BossMaxHp, &boss->MaxHP);
-  EXPECT_EQ(state.BossHold, &boss->Immune);
+  EXPECT_EQ(session.BossHp, &boss->HP);
+  EXPECT_EQ(session.BossMaxHp, &boss->MaxHP);
+  EXPECT_EQ(session.BossHold, &boss->Immune);
 
   const TStatementList& statements = *runner.Procedures.Find("B")->Statements;
   bool opening = false, jump = false;
@@ -101,7 +100,7 @@ TEST_F(BossTest, TheOpeningBlockSetsTheHeaderRunsItsCommandsAndBecomesAJump) {
   EXPECT_EQ(second->Picture, 0);
   EXPECT_EQ(second->MaxHP, 0);
   EXPECT_FLOAT_EQ(Var("RAN"), 1) << "nothing ran at its creation";
-  EXPECT_EQ(state.BossHp, &second->HP) << "the later boss takes the references over";
+  EXPECT_EQ(session.BossHp, &second->HP) << "the later boss takes the references over";
 }
 
 TEST_F(BossTest, ADestroyedBossIsForgottenByThePlayState) {
@@ -114,12 +113,12 @@ TEST_F(BossTest, ADestroyedBossIsForgottenByThePlayState) {
   EXPECT_TRUE(enemies.Enemies.empty());
   EXPECT_TRUE(enemies.Effects.empty());
   EXPECT_TRUE(enemies.Items.empty());
-  EXPECT_EQ(state.BossHp, nullptr);
-  EXPECT_EQ(state.BossMaxHp, nullptr);
-  EXPECT_EQ(state.BossHold, nullptr);
+  EXPECT_EQ(session.BossHp, nullptr);
+  EXPECT_EQ(session.BossMaxHp, nullptr);
+  EXPECT_EQ(session.BossHold, nullptr);
   // The play state keeps running its spell display without a boss.
-  state.SpellActive = true;
-  state.SpellResultTimer = 100;
+  session.SpellActive = true;
+  session.SpellResultTimer = 100;
   Frames(3);
 }
 
@@ -133,7 +132,7 @@ TEST_F(BossTest, AnOpeningValueThatIsNotAWholeNumberMakesNoBoss) {
   runner.RunFrame();
   EXPECT_TRUE(enemies.Enemies.empty());
   EXPECT_TRUE(errors.Mentions("HP:="));
-  EXPECT_EQ(state.BossHp, nullptr) << "a boss never made leaves no references behind";
+  EXPECT_EQ(session.BossHp, nullptr) << "a boss never made leaves no references behind";
 
   // With a boss already fighting, the failed one hands the references back to it.
   LoadBoss("X := 200; HP := 10;\n", "");
@@ -142,8 +141,8 @@ TEST_F(BossTest, AnOpeningValueThatIsNotAWholeNumberMakesNoBoss) {
   TSecondStringList2 broken;
   *broken.Statements = {"IF OPENING(1)(1)", "HP:=X;"};
   EXPECT_THROW({ TBoss made(context, broken); }, ScriptError);
-  EXPECT_EQ(state.BossHp, &fighting->HP);
-  EXPECT_EQ(state.BossHold, &fighting->Immune);
+  EXPECT_EQ(session.BossHp, &fighting->HP);
+  EXPECT_EQ(session.BossHold, &fighting->Immune);
 }
 
 TEST_F(BossTest, StageCommandsMakeBossesAndFamiliars) {
@@ -168,17 +167,17 @@ TEST_F(BossTest, AnImmuneBossScoresTwoPerShotAndLosesNothing) {
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
   ParkShip(200, 400);
-  const int32_t score = state.Score;
+  const int32_t score = session.Score;
   ShootAtBoss();
   enemies.Process();
   EXPECT_EQ(boss->HP, 100);
-  EXPECT_EQ(state.Score, score + 2) << "one point for the hit, one from the boss";
+  EXPECT_EQ(session.Score, score + 2) << "one point for the hit, one from the boss";
 
   boss->Immune = false;
   ShootAtBoss();
   enemies.Process();
   EXPECT_EQ(boss->HP, 95);
-  EXPECT_EQ(state.Score, score + 4);
+  EXPECT_EQ(session.Score, score + 4);
 
   boss->HP = 3;
   ShootAtBoss();
@@ -199,7 +198,7 @@ TEST_F(BossTest, SpellEndIsOneOnlyWhenHpIsGoneOrTheClockIsBelowMinusOne) {
                         Case{1, 0, 0}, Case{0, 300, 1}, Case{-7, 300, 1}}) {
     SCOPED_TRACE(::testing::Message() << "hp " << c.hp << " time " << c.timeLeft);
     boss->HP = c.hp;
-    state.SpellTimeLeft = c.timeLeft;
+    session.SpellTimeLeft = c.timeLeft;
     boss->Update();
     EXPECT_FLOAT_EQ(Var("END1"), c.spellEnd);
   }
@@ -276,7 +275,7 @@ TEST_F(BossTest, CleanEnemyWithoutBossSparesTheBossAndCleanEnemyKillsItToo) {
   enemies.Process();
   EXPECT_TRUE(enemies.Enemies.empty());
   EXPECT_EQ(enemies.Items.size(), 2u + 2u + 2u) << "each of the three dropped one of each";
-  EXPECT_EQ(state.BossHp, nullptr);
+  EXPECT_EQ(session.BossHp, nullptr);
 }
 
 TEST_F(BossTest, BossCommandsSetTheSpellFieldsTheLayersAndTheStage) {
@@ -294,13 +293,13 @@ TEST_F(BossTest, BossCommandsSetTheSpellFieldsTheLayersAndTheStage) {
   background.Layers.Layer1.SetPicture(2, 0, 255);
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
-  state.SpellIntroTimer = -1;
+  session.SpellIntroTimer = -1;
   enemies.Process();
-  EXPECT_EQ(state.SpellTimeLeft, 120) << "2.5 rounds to 2 (halves to even), in frames";
-  EXPECT_EQ(state.SpellIntroTimer, 0);
-  EXPECT_TRUE(state.SpellActive);
+  EXPECT_EQ(session.SpellTimeLeft, 120) << "2.5 rounds to 2 (halves to even), in frames";
+  EXPECT_EQ(session.SpellIntroTimer, 0);
+  EXPECT_TRUE(session.SpellActive);
   enemies.Process();
-  EXPECT_EQ(state.SpellBonus, 21);
+  EXPECT_EQ(session.SpellBonus, 21);
   enemies.Process();
   EXPECT_EQ(background.Layers.Layer2.LayerPicture, 40);
   EXPECT_EQ(background.Layers.Layer2.ScrollType, 3);
@@ -311,24 +310,24 @@ TEST_F(BossTest, BossCommandsSetTheSpellFieldsTheLayersAndTheStage) {
   EXPECT_EQ(background.Layers.Layer1.LayerPicture, -1);
   EXPECT_EQ(background.Layers.Layer2.LayerPicture, -1);
   enemies.Process();
-  EXPECT_FALSE(state.SpellActive);
-  EXPECT_EQ(state.SpellResultTimer, 180);
-  state.SpellIntroTimer = -1;
+  EXPECT_FALSE(session.SpellActive);
+  EXPECT_EQ(session.SpellResultTimer, 180);
+  session.SpellIntroTimer = -1;
   enemies.Process();
-  EXPECT_EQ(state.SpellPicture, 12);
-  EXPECT_EQ(state.SpellIntroTimer, 0);
-  EXPECT_TRUE(state.SpellActive);
+  EXPECT_EQ(session.SpellPicture, 12);
+  EXPECT_EQ(session.SpellIntroTimer, 0);
+  EXPECT_TRUE(session.SpellActive);
   enemies.Process();
-  EXPECT_TRUE(state.ClearActive);
-  EXPECT_EQ(state.ClearCountdown, 300);
+  EXPECT_TRUE(session.ClearActive);
+  EXPECT_EQ(session.ClearCountdown, 300);
   enemies.Process();
   EXPECT_EQ(runner.Mode, ModeGame);
-  state.WindowFrames = 40;
+  state.Overlays.WindowFrames = 40;
   enemies.Process();
   EXPECT_EQ(runner.Mode, ModeNovel);
   EXPECT_EQ(runner.DialogueLines, runner.Procedures.Find("SCENE"));
   EXPECT_EQ(runner.DialogueIndex, 0);
-  EXPECT_EQ(state.WindowFrames, 0);
+  EXPECT_EQ(state.Overlays.WindowFrames, 0);
   EXPECT_TRUE(errors.Reports.empty());
 }
 
@@ -339,29 +338,29 @@ TEST_F(BossTest, SetSpellNameRendersTheNameAndPlaysTheDeclarationSound) {
            "E');\nIF COUNT = 2 THEN SETSPELLNAME('');\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
-  state.SpellCaptured = false;
+  session.SpellCaptured = false;
   enemies.Process();
-  ASSERT_NE(state.SpellNameTexture, nullptr);
-  EXPECT_GT(state.SpellNameTexture->Width, 20);
-  EXPECT_EQ(state.SpellIntroTimer, 0);
-  EXPECT_TRUE(state.SpellActive);
-  EXPECT_TRUE(state.SpellCaptured);
+  ASSERT_NE(state.Overlays.SpellNameTexture, nullptr);
+  EXPECT_GT(state.Overlays.SpellNameTexture->Width, 20);
+  EXPECT_EQ(session.SpellIntroTimer, 0);
+  EXPECT_TRUE(session.SpellActive);
+  EXPECT_TRUE(session.SpellCaptured);
   TSoundChannel& channel = kit.Channels[TBoss::SpellSoundChannel];
   EXPECT_TRUE(channel.Playing());
-  const TKitTexture* name = state.SpellNameTexture.get();
-  state.SpellIntroTimer = 50;
+  const TKitTexture* name = state.Overlays.SpellNameTexture.get();
+  session.SpellIntroTimer = 50;
   enemies.Process();
-  EXPECT_EQ(state.SpellNameTexture.get(), name) << "an empty name keeps the picture";
-  EXPECT_EQ(state.SpellIntroTimer, 0) << "but starts the introduction";
+  EXPECT_EQ(state.Overlays.SpellNameTexture.get(), name) << "an empty name keeps the picture";
+  EXPECT_EQ(session.SpellIntroTimer, 0) << "but starts the introduction";
 }
 
 TEST_F(BossTest, SetSpellPictureWantsAnIntegerLiteral) {
   LoadBoss("X := 200;\n", "SETSPELLPICTURE(3+4);\nA := 1;\n", "A: SINGLE;\n");
   TBoss* boss = SpawnBoss();
   ASSERT_NE(boss, nullptr);
-  state.SpellActive = false;
+  session.SpellActive = false;
   enemies.Process();
-  EXPECT_FALSE(state.SpellActive);
+  EXPECT_FALSE(session.SpellActive);
   EXPECT_FLOAT_EQ(Var("A"), 0) << "the script error abandons the walk";
   EXPECT_TRUE(errors.Mentions("SETSPELLPICTURE"));
 }
@@ -386,34 +385,34 @@ TEST_F(BossTest, TheSpellCardFlowWithThePlayState) {
   ParkShip(200, 400);
   // The ship never dies here; the card is captured.
   Frame();  // the card is declared and the introduction starts
-  EXPECT_EQ(state.SpellIntroTimer, 1);
+  EXPECT_EQ(session.SpellIntroTimer, 1);
   EXPECT_TRUE(boss->Immune);
-  EXPECT_EQ(state.SpellBonus, 10000 - 7);
+  EXPECT_EQ(session.SpellBonus, 10000 - 7);
   ShootAtBoss();
   Frame();
   EXPECT_EQ(boss->HP, 100) << "no HP lost during the introduction";
   Frames(178);  // introduction frames 3 to 180
-  EXPECT_EQ(state.SpellIntroTimer, -1);
+  EXPECT_EQ(session.SpellIntroTimer, -1);
   EXPECT_FALSE(boss->Immune);
   ShootAtBoss();
   Frame();
   EXPECT_EQ(boss->HP, 95);
-  EXPECT_EQ(state.SpellBonus, 10000 - 7 * 181);
+  EXPECT_EQ(session.SpellBonus, 10000 - 7 * 181);
   // The clock runs out: 300 frames of clock from the declaration, stopping at −1.
-  while (state.SpellActive) Frame();
-  EXPECT_EQ(state.SpellResultTimer, 179) << "the result's first frame ran";
+  while (session.SpellActive) Frame();
+  EXPECT_EQ(session.SpellResultTimer, 179) << "the result's first frame ran";
   EXPECT_TRUE(boss->Immune);
-  const int32_t bonus = state.SpellBonus;
-  const int32_t score = state.Score;
+  const int32_t bonus = session.SpellBonus;
+  const int32_t score = session.Score;
   Frame();  // the second frame pays
-  EXPECT_EQ(state.Score, score + bonus);
-  EXPECT_EQ(state.SpellTimeLeft, 0);
+  EXPECT_EQ(session.Score, score + bonus);
+  EXPECT_EQ(session.SpellTimeLeft, 0);
   Frames(177);
-  EXPECT_EQ(state.SpellResultTimer, 1);
+  EXPECT_EQ(session.SpellResultTimer, 1);
   Frame();
-  EXPECT_EQ(state.SpellResultTimer, 0);
+  EXPECT_EQ(session.SpellResultTimer, 0);
   EXPECT_FALSE(boss->Immune);
-  EXPECT_EQ(state.SpellBonus, 0);
+  EXPECT_EQ(session.SpellBonus, 0);
 }
 
 TEST_F(BossTest, ABossIsDrawnWithItsHaloAndItsBossPicture) {

@@ -21,7 +21,7 @@ TEST_F(CollisionTest, SeveralShotsHitOneEnemyButEachShotHitsOnce) {
   TEnemyBase* front = Spawn("TARGET");
   TEnemyBase* behind = Spawn("TARGET");
   behind->Y = 280;  // straight behind the first
-  const int32_t score = state.Score;
+  const int32_t score = session.Score;
   // Three shots side by side, all touching the front enemy.
   for (float x : {190.0f, 200.0f, 210.0f}) {
     players.FireShot(-90, 5);
@@ -31,7 +31,7 @@ TEST_F(CollisionTest, SeveralShotsHitOneEnemyButEachShotHitsOnce) {
   enemies.Process();
   EXPECT_EQ(front->HP, 85);
   EXPECT_EQ(behind->HP, 100) << "a shot that hit is spent";
-  EXPECT_EQ(state.Score, score + 3);
+  EXPECT_EQ(session.Score, score + 3);
   for (int slot = 1; slot <= 3; ++slot) EXPECT_FALSE(players.Shots[size_t(slot)].ShotActive);
 }
 

@@ -19,17 +19,14 @@ TEST_F(EnemyControlTest, PassesRunInOrderAndDrawExplosionsEnemiesItemsBullets) {
   EXPECT_EQ(log, expected);
 }
 
-TEST_F(EnemyControlTest, RemovingTheFirstOfThreeKeepsTheOrderAndShrinksTheList) {
+TEST_F(EnemyControlTest, RemovingTheFirstOfThreeKeepsTheOrderAndLeavesNoEmptySlot) {
   FakeEnemy* first = AddEnemy("e1", 0, 0, 5, 0);
-  AddEnemy("e2", 0, 0, 5, 0);
-  AddEnemy("e3", 0, 0, 5, 0);
-  control.Enemies.reserve(64);
+  FakeEnemy* second = AddEnemy("e2", 0, 0, 5, 0);
+  FakeEnemy* third = AddEnemy("e3", 0, 0, 5, 0);
   first->HP = 3;
   first->Dead = true;  // DESTROY with HP left: no explosion, no items
   control.Process();
-  ASSERT_EQ(control.Enemies.size(), 2u);
-  EXPECT_EQ(control.Enemies.capacity(), 2u);
-  EXPECT_EQ(control.Enemies[0]->ClassName(), std::string("TEnemy"));
+  EXPECT_EQ(control.Enemies, (std::vector<TEnemyBase*>{second, third}));
   EXPECT_EQ(EntriesOf("e1"), (std::vector<std::string>{"e1.update", "e1.deleted"}));  // no move, no draw
   EXPECT_EQ(EntriesOf("e2").front(), "e2.update");
   EXPECT_TRUE(control.Effects.empty());
@@ -168,8 +165,7 @@ TEST_F(EnemyControlTest, BulletsGrazeOnceAndHitWithinTheHitRadius) {
   EXPECT_FALSE(far->Grazed);
   EXPECT_TRUE(graze->Grazed);
   EXPECT_TRUE(edge->Grazed);
-  ASSERT_EQ(control.Bullets.size(), 3u);
-  EXPECT_EQ(control.Bullets.capacity(), 3u);
+  EXPECT_EQ(control.Bullets, (std::vector<TBulletBase*>{far, graze, edge}));  // the hit one's slot is gone
   control.Process();
   EXPECT_EQ(ship.GrazeCount, 3);  // each bullet counts once
 }
@@ -312,7 +308,6 @@ TEST_F(EnemyControlTest, ClearingBulletsDeletesThemAllEvenFromAnEnemysScript) {
   AddBullet("b2", 0, 0, 4);
   control.ClearBullets();
   EXPECT_TRUE(control.Bullets.empty());
-  EXPECT_EQ(control.Bullets.capacity(), 0u);
   EXPECT_TRUE(Logged("b1.deleted"));
   EXPECT_TRUE(Logged("b2.deleted"));
 
@@ -354,7 +349,11 @@ TEST_F(EnemyControlTest, WithoutAShipNothingCollidesButEverythingRuns) {
 TEST(EnemyControlLifetime, DestroyingTheControlDeletesEveryObject) {
   Log log;
   {
-    TEnemyControl control;
+    const uint8_t mode = ModeGame;
+    TSettings records;
+    PlaySession session(records);
+    FakeDrops drops(log);
+    TEnemyControl control(mode, session, drops);
     control.Enemies.push_back(new FakeEnemy(log, "e"));
     control.Bullets.push_back(new FakeBullet(log, "b", 0, 0, 4));
     control.Effects.push_back(new FakeEffect(log, "x"));

@@ -300,7 +300,7 @@ TEST_F(EnemyTest, BulletCommandsMakeTheirKindsWithTheirArguments) {
   EXPECT_TRUE(errors.Reports.empty());
 }
 
-TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnceAndUnlinkedMakersAreScriptErrors) {
+TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnce) {
   LoadEnemy(
       "IF COUNT = 1 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, 10);\nIF COUNT = 2 THEN BU01(1, 0, "
       "10);\n");
@@ -316,23 +316,6 @@ TEST_F(EnemyTest, ManyShotsInAFramePlayTheShotSoundOnceAndUnlinkedMakersAreScrip
   Step();
   EXPECT_EQ(shot.Position(), position) << "a shot sound still playing is not restarted";
   EXPECT_EQ(enemies.Bullets.size(), 3u);
-
-  // A game that left the makers out: each command names what is missing.
-  context.Makers = {};
-  for (const char* command :
-       {"LA01(0, 0, 90, 10, 8, 60, 60, 110)", "LA02(0, 0, 90, 10, 8, 60, 60, 110, 1, 0)", "CREATETUKAIMA(E)",
-        "CREATEBULLET(E, 1, 2, 3)"}) {
-    SCOPED_TRACE(command);
-    errors.Reports.clear();
-    ForgetReportedScriptErrors();
-    LoadEnemy(std::string(command) + ";\nA := 1;\n", "A: SINGLE;\n");
-    Spawn("E");
-    Step();
-    ASSERT_EQ(errors.Reports.size(), 1u);
-    EXPECT_NE(errors.Reports[0].Reason.find("not linked"), std::string::npos) << errors.Reports[0].Reason;
-    EXPECT_FLOAT_EQ(Var("A"), 0) << "the error abandons the walk";
-    enemies.RemoveAllEnemies();
-  }
 }
 
 TEST_F(EnemyTest, CreateBulletOfAMissingProcedureGoesOnToTheFollowingTests) {
@@ -358,7 +341,7 @@ TEST_F(EnemyTest, DamageKillsAtZeroWithTheExplosionSound) {
 
 TEST_F(EnemyTest, SetSePlaysAScriptSoundOnChannelNineAtTheMusicLevel) {
   LoadEnemy("IF COUNT = 1 THEN SETSE(7);\nIF COUNT = 2 THEN SETSE(40);\n");
-  state.MusicVolume = 80;
+  settings.MusicVolume = 80;
   Spawn("E");
   Step();
   TSoundChannel& channel = kit.Channels[ObjectContext::ScriptSoundChannel];

@@ -23,7 +23,7 @@ class FloodCaps : public GameWorld {
 
 TEST_F(FloodCaps, FamiliarsThatMakeFamiliarsStopAtTheEnemyCap) {
   LoadProcedures("PROCEDURE F;\n", "PROCEDURE F;\nBEGIN\nCREATETUKAIMA(F);\nCREATETUKAIMA(F);\nEND;\n");
-  runner.Links.CreateTukaima(*runner.Procedures.Find("F"));
+  root.StageObjects.CreateTukaima(*runner.Procedures.Find("F"));
   for (int frame = 0; frame < 16; ++frame) enemies.Process();
   EXPECT_EQ(enemies.Enemies.size(), ObjectContext::MaxEnemies);
   ASSERT_EQ(errors.Reports.size(), 1u);
@@ -36,7 +36,6 @@ TEST_F(FloodCaps, ThousandsOfCreateEnemyInMainStopAtTheEnemyCap) {
   std::string main = "PROCEDURE MAIN;\nBEGIN\nIF TIME <= 3 THEN BEGIN\n";
   for (int i = 0; i < 5000; ++i) main += "CREATEENEMY(E);\n";
   main += "END;\nIF TIME = 3 THEN SETSTAGEOPENINGTEXTURE1(54);\nEND;\n";
-  runner.Links.State = &state;  // the stage-title banner
   LoadStage("TYPE\nPROCEDURE MAIN;\nPROCEDURE E;\nEND;\nIMPLEMENTATION\n" + main +
             "PROCEDURE E;\nBEGIN\nEND;\n");
   for (int frame = 0; frame < 3; ++frame) {
@@ -46,7 +45,7 @@ TEST_F(FloodCaps, ThousandsOfCreateEnemyInMainStopAtTheEnemyCap) {
   EXPECT_EQ(enemies.Enemies.size(), ObjectContext::MaxEnemies);
   EXPECT_EQ(ReportsMentioning("enemies and familiars on the field"), 1u);
   EXPECT_EQ(errors.Reports.size(), 1u);
-  EXPECT_EQ(state.StageBannerTimer, 0) << "MAIN goes on after the refusals of later frames";
+  EXPECT_EQ(overlays.StageBannerTimer, 0) << "MAIN goes on after the refusals of later frames";
 }
 
 TEST_F(FloodCaps, LasersStopAtTheirCapAndFiringGoesOn) {

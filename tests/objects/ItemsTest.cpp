@@ -2,8 +2,8 @@
 // leaving boxes; and what a dying enemy leaves behind with the real kinds.
 #include "bullets/EnemyExplosion.h"
 #include "common/GameWorld.h"
+#include "core/Random.h"
 #include "objects/Items.h"
-#include "script/Random.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(ItemsTest, AttractedItemsHomeInAtTenPixelsAFrameAndAreCollected) {
   ParkShip(200, 80);  // the top strip attracts everything
   enemies.Items.push_back(new TPowerItem(context, 200, 300));
   enemies.Items.push_back(new TScoreItem(context, 100, 200));
-  const int32_t score = state.Score;
+  const int32_t score = session.Score;
   const float power = players.Player.Power;
   enemies.Process();
   ASSERT_EQ(enemies.Items.size(), 2u);
@@ -66,7 +66,7 @@ TEST_F(ItemsTest, AttractedItemsHomeInAtTenPixelsAFrameAndAreCollected) {
   players.Player.Y = 400;  // out of the strip: they keep homing
   for (int i = 0; i < 40 && !enemies.Items.empty(); ++i) enemies.Process();
   EXPECT_TRUE(enemies.Items.empty());
-  EXPECT_EQ(state.Score, score + 62);
+  EXPECT_EQ(session.Score, score + 62);
   EXPECT_NEAR(players.Player.Power, power + 0.04f, 1e-6);
 }
 

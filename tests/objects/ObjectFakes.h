@@ -7,9 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/PlaySession.h"
 #include "objects/EnemyControl.h"
+#include "objects/ObjectMaker.h"
 
 namespace objtest {
 
@@ -18,7 +21,9 @@ using Log = std::vector<std::string>;
 class FakeEnemy : public TEnemyBase {
  public:
   FakeEnemy(Log& log, std::string name, const char* className = "TEnemy")
-      : log_(log), name_(std::move(name)), className_(className) {}
+      : log_(log), name_(std::move(name)), className_(className) {
+    if (std::string_view(className) == "TBoss") Kind_ = Kind::Boss;
+  }
   ~FakeEnemy() override { log_.push_back(name_ + ".deleted"); }
   void Update() override {
     log_.push_back(name_ + ".update");
@@ -50,6 +55,8 @@ class FakeBullet : public TBulletBase {
   FakeBullet(Log& log, std::string name, float x, float y, int radius,
              const char* className = "TEnemyBullet1")
       : log_(log), name_(std::move(name)), className_(className) {
+    if (std::string_view(className) == "TEnemyTamaLaser1") Kind_ = Kind::FixedLaser;
+    if (std::string_view(className) == "TEnemyTamaLaser2") Kind_ = Kind::TurningLaser;
     PosX = x;
     PosY = y;
     HitRadius = radius;
@@ -152,6 +159,10 @@ class FakePlayerSide : public TPlayerSide {
     for (auto& s : BombShots) s.HitRadius = 16;
   }
   TPlayerBase* Ship() override { return HasShip ? &ShipObject : nullptr; }
+  void DeactivateShots() override {
+    for (auto& s : Shots) s.ShotActive = false;
+    for (auto& s : BombShots) s.ShotActive = false;
+  }
   int ShotCount() const override { return int(Shots.size()); }
   TPlayerShotBase& ShotAt(int slot) override { return Shots[size_t(slot)]; }
   int BombShotCount() const override { return int(BombShots.size()); }
@@ -170,28 +181,63 @@ class FakePlayerSide : public TPlayerSide {
   std::vector<FakeShot> BombShots;
 };
 
-// An enemy control wired to fakes: explosions and items are FakeEffect / FakeItem named x1, x2,
-// p1, p2 … s1, s2 … in order of creation, with where they were asked for.
+// The maker of what a dying enemy leaves: explosions and items are FakeEffect / FakeItem named
+// x1, x2, p1, p2 … s1, s2 … in order of creation, with where they were asked for. The enemy
+// lists never make bullets; asked, it makes none.
+class FakeDrops final : public TObjectMaker {
+ public:
+  explicit FakeDrops(Log& log) : log_(log) {}
+
+  std::unique_ptr<TEffectBase> MakeExplosion(float angle, float x, float y) override {
+    auto e = std::make_unique<FakeEffect>(log_, "x" + std::to_string(++Explosions));
+    e->Angle = angle;
+    e->X = x;
+    e->Y = y;
+    return e;
+  }
+  std::unique_ptr<TItemBase> MakePowerItem(int32_t x, int32_t y) override {
+    return std::make_unique<FakeItem>(log_, "p" + std::to_string(++PowerItems), float(x), float(y));
+  }
+  std::unique_ptr<TItemBase> MakeScoreItem(int32_t x, int32_t y) override {
+    return std::make_unique<FakeItem>(log_, "s" + std::to_string(++ScoreItems), float(x), float(y));
+  }
+  std::unique_ptr<TBulletBase> MakeBullet1(int32_t, float, float, float, float, int32_t, int32_t) override {
+    return nullptr;
+  }
+  std::unique_ptr<TBulletBase> MakeTamaGo2(int32_t, int32_t, float, float, float, float, float, int32_t,
+                                           int32_t, int32_t) override {
+    return nullptr;
+  }
+  std::unique_ptr<TBulletBase> MakeTamaGo3(int32_t, int32_t, float, float, float, float, float, float, float,
+                                           float, int32_t, int32_t, int32_t) override {
+    return nullptr;
+  }
+  std::unique_ptr<TBulletBase> MakeTamaGo3_2(int32_t, int32_t, float, float, std::string, std::string,
+                                             std::string, std::string, std::string, std::string, int32_t,
+                                             int32_t, int32_t) override {
+    return nullptr;
+  }
+  std::unique_ptr<TBulletBase> MakeTamaGo3_10(int32_t, float, float, float, float, float, float, float,
+                                              int32_t, int32_t) override {
+    return nullptr;
+  }
+  std::unique_ptr<TBulletBase> MakeLaser1(const LaserOrder&) override { return nullptr; }
+  std::unique_ptr<TBulletBase> MakeLaser2(const LaserOrder&) override { return nullptr; }
+  std::unique_ptr<TBulletBase> MakeScriptBullet(TSecondStringList2&, float, float, float) override {
+    return nullptr;
+  }
+
+  int Explosions = 0, PowerItems = 0, ScoreItems = 0;
+
+ private:
+  Log& log_;
+};
+
+// An enemy control wired to fakes: the player side, the runner's mode, a session for the points
+// and the maker of drops above.
 class EnemyControlTest : public ::testing::Test {
  protected:
-  EnemyControlTest() {
-    control.Player = &player;
-    control.Hooks.RunnerMode = [this] { return mode; };
-    control.Hooks.AddScore = [this](int32_t points) { score += points; };
-    control.Hooks.MakeExplosion = [this](float angle, float x, float y) -> std::unique_ptr<TEffectBase> {
-      auto e = std::make_unique<FakeEffect>(log, "x" + std::to_string(++explosions));
-      e->Angle = angle;
-      e->X = x;
-      e->Y = y;
-      return e;
-    };
-    control.Hooks.MakePowerItem = [this](int32_t x, int32_t y) -> std::unique_ptr<TItemBase> {
-      return std::make_unique<FakeItem>(log, "p" + std::to_string(++powerItems), float(x), float(y));
-    };
-    control.Hooks.MakeScoreItem = [this](int32_t x, int32_t y) -> std::unique_ptr<TItemBase> {
-      return std::make_unique<FakeItem>(log, "s" + std::to_string(++scoreItems), float(x), float(y));
-    };
-  }
+  EnemyControlTest() { control.Player = &player; }
 
   FakeEnemy* AddEnemy(const std::string& name, float x, float y, int hp, int radius,
                       const char* cls = "TEnemy") {
@@ -233,10 +279,15 @@ class EnemyControlTest : public ::testing::Test {
 
   Log log;  // declared first: the control's objects write into it when they are deleted
   FakePlayerSide player;
-  TEnemyControl control;
   uint8_t mode = ModeGame;
-  int32_t score = 0;
-  int explosions = 0, powerItems = 0, scoreItems = 0;
+  TSettings records;
+  PlaySession session{records};
+  int32_t& score = session.Score;
+  FakeDrops drops{log};
+  int& explosions = drops.Explosions;
+  int& powerItems = drops.PowerItems;
+  int& scoreItems = drops.ScoreItems;
+  TEnemyControl control{mode, session, drops};
 };
 
 }  // namespace objtest

@@ -7,7 +7,6 @@
 #include "common/GameWorld.h"
 #include "common/QueuedPictures.h"
 #include "objects/EnemyBoss.h"
-#include "script/Dialogue.h"
 
 namespace {
 
@@ -17,16 +16,6 @@ using testsupport::NoteQueuedPictures;
 class QueuedPictures : public worldtest::GameWorld {
  protected:
   void SetUp() override {
-    // The play state draws into the background's scene; the runner walks the scenes.
-    state.Textures = &textures;
-    state.Background = &background;
-    state.Input = &input;
-    state.Hooks.RunnerMode = [this] { return runner.Mode; };
-    runner.Links.State = &state;
-    runner.Links.RunNovel = [this] { scenes.RunNovel(); };
-    runner.Links.RunAdv = [this] { scenes.RunAdv(); };
-    scenes.Links.State = &state;
-    scenes.Links.Input = &input;
     fillSlots(textures.BackTextures, 62, [](int) { return worldtest::MakePicture(256, 256); });
   }
 
@@ -41,8 +30,6 @@ class QueuedPictures : public worldtest::GameWorld {
     ExpectQueuedPicturesAlive(noted);
     background.Scene->Render(nullptr);  // the render reads them, then lets them go
   }
-
-  TDialogueScenes scenes{runner};
 };
 
 // A page of wide letters, then one of a narrow letter: a freed picture whose memory went to the
@@ -61,7 +48,7 @@ TEST_F(QueuedPictures, ClearingTheAdventureTextKeepsItsLinesForTheQueuedQuads) {
   LoadProcedures(Procedures, "PROCEDURE SCENE;\nBEGIN\n@" + Wide + "[R]" + Wide + ";\n\\;\n@I;\nEND;\n");
   ASSERT_TRUE(runner.StartScene("SCENE", ModeAdv));
   FastForwardThenTurn(30);
-  EXPECT_EQ(state.AdvLineCount, 0) << "the text was cleared and the next page shown";
+  EXPECT_EQ(overlays.AdvLineCount, 0) << "the text was cleared and the next page shown";
 }
 
 TEST_F(QueuedPictures, ANewSpellNameKeepsThePreviousNameForTheQueuedQuads) {
@@ -71,11 +58,11 @@ TEST_F(QueuedPictures, ANewSpellNameKeepsThePreviousNameForTheQueuedQuads) {
                      Wide + "');\nIF COUNT = 31 THEN SETSPELLNAME('I');\nEND;\n");
   TSecondStringList2* procedure = runner.Procedures.Find("B");
   ASSERT_NE(procedure, nullptr);
-  runner.Links.CreateBoss(*procedure);
+  root.StageObjects.CreateBoss(*procedure);
   ParkShip(200, 400);
   FastForwardThenTurn(30);  // the name is drawn through its introduction
-  ASSERT_NE(state.SpellNameTexture, nullptr);
-  EXPECT_LT(state.SpellNameTexture->Width, 20) << "the second name replaced the first";
+  ASSERT_NE(overlays.SpellNameTexture, nullptr);
+  EXPECT_LT(overlays.SpellNameTexture->Width, 20) << "the second name replaced the first";
 }
 
 }  // namespace

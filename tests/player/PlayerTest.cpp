@@ -247,17 +247,17 @@ TEST_F(PlayerTest, TheBurstAtTimer149) {
 }
 
 TEST_F(PlayerTest, ABombOrAHitDuringASpellCardHalvesItsBonus) {
-  state.SpellActive = true;
-  state.SpellCaptured = true;
-  state.SpellBonus = 1001;
+  session.SpellActive = true;
+  session.SpellCaptured = true;
+  session.SpellBonus = 1001;
   Hold({}, {BombPad});
   input.Poll();
   players.Update();
-  EXPECT_EQ(state.SpellBonus, 500) << "1001 / 2 = 500.5, halves to even";
+  EXPECT_EQ(session.SpellBonus, 500) << "1001 / 2 = 500.5, halves to even";
   P().InvincibleTimer = 0;
   P().Hit(1);
-  EXPECT_EQ(state.SpellBonus, 250);
-  EXPECT_FALSE(state.SpellCaptured);
+  EXPECT_EQ(session.SpellBonus, 250);
+  EXPECT_FALSE(session.SpellCaptured);
 }
 
 TEST_F(PlayerTest, TheShipSurvivesFourHitsAndDiesOnTheFifth) {
@@ -308,9 +308,9 @@ TEST_F(PlayerTest, ALostShipComesBackAfter180FramesAndTheLastOneEndsTheGame) {
   P().InvincibleTimer = 0;
   for (int i = 0; i < 5; ++i) P().Hit(1);
   Frames(179);
-  EXPECT_FALSE(state.GameOver);
+  EXPECT_FALSE(session.GameOver);
   Frame();
-  EXPECT_TRUE(state.GameOver) << "the 180th frame after the fatal hit";
+  EXPECT_TRUE(session.GameOver) << "the 180th frame after the fatal hit";
   EXPECT_FALSE(P().Active);
   EXPECT_FALSE(runner.Loaded) << "every script stops";
   const float y = P().Y;
@@ -321,13 +321,13 @@ TEST_F(PlayerTest, ALostShipComesBackAfter180FramesAndTheLastOneEndsTheGame) {
 }
 
 TEST_F(PlayerTest, NoVolleyAndNoBombWhileADialogueWindowIsOpen) {
-  state.WindowFrames = 0;
+  state.Overlays.WindowFrames = 0;
   Hold({Key::Right}, {ShotPad, BombPad});
   Frame();
   EXPECT_TRUE(ActiveSlots().empty());
   EXPECT_EQ(P().Bombs, 3);
   EXPECT_FLOAT_EQ(P().X, 204) << "the ship still moves";
-  state.WindowFrames = -1;
+  state.Overlays.WindowFrames = -1;
   Frame();
   EXPECT_FALSE(ActiveSlots().empty());
 }

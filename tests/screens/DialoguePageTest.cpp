@@ -14,14 +14,14 @@ class DialoguePageTest : public StateTest {
     for (int n = 0; n < 31; ++n) textures.EnemyBossTextures[size_t(n)] = MakePicture(200 + n, 30);
     textures.BackTextures.resize(62);
     for (int n = 0; n < 62; ++n) textures.BackTextures[size_t(n)] = MakePicture(400 + n, 30);
-    for (int i = 0; i < TState::LinePictureCount; ++i)
-      state.LinePictures[size_t(i)] = MakePicture(100 + i, 20);
-    state.WindowFrames = 0;
+    for (int i = 0; i < TStageOverlays::LinePictureCount; ++i)
+      state.Overlays.LinePictures[size_t(i)] = MakePicture(100 + i, 20);
+    state.Overlays.WindowFrames = 0;
   }
 
   TKitTexture* Boss(int n) { return textures.EnemyBossTextures[size_t(n)].get(); }
   TKitTexture* Back(int n) { return textures.BackTextures[size_t(n)].get(); }
-  TKitTexture* Line(int i) { return state.LinePictures[size_t(i)].get(); }
+  TKitTexture* Line(int i) { return state.Overlays.LinePictures[size_t(i)].get(); }
   std::vector<QueuedQuad> QuadsOfTexture(const TKitTexture* t) {
     std::vector<QueuedQuad> found;
     for (const QueuedQuad& q : Quads())
@@ -42,7 +42,7 @@ TEST_F(DialoguePageTest, NovelWindowSlidesInOverTwentyFrames) {
   for (const Step& s : steps) {
     Frames(s.frame - shown);
     shown = s.frame;
-    EXPECT_EQ(state.WindowFrames, s.frame);
+    EXPECT_EQ(state.Overlays.WindowFrames, s.frame);
     const std::vector<QueuedQuad> window = QuadsOf(20);
     ASSERT_EQ(window.size(), 1u) << s.frame;
     EXPECT_EQ(window[0].anchorX, s.x) << s.frame;
@@ -54,7 +54,7 @@ TEST_F(DialoguePageTest, NovelWindowSlidesInOverTwentyFrames) {
 
 TEST_F(DialoguePageTest, NovelTextFollowsTheWindowInItsColour) {
   mode = ModeNovel;
-  state.TextColour = 0xFFFFE0A0;
+  state.Overlays.TextColour = 0xFFFFE0A0;
   Frames(20);
   EXPECT_TRUE(QuadsOfTexture(Line(0)).empty()) << "frame 20: the window is still arriving";
   Frame();
@@ -68,20 +68,20 @@ TEST_F(DialoguePageTest, NovelTextFollowsTheWindowInItsColour) {
   }
   EXPECT_TRUE(QuadsOfTexture(Line(3)).empty()) << "novel pages use three lines";
   // A missing line leaves its row empty; the others keep their rows.
-  state.LinePictures[1].reset();
+  state.Overlays.LinePictures[1].reset();
   Frame();
   EXPECT_EQ(QuadsOfTexture(Line(2))[0].anchorY, 420);
   // A colour with alpha 0 draws the text invisible.
-  state.TextColour = 0x00FFFFFF;
+  state.Overlays.TextColour = 0x00FFFFFF;
   Frame();
   EXPECT_EQ(AlphaOf(QuadsOfTexture(Line(0))[0].v[0].colour), 0);
 }
 
 TEST_F(DialoguePageTest, VerticalPortraitsComeFromTheBossTableWithTheWindowsAlpha) {
   mode = ModeNovel;
-  state.PortraitCentre = 12;
-  state.PortraitLeft = 0;  // a sprite number: not a portrait here
-  state.PortraitRight = 15;
+  state.Overlays.PortraitCentre = 12;
+  state.Overlays.PortraitLeft = 0;  // a sprite number: not a portrait here
+  state.Overlays.PortraitRight = 15;
   Frames(10);
   EXPECT_TRUE(QuadsOfTexture(Boss(0)).empty());
   const std::vector<QueuedQuad> centre = QuadsOfTexture(Boss(12));
@@ -92,7 +92,7 @@ TEST_F(DialoguePageTest, VerticalPortraitsComeFromTheBossTableWithTheWindowsAlph
   EXPECT_EQ(centre[0].anchorY, 150);
   EXPECT_EQ(right[0].anchorX, 300);
   EXPECT_EQ(AlphaOf(centre[0].v[0].colour), 128) << "the window's alpha at frame 10";
-  state.PortraitLeft = 11;
+  state.Overlays.PortraitLeft = 11;
   Frame();
   EXPECT_EQ(QuadsOfTexture(Boss(11))[0].anchorX, 0);
   // Portraits lie under the window.
@@ -102,10 +102,10 @@ TEST_F(DialoguePageTest, VerticalPortraitsComeFromTheBossTableWithTheWindowsAlph
 TEST_F(DialoguePageTest, SidewaysLayoutShowsBackPictureAndTallPortraitsOnceTheWindowIsIn) {
   field.ShotMode = SIDEWAYS;
   mode = ModeNovel;
-  state.BackPicture = 25;
-  state.PortraitLeft = 0;  // shown in this layout
-  state.PortraitCentre = -1;
-  state.PortraitRight = 35;
+  state.Overlays.BackPicture = 25;
+  state.Overlays.PortraitLeft = 0;  // shown in this layout
+  state.Overlays.PortraitCentre = -1;
+  state.Overlays.PortraitRight = 35;
   Frames(20);
   EXPECT_TRUE(QuadsOf(25).empty()) << "no side panel sideways";
   ASSERT_EQ(QuadsOfTexture(Back(25)).size(), 1u);
@@ -130,8 +130,8 @@ TEST_F(DialoguePageTest, SidewaysLayoutShowsBackPictureAndTallPortraitsOnceTheWi
 
 TEST_F(DialoguePageTest, AdventurePanelAndTwelveLines) {
   mode = ModeAdv;
-  state.PortraitCentre = 12;
-  state.BackPicture = 25;
+  state.Overlays.PortraitCentre = 12;
+  state.Overlays.BackPicture = 25;
   const std::pair<int, int> alphas[] = {{1, 3}, {10, 34}, {19, 65}, {20, 68}, {30, 68}};
   int shown = 0;
   for (auto [frame, alpha] : alphas) {
@@ -158,17 +158,17 @@ TEST_F(DialoguePageTest, NoPageInTheLayoutsThatHaveNone) {
   for (const Case& c : cases) {
     field.ShotMode = c.shotMode;
     mode = c.runnerMode;
-    state.WindowFrames = 0;
+    state.Overlays.WindowFrames = 0;
     Frame();
     EXPECT_TRUE(QuadsOf(20).empty());
     EXPECT_TRUE(QuadsOf(19).empty());
-    EXPECT_EQ(state.WindowFrames, 0) << "nothing drawn, nothing counted";
+    EXPECT_EQ(state.Overlays.WindowFrames, 0) << "nothing drawn, nothing counted";
   }
 }
 
 TEST_F(DialoguePageTest, AClosedWindowDrawnOnceMoreIsInvisible) {
   mode = ModeNovel;
-  state.WindowFrames = -1;
+  state.Overlays.WindowFrames = -1;
   Frame();
   EXPECT_EQ(AlphaOf(QuadsOf(20)[0].v[0].colour), 0);
 }

@@ -10,9 +10,6 @@ namespace {
 class OpeningTest : public ScreenTest {
  protected:
   OpeningTest() {
-    opening.Textures = &textures;
-    opening.Background = &background;
-    opening.Input = &input;
     opening.Logo = MakePicture(280, 200);
     app.AppMode = Opening;
   }
@@ -24,7 +21,7 @@ class OpeningTest : public ScreenTest {
     opening.Update();
   }
 
-  TOpening opening{app, title, "/nonexistent-orbweave-data/9.bmp"};
+  TOpening opening{app, title, textures, background, input, ""};
 };
 
 TEST(OpeningAlpha, FadesInOverThirtyFramesAndOutAfter150) {
@@ -35,7 +32,7 @@ TEST(OpeningAlpha, FadesInOverThirtyFramesAndOutAfter150) {
 
 TEST_F(OpeningTest, AMissingLogoFileLeavesTheCardBlank) {
   testing::internal::CaptureStderr();
-  TOpening blank(app, title, "/nonexistent-orbweave-data/9.bmp");
+  TOpening blank(app, title, textures, background, input, "/nonexistent-orbweave-data/9.bmp");
   (void)testing::internal::GetCapturedStderr();
   EXPECT_EQ(blank.Logo, nullptr);
   EXPECT_EQ(blank.Frames, 0);

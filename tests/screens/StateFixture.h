@@ -1,6 +1,6 @@
-// A play state on a headless scene: a picture table whose ElseTextures are small generated
-// pictures (each of its own size, so a queued quad tells which picture it is), fake hooks that
-// record what the state asks of the rest of the game, and helpers to read the queued quads.
+// The play state of a headless game: a picture table whose ElseTextures are small generated
+// pictures (each of its own size, so a queued quad tells which picture it is), and helpers to
+// read the queued quads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,49 +10,33 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "common/GameWorld.h"
+#include "core/GameValues.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "screens/Open.h"
-#include "objects/GameValues.h"
 
 namespace statetest {
 
-inline std::unique_ptr<TKitTexture> MakePicture(int width, int height) {
-  std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xFF808080);
-  auto texture = std::make_unique<TKitTexture>();
-  texture->LoadFromPixels(width, height, pixels.data());
-  return texture;
-}
+using worldtest::MakePicture;
 
 inline uint8_t AlphaOf(uint32_t colour) {
   return uint8_t(colour >> 24);
 }
 
-class StateTest : public ::testing::Test {
+// The play state of a whole headless game (the composition root's): what it shows, and what its
+// confirmations lead to.
+class StateTest : public worldtest::GameWorld {
  protected:
-  StateTest() : textures("/nonexistent-orbweave-data"), background(device, &textures, field, "/nonexistent") {
+  StateTest() {
     textures.ElseTextures.resize(81);
     // Digits 10 × 20; every other label 30 + n wide and 10 high.
     for (int n = 0; n < 81; ++n)
       textures.ElseTextures[size_t(n)] = n < 10 ? MakePicture(10, 20) : MakePicture(30 + n, 10);
-    state.Textures = &textures;
-    state.Background = &background;
-    state.Input = &input;
-    state.Hooks.Player = [this] { return player; };
-    state.Hooks.RunnerMode = [this] { return mode; };
-    state.Hooks.Unload = [this] {
-      unloads += 1;
-      state.Reset();  // as the stage runner's Unload does
-    };
-    state.Hooks.GameStart = [this](int32_t type) {
-      started.push_back(type);
-      state.Reset();
-      state.BeginGame(type);
-    };
-    state.Hooks.ShowTitleMainMenu = [this](int cooldown) { titleCooldowns.push_back(cooldown); };
+    SetShip({3, 3, 4, 0, 400});
     app.AppMode = Playing;
     state.Reset();
-    state.BeginGame(1);
+    session.BeginGame(1);
   }
 
   // One play frame: the previous frame's quads are dropped first.
@@ -83,30 +67,29 @@ class StateTest : public ::testing::Test {
   static float WidthOf(const QueuedQuad& q) { return q.v[1].x - q.v[0].x; }
   static float HeightOf(const QueuedQuad& q) { return q.v[2].y - q.v[0].y; }
 
+  // The ship's figures as the panel shows them.
+  void SetShip(const PlayerView& view) {
+    player.Lives = view.Lives;
+    player.Bombs = view.Bombs;
+    player.Shield = view.Shield;
+    player.GrazeCount = view.GrazeCount;
+    player.Y = view.Y;
+  }
+
   // A spell card running against a registered boss.
   void DeclareSpell(int32_t hp, int32_t maxHp, int32_t seconds, int32_t bonus) {
     bossHp = hp;
     bossMaxHp = maxHp;
-    state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
-    state.SpellIntroTimer = 0;
-    state.SpellActive = true;
-    state.SpellCaptured = true;
-    state.SpellTimeLeft = seconds * 60;
-    state.SpellBonus = bonus;
+    session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+    session.SpellIntroTimer = 0;
+    session.SpellActive = true;
+    session.SpellCaptured = true;
+    session.SpellTimeLeft = seconds * 60;
+    session.SpellBonus = bonus;
   }
 
-  TAppState app;
-  TPlayField field;
-  TGraphicsDevice device{TGraphicsDevice::NullBackEnd()};
-  TTextureList textures;
-  TBackGround background;
-  TInputKit input;
-  TState state{app, field};
-  PlayerView player{3, 3, 4, 0, 400};
-  uint8_t mode = ModeGame;
-  int unloads = 0;
-  std::vector<int32_t> started;
-  std::vector<int> titleCooldowns;
+  TPlayer& player = players.Player;
+  uint8_t& mode = runner.Mode;
   int32_t bossHp = 0, bossMaxHp = 0;
   bool bossImmune = false;
 };

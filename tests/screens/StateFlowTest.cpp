@@ -9,61 +9,61 @@ namespace statetest {
 namespace {
 
 TEST(StateCreation, StartsWithTheGamesInitialValues) {
-  TAppState app;
-  const TPlayField field;
-  TState state(app, field);
-  EXPECT_EQ(state.MusicBannerTimer, -1);
-  EXPECT_EQ(state.SpellIntroTimer, -1);
-  EXPECT_EQ(state.MusicBannerX, 440);
-  EXPECT_EQ(state.MusicTitleCell, nullptr);
-  EXPECT_EQ(state.Score, 0);
-  EXPECT_EQ(state.StageBannerTimer, 0);
-  EXPECT_EQ(state.ClearCountdown, 0);
-  EXPECT_FALSE(state.GameOver);
+  TSettings settings;
+  const PlaySession session(settings);
+  const TStageOverlays overlays;
+  EXPECT_EQ(overlays.MusicBannerTimer, -1);
+  EXPECT_EQ(session.SpellIntroTimer, -1);
+  EXPECT_EQ(overlays.MusicBannerX, 440);
+  EXPECT_EQ(overlays.MusicTitleCell, nullptr);
+  EXPECT_EQ(session.Score, 0);
+  EXPECT_EQ(overlays.StageBannerTimer, 0);
+  EXPECT_EQ(session.ClearCountdown, 0);
+  EXPECT_FALSE(session.GameOver);
 }
 
 TEST_F(StateTest, ResetClearsTheStageValuesAndKeepsScoreFramesAndRecords) {
-  state.Score = 77;
-  state.PlayFrames = 12;
-  state.Rankings[3] = 55;
-  state.WhetherMusic = true;
-  state.SpellActive = true;
-  state.SpellIntroTimer = 40;
-  state.ClearActive = true;
-  state.GameOver = true;
-  state.MusicBannerX = 300;
-  state.StageBannerPicture2 = 9;
-  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  session.Score = 77;
+  session.PlayFrames = 12;
+  settings.Rankings[3] = 55;
+  settings.WhetherMusic = true;
+  session.SpellActive = true;
+  session.SpellIntroTimer = 40;
+  session.ClearActive = true;
+  session.GameOver = true;
+  state.Overlays.MusicBannerX = 300;
+  state.Overlays.StageBannerPicture2 = 9;
+  session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
   state.Reset();
-  EXPECT_EQ(state.Score, 77);
-  EXPECT_EQ(state.PlayFrames, 12);
-  EXPECT_EQ(state.Rankings[3], 55);
-  EXPECT_TRUE(state.WhetherMusic);
-  EXPECT_FALSE(state.SpellActive);
-  EXPECT_EQ(state.SpellIntroTimer, 0);
-  EXPECT_FALSE(state.ClearActive);
-  EXPECT_EQ(state.ClearCountdown, -1);
-  EXPECT_FALSE(state.GameOver);
-  EXPECT_EQ(state.MusicBannerX, 0);
-  EXPECT_EQ(state.MusicBannerColour, 0xFFFFFFFFu);
-  EXPECT_EQ(state.StageBannerTimer, -1);
-  EXPECT_EQ(state.StageBannerPicture2, 0);
-  EXPECT_EQ(state.BossHp, nullptr);
-  EXPECT_EQ(state.BossHold, nullptr);
-  EXPECT_EQ(state.WindowFrames, -1);
-  EXPECT_EQ(state.AdvLineCount, -1);
-  EXPECT_EQ(state.TextColour, 0xFFFFFFFFu);
-  EXPECT_EQ(state.PortraitRight, -1);
+  EXPECT_EQ(session.Score, 77);
+  EXPECT_EQ(session.PlayFrames, 12);
+  EXPECT_EQ(settings.Rankings[3], 55);
+  EXPECT_TRUE(settings.WhetherMusic);
+  EXPECT_FALSE(session.SpellActive);
+  EXPECT_EQ(session.SpellIntroTimer, 0);
+  EXPECT_FALSE(session.ClearActive);
+  EXPECT_EQ(session.ClearCountdown, -1);
+  EXPECT_FALSE(session.GameOver);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 0);
+  EXPECT_EQ(state.Overlays.MusicBannerColour, 0xFFFFFFFFu);
+  EXPECT_EQ(state.Overlays.StageBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.StageBannerPicture2, 0);
+  EXPECT_EQ(session.BossHp, nullptr);
+  EXPECT_EQ(session.BossHold, nullptr);
+  EXPECT_EQ(state.Overlays.WindowFrames, -1);
+  EXPECT_EQ(state.Overlays.AdvLineCount, -1);
+  EXPECT_EQ(state.Overlays.TextColour, 0xFFFFFFFFu);
+  EXPECT_EQ(state.Overlays.PortraitRight, -1);
 }
 
 TEST_F(StateTest, ReferenceScoreIsTheSecondPlaceOfTheTypesRow) {
-  for (int i = 0; i < RankingCount; ++i) state.Rankings[size_t(i)] = 100 + i;
+  for (int i = 0; i < RankingCount; ++i) settings.Rankings[size_t(i)] = 100 + i;
   const std::pair<int, int32_t> cases[] = {{0, 101}, {1, 101}, {2, 105}, {3, 109}, {4, 113},
                                            {5, 133}, {6, 0},   {10, 0},  {-1, 0}};
   for (auto [type, expected] : cases) {
-    state.BeginGame(type);
-    EXPECT_EQ(state.GameType, type);
-    EXPECT_EQ(state.ReferenceScore, expected) << type;
+    session.BeginGame(type);
+    EXPECT_EQ(session.GameType, type);
+    EXPECT_EQ(session.ReferenceScore, expected) << type;
   }
 }
 
@@ -80,17 +80,18 @@ TEST_F(StateTest, RecordScoreInsertsBelowEqualScoresAndZeroesTheScore) {
       {10, 99999, {9000, 5000, 3000, 1000}},
   };
   for (const Case& k : cases) {
-    state.Rankings = {};
-    for (int i = 0; i < 4; ++i) state.Rankings[size_t(4 + i)] = std::array{9000, 5000, 3000, 1000}[size_t(i)];
-    const auto before = state.Rankings;
-    state.BeginGame(k.type);
-    state.Score = k.score;
-    state.RecordScore();
-    EXPECT_EQ(state.Score, 0);
+    settings.Rankings = {};
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(state.Rankings[size_t(4 + i)], k.row[size_t(i)]) << k.type << " " << k.score;
+      settings.Rankings[size_t(4 + i)] = std::array{9000, 5000, 3000, 1000}[size_t(i)];
+    const auto before = settings.Rankings;
+    session.BeginGame(k.type);
+    session.Score = k.score;
+    session.RecordScore();
+    EXPECT_EQ(session.Score, 0);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(settings.Rankings[size_t(4 + i)], k.row[size_t(i)]) << k.type << " " << k.score;
     if (k.type != 2) {
-      EXPECT_EQ(state.Rankings, before);
+      EXPECT_EQ(settings.Rankings, before);
     }
   }
 }
@@ -98,10 +99,13 @@ TEST_F(StateTest, RecordScoreInsertsBelowEqualScoresAndZeroesTheScore) {
 // Each difficulty keeps its own rankings: the panel's target and the ranking at the end of a
 // stage use the row of the difficulty the game is played at, and no other.
 TEST_F(StateTest, EachDifficultyRanksInItsOwnRowAndShowsItsOwnTarget) {
-  for (int i = 0; i < RankingCount; ++i) state.Rankings[size_t(i)] = 100 + i;
-  for (size_t d = 0; d < state.DifficultyRankings.size(); ++d)
+  for (int i = 0; i < RankingCount; ++i) settings.Rankings[size_t(i)] = 100 + i;
+  for (size_t d = 0; d < settings.DifficultyRankings.size(); ++d)
     for (int i = 0; i < DifficultyRecordCount; ++i)
-      state.DifficultyRankings[d][size_t(i)] = int32_t(1000 * (d + 1) + 100 - i);
+      settings.DifficultyRankings[d][size_t(i)] = int32_t(1000 * (d + 1) + 100 - i);
+  auto rowOf = [&](int32_t difficulty, int type) {
+    return RankingRowAt(settings.Rankings, settings.DifficultyRankings, difficulty, type);
+  };
   struct Case {
     int32_t difficulty;
     int type;
@@ -113,68 +117,46 @@ TEST_F(StateTest, EachDifficultyRanksInItsOwnRowAndShowsItsOwnTarget) {
       {RankLunatic, 10, 0}, {RankHard, 6, 0},
   };
   for (const Case& c : cases) {
-    state.Difficulty = c.difficulty;
-    state.BeginGame(c.type);
-    EXPECT_EQ(state.ReferenceScore, c.target) << c.difficulty << " " << c.type;
-    EXPECT_EQ(state.RankingRowOf(c.difficulty, c.type)[1], c.target);
+    session.Difficulty = c.difficulty;
+    session.BeginGame(c.type);
+    EXPECT_EQ(session.ReferenceScore, c.target) << c.difficulty << " " << c.type;
 
-    const auto rankings = state.Rankings;
-    const auto others = state.DifficultyRankings;
-    const TRankingRow row = state.RankingRowOf(c.difficulty, c.type);
-    state.Score = 50000;
-    state.RecordScore();
-    EXPECT_EQ(state.Score, 0);
+    const auto rankings = settings.Rankings;
+    const auto others = settings.DifficultyRankings;
+    const TRankingRow row = rowOf(c.difficulty, c.type);
+    session.Score = 50000;
+    session.RecordScore();
+    EXPECT_EQ(session.Score, 0);
     if (c.target == 0) {
-      EXPECT_EQ(state.Rankings, rankings);
-      EXPECT_EQ(state.DifficultyRankings, others);
+      EXPECT_EQ(settings.Rankings, rankings);
+      EXPECT_EQ(settings.DifficultyRankings, others);
       continue;
     }
-    EXPECT_EQ(state.RankingRowOf(c.difficulty, c.type), (TRankingRow{50000, row[0], row[1], row[2]}));
+    EXPECT_EQ(rowOf(c.difficulty, c.type), (TRankingRow{50000, row[0], row[1], row[2]}));
     // Every other row is as it was.
     for (int32_t d = RankEasy; d <= RankLunatic; ++d) {
       for (int type : {1, 2, 3, 4, 5}) {
         if (d == c.difficulty && type == c.type) continue;
-        EXPECT_EQ(state.RankingRowOf(d, type), RankingRowAt(rankings, others, d, type)) << d << " " << type;
+        EXPECT_EQ(rowOf(d, type), RankingRowAt(rankings, others, d, type)) << d << " " << type;
       }
     }
   }
 }
 
-TEST_F(StateTest, SettingsGoInAndOutUnchanged) {
-  TSettings s;
-  for (int i = 0; i < RankingCount; ++i) s.Rankings[size_t(i)] = i * 7;
-  s.DifficultyRankings[2][19] = 4242;
-  s.AllTime = 123456;
-  s.PlayTime = 9;
-  s.MusicVolume = 80;
-  s.SEVolume = 70;
-  s.WhetherMusic = true;
-  s.AllCrear = true;
-  s.WhetherExtraOpen = false;
-  s.FullScreen = true;
-  state.FromSettings(s);
-  EXPECT_EQ(state.Rankings[5], 35);
-  EXPECT_EQ(state.RankingRowOf(RankLunatic, 5)[3], 4242);
-  EXPECT_EQ(state.MusicVolume, 80);
-  state.WhetherExtraOpen = true;
-  s.WhetherExtraOpen = true;
-  EXPECT_EQ(state.ToSettings(), s);
-}
-
 TEST_F(StateTest, MusicBannerStartsAtTheLeftAfterResetAndRestsAroundItsMiddle) {
-  state.MusicTitleCell = Else(60);
-  state.MusicBannerTimer = 0;
+  state.Overlays.MusicTitleCell = Else(60);
+  state.Overlays.MusicBannerTimer = 0;
   std::vector<int> x(181);
   for (int t = 1; t <= 180; ++t) {
     Frame();
-    x[size_t(t)] = state.MusicBannerX;
+    x[size_t(t)] = state.Overlays.MusicBannerX;
     auto quads = QuadsOf(60);
     ASSERT_EQ(quads.size(), 1u) << t;
     EXPECT_FLOAT_EQ(quads[0].anchorY, 300);
     if (t < 180) {
       EXPECT_FLOAT_EQ(quads[0].anchorX, float(x[size_t(t)]));
     }
-    EXPECT_EQ(quads[0].v[0].colour, state.MusicBannerColour);
+    EXPECT_EQ(quads[0].v[0].colour, state.Overlays.MusicBannerColour);
     // alpha sin t × 255 to the nearest, halves to even
     const std::pair<int, int> alphas[] = {{1, 4}, {30, 128}, {90, 255}, {150, 128}, {180, 0}};
     for (auto [at, alpha] : alphas)
@@ -188,25 +170,25 @@ TEST_F(StateTest, MusicBannerStartsAtTheLeftAfterResetAndRestsAroundItsMiddle) {
     const int moved = t <= 59 ? t : t <= 120 ? 59 : 59 + (t - 120);
     EXPECT_EQ(x[size_t(t)], moved) << t;
   }
-  EXPECT_EQ(state.MusicBannerTimer, -1);
-  EXPECT_EQ(state.MusicBannerX, 440);
+  EXPECT_EQ(state.Overlays.MusicBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 440);
 
-  state.MusicBannerTimer = 0;  // a later banner starts at 440
+  state.Overlays.MusicBannerTimer = 0;  // a later banner starts at 440
   Frame();
-  EXPECT_EQ(state.MusicBannerX, 441);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 441);
 }
 
 TEST_F(StateTest, MusicBannerWithoutAPictureStillRunsItsTime) {
-  state.MusicBannerTimer = 0;
+  state.Overlays.MusicBannerTimer = 0;
   Frames(180);
-  EXPECT_EQ(state.MusicBannerTimer, -1);
-  EXPECT_EQ(state.MusicBannerX, 440);
+  EXPECT_EQ(state.Overlays.MusicBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.MusicBannerX, 440);
 }
 
 TEST_F(StateTest, StageBannerGlidesRightWhileFadingInAndOut) {
-  state.StageBannerPicture1 = 60;
-  state.StageBannerPicture2 = 61;
-  state.StageBannerTimer = 0;
+  state.Overlays.StageBannerPicture1 = 60;
+  state.Overlays.StageBannerPicture2 = 61;
+  state.Overlays.StageBannerTimer = 0;
   struct Case {
     int t, x, alpha1, alpha2;
   };
@@ -226,14 +208,14 @@ TEST_F(StateTest, StageBannerGlidesRightWhileFadingInAndOut) {
     EXPECT_EQ(AlphaOf(line1[0].v[0].colour), k.alpha1) << k.t;
     EXPECT_EQ(AlphaOf(line2[0].v[3].colour), k.alpha2) << k.t;  // unshaded
   }
-  EXPECT_EQ(state.StageBannerTimer, -1);
+  EXPECT_EQ(state.Overlays.StageBannerTimer, -1);
   Frame();
   EXPECT_TRUE(QuadsOf(60).empty());
 }
 
 TEST_F(StateTest, StageBannerWithOnlyTheFirstLineShowsPictureZeroAsTheSecond) {
-  state.StageBannerPicture1 = 60;
-  state.StageBannerTimer = 0;
+  state.Overlays.StageBannerPicture1 = 60;
+  state.Overlays.StageBannerTimer = 0;
   Frames(90);
   bool zeroAt250 = false;
   for (const QueuedQuad& q : Quads())
@@ -242,18 +224,18 @@ TEST_F(StateTest, StageBannerWithOnlyTheFirstLineShowsPictureZeroAsTheSecond) {
 }
 
 TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
-  state.BeginGame(2);
-  state.Score = 5000;
+  session.BeginGame(2);
+  session.Score = 5000;
   player.GrazeCount = 12;
-  state.StartStageClear();
+  session.StartStageClear();
   Frames(300);
-  EXPECT_EQ(state.ClearCountdown, 0);
-  EXPECT_EQ(state.Score, 5000);
+  EXPECT_EQ(session.ClearCountdown, 0);
+  EXPECT_EQ(session.Score, 5000);
   Frame();  // frame 301 computes the result
-  EXPECT_EQ(state.ClearCountdown, -1);
-  EXPECT_EQ(state.ClearBonus, 301 + 12 + 1000000);
-  EXPECT_EQ(state.ClearFrames, 301);
-  EXPECT_EQ(state.Score, 5000 + 1000313);
+  EXPECT_EQ(session.ClearCountdown, -1);
+  EXPECT_EQ(session.ClearBonus, 301 + 12 + 1000000);
+  EXPECT_EQ(session.ClearFrames, 301);
+  EXPECT_EQ(session.Score, 5000 + 1000313);
   EXPECT_TRUE(QuadsOf(17).empty());
 
   Frame();  // the result screen
@@ -283,18 +265,17 @@ TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
   EXPECT_EQ(digitsAt(220).size(), 1u);
   EXPECT_EQ(digitsAt(300).size(), 7u);  // 1000313
   Frames(5);
-  EXPECT_EQ(unloads, 0);  // waits for the shot button
+  EXPECT_TRUE(session.ClearActive) << "waits for the shot button";
+  EXPECT_EQ(session.GameType, 2);
 
-  state.Rankings[4] = 9000;
+  settings.Rankings[4] = 9000;
   HoldShot(true);
   Frame();
-  EXPECT_EQ(state.Rankings[4], 1005313);
-  EXPECT_EQ(state.Rankings[5], 9000);
-  EXPECT_EQ(unloads, 1);
-  EXPECT_EQ(started, std::vector<int32_t>{3});
-  EXPECT_EQ(state.GameType, 3);
-  EXPECT_EQ(state.Score, 0);
-  EXPECT_FALSE(state.ClearActive);
+  EXPECT_EQ(settings.Rankings[4], 1005313);
+  EXPECT_EQ(settings.Rankings[5], 9000);
+  EXPECT_EQ(session.GameType, 3) << "the next stage started";
+  EXPECT_EQ(session.Score, 0);
+  EXPECT_FALSE(session.ClearActive);
   EXPECT_EQ(app.AppMode, Playing);
 }
 
@@ -310,28 +291,28 @@ TEST_F(StateTest, ScoreAndBonusesStopAtTheLargestFigureTheRecordsHold) {
       {Max, Max, Max}, {Max, -5, Max - 5},  {-5, Min, Min},      {Min, -1, Min},
   };
   for (const Case& c : cases) {
-    state.Score = c.score;
-    state.AddScore(c.points);
-    EXPECT_EQ(state.Score, c.expected) << c.score << " + " << c.points;
+    session.Score = c.score;
+    session.AddScore(c.points);
+    EXPECT_EQ(session.Score, c.expected) << c.score << " + " << c.points;
   }
 
   // A captured card whose bonus is the largest figure, on a score of 779.
-  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
-  state.Score = 779;
-  state.SpellBonus = Max;
-  state.SpellResultTimer = 180;
+  session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  session.Score = 779;
+  session.SpellBonus = Max;
+  session.SpellResultTimer = 180;
   Frames(2);
-  EXPECT_EQ(state.Score, Max);
+  EXPECT_EQ(session.Score, Max);
 
   // The clear bonus of a game played for most of the figure's range.
   state.Reset();
-  state.Score = 0;
-  state.PlayFrames = Max - 400;
+  session.Score = 0;
+  session.PlayFrames = Max - 400;
   player.GrazeCount = 5000;
-  state.StartStageClear();
+  session.StartStageClear();
   Frames(301);
-  EXPECT_EQ(state.ClearBonus, Max);
-  EXPECT_EQ(state.Score, Max);
+  EXPECT_EQ(session.ClearBonus, Max);
+  EXPECT_EQ(session.Score, Max);
 }
 
 TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
@@ -340,30 +321,31 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
     int next;  // 0: the title
   };
   for (Case k : {Case{0, 1}, Case{1, 2}, Case{3, 4}, Case{4, 0}, Case{5, 0}, Case{10, 0}}) {
-    unloads = 0;
-    started.clear();
-    titleCooldowns.clear();
+    SCOPED_TRACE(k.type);
     app.AppMode = Playing;
+    root.TitleScreen.Screen = TTitle::MusicRoom;
+    root.TitleScreen.Cooldown = 7;
+    overlays.StageBannerTimer = 5;
     app.InputCooldown = 0;
-    state.WhetherExtraOpen = false;
+    settings.WhetherExtraOpen = false;
     state.Reset();
-    state.BeginGame(k.type);
-    state.ClearActive = true;
-    state.ClearCountdown = -1;
+    session.BeginGame(k.type);
+    session.ClearActive = true;
+    session.ClearCountdown = -1;
     HoldShot(true);
     Frame();
+    EXPECT_EQ(overlays.StageBannerTimer, -1) << "the stage was left";
     if (k.next != 0) {
-      EXPECT_EQ(started, std::vector<int32_t>{k.next}) << k.type;
-      EXPECT_EQ(unloads, 1);
+      EXPECT_EQ(session.GameType, k.next) << "the next stage started";
       EXPECT_EQ(app.AppMode, Playing);
-      EXPECT_FALSE(state.WhetherExtraOpen);
-      EXPECT_TRUE(titleCooldowns.empty());
+      EXPECT_FALSE(settings.WhetherExtraOpen);
+      EXPECT_EQ(root.TitleScreen.Screen, TTitle::MusicRoom) << "the title is left alone";
     } else {
-      EXPECT_TRUE(started.empty()) << k.type;
-      EXPECT_EQ(unloads, 2);
-      EXPECT_TRUE(state.WhetherExtraOpen);
+      EXPECT_EQ(session.GameType, k.type) << "no stage started";
+      EXPECT_TRUE(settings.WhetherExtraOpen);
       EXPECT_EQ(app.AppMode, Title);
-      EXPECT_EQ(titleCooldowns, std::vector<int>{0});
+      EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
+      EXPECT_EQ(root.TitleScreen.Cooldown, 7) << "the title gets no cooldown of its own";
       EXPECT_EQ(app.InputCooldown, 30);
     }
   }
@@ -371,37 +353,38 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
 
 TEST_F(StateTest, HoldingShotThroughTheCountdownConfirmsOnTheFirstResultFrame) {
   HoldShot(true);
-  state.StartStageClear();
+  session.StartStageClear();
   Frames(301);
-  EXPECT_EQ(unloads, 0);
-  EXPECT_EQ(state.ClearCountdown, -1);
+  EXPECT_EQ(session.ClearCountdown, -1);
+  EXPECT_EQ(session.GameType, 1);
   Frame();
-  EXPECT_EQ(unloads, 1);
-  EXPECT_EQ(started, std::vector<int32_t>{2});
+  EXPECT_EQ(session.GameType, 2) << "confirmed in the result's first frame";
 }
 
 TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
-  state.BeginGame(2);
-  for (int i = 0; i < 4; ++i) state.Rankings[size_t(4 + i)] = std::array{9000, 5000, 3000, 1000}[size_t(i)];
-  state.Score = 7000;
-  state.GameOver = true;
+  session.BeginGame(2);
+  for (int i = 0; i < 4; ++i)
+    settings.Rankings[size_t(4 + i)] = std::array{9000, 5000, 3000, 1000}[size_t(i)];
+  session.Score = 7000;
+  session.GameOver = true;
   Frame();
   auto picture = QuadsOf(18);
   ASSERT_EQ(picture.size(), 1u);
   EXPECT_FLOAT_EQ(picture[0].anchorX, 30);
   EXPECT_EQ(picture[0].v[0].colour, 0x88FFFFFFu);
-  EXPECT_EQ(unloads, 0);
-  EXPECT_EQ(state.Score, 7000);
+  EXPECT_EQ(app.AppMode, Playing) << "waits for the shot button";
+  EXPECT_EQ(session.Score, 7000);
 
   HoldShot(true);
   Frame();
-  EXPECT_EQ((std::array{state.Rankings[4], state.Rankings[5], state.Rankings[6], state.Rankings[7]}),
-            (std::array<int32_t, 4>{9000, 7000, 5000, 3000}));
-  EXPECT_EQ(state.Score, 0);
-  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(
+      (std::array{settings.Rankings[4], settings.Rankings[5], settings.Rankings[6], settings.Rankings[7]}),
+      (std::array<int32_t, 4>{9000, 7000, 5000, 3000}));
+  EXPECT_EQ(session.Score, 0);
   EXPECT_EQ(app.AppMode, Title);
-  EXPECT_EQ(titleCooldowns, std::vector<int>{30});
-  EXPECT_FALSE(state.GameOver);
+  EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
+  EXPECT_EQ(root.TitleScreen.Cooldown, 30);
+  EXPECT_FALSE(session.GameOver) << "the stage was left";
 }
 
 // Only the side panel and its rows depend on the shot mode: in sideways and slanted stages the
@@ -411,28 +394,28 @@ TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
     SCOPED_TRACE(int(shotMode));
     field.ShotMode = shotMode;
     state.Reset();
-    state.BeginGame(1);
+    session.BeginGame(1);
     DeclareSpell(100, 100, 30, 500);
-    state.StageBannerPicture1 = 60;
-    state.StageBannerTimer = 0;
+    state.Overlays.StageBannerPicture1 = 60;
+    state.Overlays.StageBannerTimer = 0;
     Frame();
     EXPECT_TRUE(QuadsOf(25).empty()) << "no side panel";
     for (int row : {43, 42, 44, 40, 41, 39}) EXPECT_TRUE(QuadsOf(row).empty()) << "no panel row " << row;
-    EXPECT_EQ(state.SpellIntroTimer, 1);
-    EXPECT_EQ(state.SpellBonus, 493);
-    EXPECT_EQ(state.SpellTimeLeft, 30 * 60 - 1);
-    EXPECT_EQ(state.StageBannerTimer, 1);
+    EXPECT_EQ(session.SpellIntroTimer, 1);
+    EXPECT_EQ(session.SpellBonus, 493);
+    EXPECT_EQ(session.SpellTimeLeft, 30 * 60 - 1);
+    EXPECT_EQ(state.Overlays.StageBannerTimer, 1);
     EXPECT_EQ(QuadsOf(60).size(), 1u) << "the stage banner shows";
 
     // The card times out and pays its bonus; the result shows.
-    state.SpellTimeLeft = -1;
+    session.SpellTimeLeft = -1;
     Frame();
-    EXPECT_FALSE(state.SpellActive);
-    EXPECT_EQ(state.SpellResultTimer, 179) << "the result runs from the frame the card ended";
-    const int32_t bonus = state.SpellBonus;
-    const int32_t score = state.Score;
+    EXPECT_FALSE(session.SpellActive);
+    EXPECT_EQ(session.SpellResultTimer, 179) << "the result runs from the frame the card ended";
+    const int32_t bonus = session.SpellBonus;
+    const int32_t score = session.Score;
     Frame();
-    EXPECT_EQ(state.Score, score + bonus);
+    EXPECT_EQ(session.Score, score + bonus);
 
     // Pause picture.
     mode = ModePause;
@@ -441,21 +424,21 @@ TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
     mode = ModeGame;
 
     // The stage clear: tally, result screen, confirmation.
-    state.StartStageClear();
+    session.StartStageClear();
     HoldShot(false);
     Frames(301);
-    EXPECT_EQ(state.ClearCountdown, -1);
+    EXPECT_EQ(session.ClearCountdown, -1);
     Frame();
     EXPECT_EQ(QuadsOf(17).size(), 1u) << "the result screen shows";
     HoldShot(true);
-    const size_t startsBefore = started.size();
+    const int32_t typeBefore = session.GameType;
     Frame();
-    EXPECT_EQ(started.size(), startsBefore + 1) << "confirmed: the next stage starts";
+    EXPECT_EQ(session.GameType, typeBefore + 1) << "confirmed: the next stage starts";
     HoldShot(false);
 
     // The game over and its confirmation.
     app.AppMode = Playing;
-    state.GameOver = true;
+    session.GameOver = true;
     Frame();
     EXPECT_EQ(QuadsOf(18).size(), 1u);
     HoldShot(true);
@@ -472,14 +455,14 @@ TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
 // both banners, the ship in the fade band.
 void StartBusyScene(TState& state, TKitTexture* musicTitle) {
   state.Reset();
-  state.Score = 100;
+  state.Session.Score = 100;
   state.HudFade = 0;
-  state.SpellNameTexture = MakePicture(64, 20);
-  state.MusicTitleCell = musicTitle;
-  state.MusicBannerTimer = 0;
-  state.StageBannerPicture1 = 60;
-  state.StageBannerPicture2 = 61;
-  state.StageBannerTimer = 0;
+  state.Overlays.SpellNameTexture = MakePicture(64, 20);
+  state.Overlays.MusicTitleCell = musicTitle;
+  state.Overlays.MusicBannerTimer = 0;
+  state.Overlays.StageBannerPicture1 = 60;
+  state.Overlays.StageBannerPicture2 = 61;
+  state.Overlays.StageBannerTimer = 0;
 }
 
 struct Snapshot {
@@ -490,16 +473,17 @@ struct Snapshot {
 };
 
 Snapshot Take(const TState& s, bool immune) {
-  return {s.Score,
-          s.SpellIntroTimer,
-          s.SpellBonus,
-          s.SpellTimeLeft,
-          s.SpellResultTimer,
-          s.MusicBannerTimer,
-          s.MusicBannerX,
-          s.StageBannerTimer,
+  const PlaySession& p = s.Session;
+  return {p.Score,
+          p.SpellIntroTimer,
+          p.SpellBonus,
+          p.SpellTimeLeft,
+          p.SpellResultTimer,
+          s.Overlays.MusicBannerTimer,
+          s.Overlays.MusicBannerX,
+          s.Overlays.StageBannerTimer,
           s.HudFade,
-          s.SpellActive,
+          p.SpellActive,
           immune};
 }
 
@@ -513,12 +497,12 @@ TEST_F(StateTest, PausedFrameShowsTheLastFrameAndAdvancesNothing) {
   ASSERT_EQ(state.HudFade, 10);
   const std::vector<QueuedQuad> before = Quads();
   const Snapshot still = Take(state, bossImmune);
-  const int32_t frames = state.PlayFrames;
+  const int32_t frames = session.PlayFrames;
 
   mode = ModePause;
   Frames(3);
   EXPECT_EQ(Take(state, bossImmune), still);
-  EXPECT_EQ(state.PlayFrames, frames + 3);  // paused frames are counted
+  EXPECT_EQ(session.PlayFrames, frames + 3);  // paused frames are counted
   auto pause = QuadsOf(16);
   ASSERT_EQ(pause.size(), 1u);
   EXPECT_FLOAT_EQ(pause[0].anchorX, 30);
@@ -569,32 +553,30 @@ TEST_F(StateTest, PlayResumesExactlyWhereThePauseStopped) {
 TEST_F(StateTest, PauseHoldsTheClearCountdownAndTheConfirmations) {
   HoldShot(true);
   mode = ModePause;
-  state.StartStageClear();
+  session.StartStageClear();
   Frames(400);
-  EXPECT_EQ(state.ClearCountdown, 300);
-  state.ClearCountdown = 0;
+  EXPECT_EQ(session.ClearCountdown, 300);
+  session.ClearCountdown = 0;
   Frame();
-  EXPECT_EQ(state.ClearCountdown, 0);
-  EXPECT_EQ(state.ClearBonus, 0);
-  state.ClearCountdown = -1;
+  EXPECT_EQ(session.ClearCountdown, 0);
+  EXPECT_EQ(session.ClearBonus, 0);
+  session.ClearCountdown = -1;
   Frame();
   EXPECT_EQ(QuadsOf(17).size(), 1u);  // shown, not confirmed
-  state.ClearActive = false;
-  state.GameOver = true;
+  session.ClearActive = false;
+  session.GameOver = true;
   Frame();
   EXPECT_EQ(QuadsOf(18).size(), 1u);
-  EXPECT_EQ(unloads, 0);
   EXPECT_EQ(app.AppMode, Playing);
 
   mode = ModeGame;  // resumed with the button still held: the game over is confirmed
   Frame();
-  EXPECT_EQ(unloads, 1);
   EXPECT_EQ(app.AppMode, Title);
 }
 
 TEST_F(StateTest, PausedResultShowsWhatTheLastFrameShowed) {
-  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
-  state.SpellResultTimer = 151;
+  session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  session.SpellResultTimer = 151;
   Frames(2);  // drawn at 151 and 150: the pictures are not up yet
   EXPECT_TRUE(QuadsOf(47).empty());
   mode = ModePause;
@@ -609,17 +591,17 @@ TEST_F(StateTest, PausedResultShowsWhatTheLastFrameShowed) {
 }
 
 TEST_F(StateTest, PauseKeepsTheBonusOfAResultAboutToBeAdded) {
-  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
-  state.SpellResultTimer = 180;
-  state.SpellBonus = 700;
+  session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  session.SpellResultTimer = 180;
+  session.SpellBonus = 700;
   Frame();  // 180 → 179
   mode = ModePause;
   Frames(10);
-  EXPECT_EQ(state.Score, 0);
-  EXPECT_EQ(state.SpellResultTimer, 179);
+  EXPECT_EQ(session.Score, 0);
+  EXPECT_EQ(session.SpellResultTimer, 179);
   mode = ModeGame;
   Frame();
-  EXPECT_EQ(state.Score, 700);
+  EXPECT_EQ(session.Score, 700);
 }
 
 }  // namespace

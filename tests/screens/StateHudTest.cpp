@@ -82,10 +82,10 @@ TEST_F(StateTest, FrameRateFigureSitsAtTheBottomRight) {
 }
 
 TEST_F(StateTest, PanelRowsShowTheFiguresAndPictures) {
-  state.Score = 42;
-  state.Rankings[1] = 900;  // Score1_1_2: the reference of stage 1
-  state.BeginGame(1);
-  player = {3, 2, 4, 17, 300};
+  session.Score = 42;
+  settings.Rankings[1] = 900;  // Score1_1_2: the reference of stage 1
+  session.BeginGame(1);
+  SetShip({3, 2, 4, 17, 300});
   Frame();
 
   ASSERT_FALSE(Quads().empty());
@@ -131,7 +131,7 @@ TEST_F(StateTest, PanelRowsShowTheFiguresAndPictures) {
 }
 
 TEST_F(StateTest, OneLifeAndNoBombsShowNoPictures) {
-  player = {1, 0, 0, 0, 300};
+  SetShip({1, 0, 0, 0, 300});
   Frame();
   EXPECT_TRUE(QuadsOf(31).empty());
   EXPECT_TRUE(QuadsOf(32).empty());
@@ -190,8 +190,8 @@ TEST_F(StateTest, ShipAtTheTopFadesBarBonusAndClockThenTheyReturnAtOnce) {
 
 TEST_F(StateTest, SpellIntroSlidesTheNameAndFillsTheBar) {
   DeclareSpell(100, 100, 30, 0);
-  state.SpellNameTexture = MakePicture(64, 20);
-  const TKitTexture* name = state.SpellNameTexture.get();
+  state.Overlays.SpellNameTexture = MakePicture(64, 20);
+  const TKitTexture* name = state.Overlays.SpellNameTexture.get();
   struct Case {
     int c, barWidth, nameAlpha;
   };
@@ -202,7 +202,7 @@ TEST_F(StateTest, SpellIntroSlidesTheNameAndFillsTheBar) {
   for (const Case& k : cases) {
     Frames(k.c - frame);
     frame = k.c;
-    EXPECT_EQ(state.SpellIntroTimer, k.c);
+    EXPECT_EQ(session.SpellIntroTimer, k.c);
     EXPECT_TRUE(bossImmune) << k.c;
     const QueuedQuad* nameQuad = nullptr;
     for (const QueuedQuad& q : Quads())
@@ -223,7 +223,7 @@ TEST_F(StateTest, SpellIntroSlidesTheNameAndFillsTheBar) {
     }
   }
   Frame();  // c = 180: the intro ends, the boss can be hit, the life bar joins
-  EXPECT_EQ(state.SpellIntroTimer, -1);
+  EXPECT_EQ(session.SpellIntroTimer, -1);
   EXPECT_FALSE(bossImmune);
   auto bars = QuadsOf(30);
   ASSERT_EQ(bars.size(), 2u);
@@ -233,7 +233,7 @@ TEST_F(StateTest, SpellIntroSlidesTheNameAndFillsTheBar) {
 
 TEST_F(StateTest, LifeBarFollowsTheBossHp) {
   DeclareSpell(100, 100, 30, 0);
-  state.SpellIntroTimer = -1;
+  session.SpellIntroTimer = -1;
   struct Case {
     int32_t hp, maxHp;
     int width;  // −2: no bar
@@ -256,40 +256,40 @@ TEST_F(StateTest, LifeBarFollowsTheBossHp) {
 
 TEST_F(StateTest, BonusCountsDownBySevenAndTheClockTimesOut) {
   DeclareSpell(100, 100, 0, 20);
-  state.SpellTimeLeft = 61;
+  session.SpellTimeLeft = 61;
   Frame();
-  EXPECT_EQ(state.SpellBonus, 13);
-  EXPECT_EQ(state.SpellTimeLeft, 60);
+  EXPECT_EQ(session.SpellBonus, 13);
+  EXPECT_EQ(session.SpellTimeLeft, 60);
   std::vector<float> clockDigits;
   for (const QueuedQuad& q : Quads())
     if (q.texture == Else(2) && q.anchorY == 15) clockDigits.push_back(q.anchorX);
   ASSERT_EQ(clockDigits.size(), 1u);  // 61 div 60 + 1 = 2
   EXPECT_NEAR(clockDigits[0], 38, 1e-4);
   Frames(2);
-  EXPECT_EQ(state.SpellBonus, 0);  // never below 0
+  EXPECT_EQ(session.SpellBonus, 0);  // never below 0
   Frames(59);
-  EXPECT_EQ(state.SpellTimeLeft, -1);
-  EXPECT_TRUE(state.SpellActive);
+  EXPECT_EQ(session.SpellTimeLeft, -1);
+  EXPECT_TRUE(session.SpellActive);
   Frame();
-  EXPECT_FALSE(state.SpellActive);
-  EXPECT_EQ(state.SpellResultTimer, 179);  // set to 180 and counted once in the same frame
+  EXPECT_FALSE(session.SpellActive);
+  EXPECT_EQ(session.SpellResultTimer, 179);  // set to 180 and counted once in the same frame
 }
 
 TEST_F(StateTest, SpellResultAddsTheBonusOnItsSecondFrameAndShowsItsLast149) {
   bossImmune = false;
-  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
-  state.SpellResultTimer = 180;
-  state.SpellBonus = 1000;
-  state.SpellCaptured = true;
-  state.SpellTimeLeft = -1;
-  state.Score = 5;
+  session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  session.SpellResultTimer = 180;
+  session.SpellBonus = 1000;
+  session.SpellCaptured = true;
+  session.SpellTimeLeft = -1;
+  session.Score = 5;
   Frame();
   EXPECT_TRUE(bossImmune);
-  EXPECT_EQ(state.Score, 5);
+  EXPECT_EQ(session.Score, 5);
   EXPECT_TRUE(QuadsOf(46).empty());
   Frame();
-  EXPECT_EQ(state.Score, 1005);
-  EXPECT_EQ(state.SpellTimeLeft, 0);
+  EXPECT_EQ(session.Score, 1005);
+  EXPECT_EQ(session.SpellTimeLeft, 0);
   int shownFrames = 0;
   for (int f = 3; f <= 180; ++f) {
     Frame();
@@ -302,25 +302,25 @@ TEST_F(StateTest, SpellResultAddsTheBonusOnItsSecondFrameAndShowsItsLast149) {
     EXPECT_TRUE(QuadsOf(47).empty());
   }
   EXPECT_EQ(shownFrames, 149);
-  EXPECT_EQ(state.SpellResultTimer, 0);
+  EXPECT_EQ(session.SpellResultTimer, 0);
   EXPECT_FALSE(bossImmune);
-  EXPECT_EQ(state.SpellBonus, 0);
-  EXPECT_EQ(state.Score, 1005);
+  EXPECT_EQ(session.SpellBonus, 0);
+  EXPECT_EQ(session.Score, 1005);
 }
 
 TEST_F(StateTest, FailedCardShowsTheOtherPictureAndNoBossMeansNoResult) {
-  state.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
-  state.SpellResultTimer = 140;
-  state.SpellCaptured = false;
+  session.RegisterBoss(&bossHp, &bossMaxHp, &bossImmune);
+  session.SpellResultTimer = 140;
+  session.SpellCaptured = false;
   Frame();
   EXPECT_EQ(QuadsOf(47).size(), 1u);
   EXPECT_TRUE(QuadsOf(46).empty());
 
-  state.ForgetBoss(&bossImmune);  // the boss is gone: the result stands still
+  session.ForgetBoss(&bossImmune);  // the boss is gone: the result stands still
   Frame();
-  EXPECT_EQ(state.SpellResultTimer, 139);
+  EXPECT_EQ(session.SpellResultTimer, 139);
   EXPECT_TRUE(QuadsOf(47).empty());
-  EXPECT_EQ(state.BossHold, nullptr);
+  EXPECT_EQ(session.BossHold, nullptr);
 }
 
 }  // namespace

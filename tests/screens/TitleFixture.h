@@ -1,7 +1,7 @@
 // The title and the opening on a headless scene: generated pictures of distinct sizes (so a
 // queued quad tells which picture it is), injected input, a sound kit without a device whose
-// menu channels hold a long wave (so a restart shows as position 0), and hooks that record what
-// the title starts.
+// menu channels hold a long wave (so a restart shows as position 0), and a game flow and music
+// that write down what the title starts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@
 #include "StateFixture.h"
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
-#include "objects/GameValues.h"
+#include "core/GameValues.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
+#include "screens/GameFlow.h"
 #include "screens/Opening.h"
-#include "screens/State.h"
 #include "screens/Title.h"
 
 namespace titletest {
@@ -34,6 +34,25 @@ inline int BackWidth(int n) {
   return 200 + n;
 }
 
+// The game's flow as the title drives it, written down.
+class FlowCalls final : public TGameFlow {
+ public:
+  void StartSession(const SessionStart& start) override {
+    if (start.NewShip) Respawns += 1;
+    Started.push_back(start.GameType);
+    Difficulties.push_back(start.Difficulty);
+  }
+  void CloseWindow() override { Closes += 1; }
+  void StageClearConfirmed() override {}
+  void GameOverConfirmed() override {}
+  void LeaveForTitle(int) override {}
+
+  int Closes = 0;
+  int Respawns = 0;                   // sessions started with a new ship
+  std::vector<int32_t> Started;       // game types, in order
+  std::vector<int32_t> Difficulties;  // and the difficulty each was started at
+};
+
 class ScreenTest : public ::testing::Test {
  protected:
   ScreenTest()
@@ -48,18 +67,6 @@ class ScreenTest : public ::testing::Test {
     sound.Channels[10].SetWave(menuWave.get());
     sound.Channels[11].SetWave(menuWave.get());
 
-    title.Textures = &textures;
-    title.Background = &background;
-    title.Input = &input;
-    title.Sound = &sound;
-    title.Hooks.CloseWindow = [this] { closes += 1; };
-    title.Hooks.GameStart = [this](int32_t type, int32_t difficulty) {
-      started.push_back(type);
-      difficulties.push_back(difficulty);
-    };
-    title.Hooks.RespawnPlayer = [this] { respawns += 1; };
-    title.Hooks.PlayMusic = [this](int n) { music.push_back("play " + std::to_string(n)); };
-    title.Hooks.ReleaseMusic = [this] { music.push_back("release"); };
     app.AppMode = Title;
   }
 
@@ -131,13 +138,23 @@ class ScreenTest : public ::testing::Test {
   TInputKit input;
   TSoundKit sound;
   std::unique_ptr<TSoundWave> menuWave;
-  TState state{app, field};
-  TTitle title{device, app, state};
-  int closes = 0;
-  int respawns = 0;
-  std::vector<int32_t> started;       // game types, in order
-  std::vector<int32_t> difficulties;  // and the difficulty each was started at
+  TSettings settings;
+  FlowCalls flow;
   std::vector<std::string> music;
+  worldtest::MusicLog musicLog{music};
+  TTitle title{TitleParts{.Device = device,
+                          .App = app,
+                          .Settings = settings,
+                          .Textures = textures,
+                          .Background = background,
+                          .Input = input,
+                          .Sound = sound,
+                          .Flow = flow,
+                          .Music = &musicLog}};
+  int& closes = flow.Closes;
+  int& respawns = flow.Respawns;
+  std::vector<int32_t>& started = flow.Started;
+  std::vector<int32_t>& difficulties = flow.Difficulties;
 };
 
 }  // namespace titletest

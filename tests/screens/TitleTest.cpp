@@ -141,7 +141,7 @@ TEST_F(ScreenTest, ItemsAreAddedInTheirColours) {
 }
 
 TEST_F(ScreenTest, ClearedGameShowsTheOtherTitleBackground) {
-  state.AllCrear = true;
+  settings.AllCrear = true;
   OnScreen(T::MainGameConfirm, 0);
   Frame();
   EXPECT_EQ(QuadsOf(Back(1)).size(), 1u);
@@ -484,16 +484,6 @@ TEST_F(ScreenTest, ShowMainMenuKeepsTheCursor) {
   EXPECT_EQ(title.Cooldown, 0);
   title.ShowMainMenu(30);
   EXPECT_EQ(title.Cooldown, 30);
-}
-
-TEST_F(ScreenTest, MissingHooksAreReportedNotFatal) {
-  title.Hooks = TitleHooks{};
-  OnScreen(T::DifficultyChoice, RankNormal);
-  testing::internal::CaptureStderr();
-  Frame(Ok());
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("not linked"), std::string::npos) << err;
-  EXPECT_EQ(app.AppMode, Playing);
 }
 
 }  // namespace

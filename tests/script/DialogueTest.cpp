@@ -8,33 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "backgrounds/SoundList.h"
-#include "backgrounds/TextureList.h"
-#include "common/ScratchFolder.h"
-#include "objects/EnemyControl.h"
+#include "common/GameWorld.h"
 #include "objects/ObjectFakes.h"
-#include "platform/Graphics.h"
-#include "platform/Input.h"
-#include "platform/Sound.h"
-#include "screens/Music.h"
-#include "screens/State.h"
-#include "script/Dialogue.h"
-#include "script/ScriptRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::unique_ptr<TKitTexture> Picture() {
-  std::vector<uint32_t> pixels(16, 0xFF808080);
-  auto texture = std::make_unique<TKitTexture>();
-  texture->LoadFromPixels(4, 4, pixels.data());
-  return texture;
-}
-
-std::unique_ptr<TSoundWave> Tone() {
-  return TSoundWave::FromSamples(std::vector<int16_t>(44100 * 2, 1000));
-}
 
 // Writes a minimal WAVE file: 0.1 s of 16-bit stereo at 44100 Hz.
 void WriteWave(const fs::path& path) {
@@ -58,38 +37,14 @@ void WriteWave(const fs::path& path) {
   out.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(dataBytes));
 }
 
-class DialogueTest : public ::testing::Test {
+// The dialogue scenes of a whole headless game (its stage runner's), the music written down.
+class DialogueTest : public worldtest::GameWorld {
  protected:
   void SetUp() override {
-    fs::create_directories(root_ / "data" / "Script");
     fs::create_directories(root_ / "data" / "Music" / "BGM");
-    textures_.ElseTextures.resize(81);
-    for (int n : {66, 79}) textures_.ElseTextures[size_t(n)] = Picture();
-    sounds_.Sounds.resize(21);
-    sounds_.Sounds[7] = Tone();
-
-    run_.Links.Root = root_;
-    run_.Links.State = &state_;
-    run_.Links.Enemies = &enemies_;
-    run_.Links.RunNovel = [this] { scenes_.RunNovel(); };
-    run_.Links.RunAdv = [this] { scenes_.RunAdv(); };
-    state_.Hooks.RunnerMode = [this] { return run_.Mode; };
-    state_.Reset();
-    state_.MusicVolume = 80;  // −1000 hundredths of a decibel
-
-    DialogueLinks& l = scenes_.Links;
-    l.State = &state_;
-    l.Input = &input_;
-    l.Sound = &sound_;
-    l.Sounds = &sounds_;
-    l.Enemies = &enemies_;
-    l.Textures = &textures_;
-    l.App = &app_;
-    l.Root = root_;
-    l.ShowTitleMainMenu = [this](int cooldown) { titleCalls_.push_back(cooldown); };
-    l.PlayMusic = [this](int n) { music_.push_back("play " + std::to_string(n)); };
-    l.PlayWaveMusic = [this] { music_.push_back("wave"); };
-    app_.AppMode = Playing;
+    sounds.Sounds[8].reset();  // an empty slot
+    state.Reset();
+    settings.MusicVolume = 80;  // −1000 hundredths of a decibel
 
     ForgetReportedScriptErrors();
     previousSink_ = SetScriptErrorSink([this](const ScriptErrorReport& r) { reports_.push_back(r); });
@@ -97,7 +52,6 @@ class DialogueTest : public ::testing::Test {
   void TearDown() override {
     SetScriptErrorSink(previousSink_);
     ForgetReportedScriptErrors();
-    run_.Links.State = nullptr;  // nothing to save
   }
 
   // A stage whose procedure SCENE holds the given statements (one per line), started as a scene.
@@ -142,29 +96,25 @@ class DialogueTest : public ::testing::Test {
     }
     return taken;
   }
-  bool Line(int i) const { return state_.LinePictures[size_t(i)] != nullptr; }
+  bool Line(int i) const { return state_.Overlays.LinePictures[size_t(i)] != nullptr; }
   int LinesShown() const {
     int n = 0;
-    for (const auto& p : state_.LinePictures) n += p != nullptr;
+    for (const auto& p : state_.Overlays.LinePictures) n += p != nullptr;
     return n;
   }
 
-  testsupport::ScratchFolder folder_{"dialogue"};
-  fs::path root_ = folder_.Path();
-  TAppState app_;
-  TPlayField field_;
-  TState state_{app_, field_};
-  objtest::Log log_;  // outlives the enemy lists, whose fakes write to it when deleted
-  TEnemyControl enemies_;
-  TGraphicsDevice device_{TGraphicsDevice::NullBackEnd()};
-  TScriptRun run_{device_, field_};
-  TDialogueScenes scenes_{run_};
-  TInputKit input_;
-  TSoundKit sound_;
-  TSoundList sounds_;
-  TTextureList textures_{"/nonexistent-orbweave-data"};
-  std::vector<int> titleCalls_;
-  std::vector<std::string> music_;
+  fs::path root_ = folder.Path();
+  TAppState& app_ = app;
+  TSettings& settings_ = settings;
+  PlaySession& session_ = session;
+  TState& state_ = state;
+  TEnemyControl& enemies_ = enemies;
+  TScriptRun& run_ = runner;
+  TInputKit& input_ = input;
+  TSoundKit& sound_ = kit;
+  TSoundList& sounds_ = sounds;
+  TTextureList& textures_ = textures;
+  std::vector<std::string>& music_ = music;
   std::vector<ScriptErrorReport> reports_;
   ScriptErrorSink previousSink_;
 };
@@ -194,8 +144,8 @@ TEST_F(DialogueTest, WithoutInputOnlyTheFirstPageAndTheWaitRunsOut) {
 
 TEST_F(DialogueTest, NoPageWhileTheWindowIsClosed) {
   StartScene(FourPages, ModeNovel);
-  state_.WindowFrames = -1;
-  field_.ShotMode = SLANT;  // nothing draws the window, so it stays closed
+  state_.Overlays.WindowFrames = -1;
+  field.ShotMode = SLANT;  // nothing draws the window, so it stays closed
   run_.RunFrame();
   EXPECT_EQ(run_.DialogueIndex, 0);
   EXPECT_FALSE(Line(0));
@@ -207,10 +157,10 @@ TEST_F(DialogueTest, NovelStatementsSetThePageFields) {
       "BEGIN\nEND;\n@HELLO;\n",
       ModeNovel);
   Frame();
-  EXPECT_EQ(state_.PortraitCentre, 12);
-  EXPECT_EQ(state_.PortraitLeft, 10);
-  EXPECT_EQ(state_.PortraitRight, -1);
-  EXPECT_EQ(state_.TextColour, 0x80FF0000u);
+  EXPECT_EQ(state_.Overlays.PortraitCentre, 12);
+  EXPECT_EQ(state_.Overlays.PortraitLeft, 10);
+  EXPECT_EQ(state_.Overlays.PortraitRight, -1);
+  EXPECT_EQ(state_.Overlays.TextColour, 0x80FF0000u);
   EXPECT_TRUE(Line(0));
   EXPECT_FALSE(Line(1));
   EXPECT_EQ(run_.DialogueIndex, 8);
@@ -222,14 +172,15 @@ TEST_F(DialogueTest, NovelPagesAreThreeLinesOf56Bytes) {
   StartScene("@" + long200 + ";\n@" + long60 + ";\n", ModeNovel);
   Frame();
   EXPECT_EQ(LinesShown(), 3) << "200 bytes: three lines, the rest lost";
-  const int firstLineWidth = state_.LinePictures[0]->Width;
-  EXPECT_EQ(state_.LinePictures[2]->Width, firstLineWidth) << "the third line is a full 56 bytes too";
+  const int firstLineWidth = state_.Overlays.LinePictures[0]->Width;
+  EXPECT_EQ(state_.Overlays.LinePictures[2]->Width, firstLineWidth)
+      << "the third line is a full 56 bytes too";
   Frames(20);
   Frame(Button());
   EXPECT_TRUE(Line(0));
   EXPECT_TRUE(Line(1));
   EXPECT_FALSE(Line(2)) << "the old third line is released";
-  EXPECT_LT(state_.LinePictures[1]->Width, firstLineWidth / 4) << "4 bytes on the second line";
+  EXPECT_LT(state_.Overlays.LinePictures[1]->Width, firstLineWidth / 4) << "4 bytes on the second line";
 }
 
 TEST_F(DialogueTest, GameModeReturnsToPlayAndAppliesWhatFollowsInTheSameFrame) {
@@ -238,8 +189,8 @@ TEST_F(DialogueTest, GameModeReturnsToPlayAndAppliesWhatFollowsInTheSameFrame) {
   Frames(20);
   Frame(Button());
   EXPECT_EQ(run_.Mode, ModeGame);
-  EXPECT_EQ(state_.WindowFrames, -1);
-  EXPECT_EQ(state_.PortraitLeft, 11);
+  EXPECT_EQ(state_.Overlays.WindowFrames, -1);
+  EXPECT_EQ(state_.Overlays.PortraitLeft, 11);
 }
 
 TEST_F(DialogueTest, TheEndOfTheListWithoutAPageKeepsTheIndex) {
@@ -248,33 +199,36 @@ TEST_F(DialogueTest, TheEndOfTheListWithoutAPageKeepsTheIndex) {
   Frames(20);
   Frame(Button());
   EXPECT_EQ(run_.DialogueIndex, 2);
-  EXPECT_EQ(state_.PortraitLeft, 11);
-  state_.PortraitLeft = 5;
+  EXPECT_EQ(state_.Overlays.PortraitLeft, 11);
+  state_.Overlays.PortraitLeft = 5;
   Frame(Button());
-  EXPECT_EQ(state_.PortraitLeft, 11) << "applied again at every page taken";
+  EXPECT_EQ(state_.Overlays.PortraitLeft, 11) << "applied again at every page taken";
 }
 
 TEST_F(DialogueTest, ASceneWithoutPagesAppliesItsStatementsEveryFrame) {
   StartScene("SETPICTURELEFT(11);\n", ModeNovel);
   for (int frame = 0; frame < 3; ++frame) {
-    state_.PortraitLeft = 5;
+    state_.Overlays.PortraitLeft = 5;
     Frame();
-    EXPECT_EQ(state_.PortraitLeft, 11);
+    EXPECT_EQ(state_.Overlays.PortraitLeft, 11);
     EXPECT_EQ(run_.DialogueIndex, 0);
   }
 }
 
 TEST_F(DialogueTest, NovelCleaningKillsBossesTooAndStageAdjustmentStartsTheTally) {
-  auto* boss = new objtest::FakeEnemy(log_, "boss", "TBoss");
-  auto* small = new objtest::FakeEnemy(log_, "small");
-  enemies_.Enemies = {boss, small};
-  enemies_.Bullets.push_back(new objtest::FakeBullet(log_, "b", 0, 0, 1));
+  objtest::Log log;
   StartScene("CLEANBULLET;\nCLEANENEMYWITHOUTBOSS;\nSTAGEADJUSTMENT;\n@A;\n", ModeNovel);
+  // Made after the stage load, which kills every enemy there is.
+  auto* boss = new objtest::FakeEnemy(log, "boss", "TBoss");
+  auto* small = new objtest::FakeEnemy(log, "small");
+  enemies_.Enemies = {boss, small};
+  enemies_.Bullets.push_back(new objtest::FakeBullet(log, "b", 0, 0, 1));
   Frame();
   EXPECT_TRUE(enemies_.Bullets.empty());
   EXPECT_TRUE(boss->Dead) << "a scene's CLEANENEMYWITHOUTBOSS is a CLEANENEMY";
   EXPECT_TRUE(small->Dead);
-  EXPECT_TRUE(state_.ClearActive);
+  EXPECT_TRUE(session_.ClearActive);
+  enemies_.RemoveAllEnemies();  // before the log they write to goes
 }
 
 TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
@@ -293,27 +247,27 @@ TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
     SCOPED_TRACE(c.statement);
     music_.clear();
     state_.Reset();
-    state_.WhetherMusic = c.musicOn;
+    settings_.WhetherMusic = c.musicOn;
     sound_.Channels[0].SetWave(sounds_.Sounds[7].get());
     sound_.Channels[0].PlayLooped();
     StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
     Frame();
     EXPECT_EQ(music_, c.music);
     EXPECT_EQ(sound_.Channels[0].Playing(), !c.musicOn) << "channel 0 is stopped first";
-    EXPECT_EQ(state_.MusicBannerTimer, c.bannerTimer);
+    EXPECT_EQ(state_.Overlays.MusicBannerTimer, c.bannerTimer);
     if (c.bannerTimer >= 0) {
-      EXPECT_EQ(state_.MusicTitleCell, textures_.ElseTextures[66].get());
+      EXPECT_EQ(state_.Overlays.MusicTitleCell, textures_.ElseTextures[66].get());
     }
   }
 }
 
 TEST_F(DialogueTest, AdventureMusicIsTheWaveMusicWhateverTheSetting) {
-  state_.WhetherMusic = false;
+  settings_.WhetherMusic = false;
   StartScene("SETMUSIC(7,79);\n@A;\n", ModeAdv);
   Frame();
   EXPECT_EQ(music_, std::vector<std::string>{"wave"});
-  EXPECT_EQ(state_.MusicTitleCell, textures_.ElseTextures[79].get());
-  EXPECT_GE(state_.MusicBannerTimer, 0);
+  EXPECT_EQ(state_.Overlays.MusicTitleCell, textures_.ElseTextures[79].get());
+  EXPECT_GE(state_.Overlays.MusicBannerTimer, 0);
 }
 
 TEST_F(DialogueTest, AdventureSoundEffectsPlayOnChannelNineAtTheMusicLevel) {
@@ -350,7 +304,7 @@ TEST_F(DialogueTest, NovelSoundEffectsAreFilesOfTheMusicFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     sound_.Channels[1].Stop();
-    state_.WhetherMusic = c.musicOn;
+    settings_.WhetherMusic = c.musicOn;
     StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
     Frame();
     EXPECT_EQ(sound_.Channels[1].Playing(), c.plays);
@@ -372,13 +326,13 @@ TEST_F(DialogueTest, AdventurePagesAccumulateAndOverflowBackToTheTop) {
   for (const Step& s : steps) {
     Frame(Ctrl());
     Frames(3);
-    EXPECT_EQ(state_.AdvLineCount, s.advLineCount) << run_.DialogueIndex;
+    EXPECT_EQ(state_.Overlays.AdvLineCount, s.advLineCount) << run_.DialogueIndex;
     EXPECT_EQ(LinesShown(), s.linesShown) << run_.DialogueIndex;
   }
   // A page that finds no slot free shows nothing and also starts the next page at the top.
-  state_.AdvLineCount = 11;
+  state_.Overlays.AdvLineCount = 11;
   Frame(Ctrl());
-  EXPECT_EQ(state_.AdvLineCount, -1);
+  EXPECT_EQ(state_.Overlays.AdvLineCount, -1);
 }
 
 TEST_F(DialogueTest, ClearingTheTextReleasesEveryLineAndTheWalkGoesOn) {
@@ -388,16 +342,16 @@ TEST_F(DialogueTest, ClearingTheTextReleasesEveryLineAndTheWalkGoesOn) {
   Frames(20);
   Frame(Button());
   EXPECT_EQ(LinesShown(), 1);
-  EXPECT_EQ(state_.AdvLineCount, 0);
+  EXPECT_EQ(state_.Overlays.AdvLineCount, 0);
   EXPECT_EQ(run_.DialogueIndex, 4);
 }
 
 TEST_F(DialogueTest, AdventureStatementsIncludingTheBackPicture) {
   StartScene("SETBACKPICTURE(25);\nSETPICTURECNTER(31);\nSETTEXTCOLOR(-1);\n@A;\n", ModeAdv);
   Frame();
-  EXPECT_EQ(state_.BackPicture, 25);
-  EXPECT_EQ(state_.PortraitCentre, 31);
-  EXPECT_EQ(state_.TextColour, 0xFFFFFFFFu);
+  EXPECT_EQ(state_.Overlays.BackPicture, 25);
+  EXPECT_EQ(state_.Overlays.PortraitCentre, 31);
+  EXPECT_EQ(state_.Overlays.TextColour, 0xFFFFFFFFu);
 }
 
 TEST_F(DialogueTest, GameTerminateLeavesTheStageForTheTitle) {
@@ -406,11 +360,12 @@ TEST_F(DialogueTest, GameTerminateLeavesTheStageForTheTitle) {
   Frames(20);
   Frame(Button());
   EXPECT_EQ(app_.AppMode, Title);
-  EXPECT_EQ(titleCalls_, std::vector<int>{0});
+  EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
+  EXPECT_EQ(root.TitleScreen.Cooldown, 0) << "no cooldown of its own";
   EXPECT_EQ(run_.Procedures.Count(), 0u) << "unloaded";
   EXPECT_EQ(run_.DialogueLines, nullptr);
   EXPECT_EQ(run_.Mode, ModeAdv) << "the next stage load sets the mode";
-  EXPECT_NE(state_.PortraitLeft, 11) << "the walk ends there";
+  EXPECT_NE(state_.Overlays.PortraitLeft, 11) << "the walk ends there";
   // Nothing runs from the freed statements afterwards.
   run_.RunFrame();
   EXPECT_TRUE(reports_.empty());
@@ -441,7 +396,7 @@ TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
     SCOPED_TRACE(std::string(c.statement) + (c.mode == ModeNovel ? " (novel)" : " (adventure)"));
     reports_.clear();
     ForgetReportedScriptErrors();
-    state_.WhetherMusic = true;
+    settings_.WhetherMusic = true;
     // The bad statement stands before the first page and again between the pages.
     StartScene(std::string(c.statement) + "\n@A;\n" + c.statement + "\nSETPICTURERIGHT(4);\n@B;\n" +
                    (c.mode == ModeNovel ? "GAMEMODE;\n" : "@C;\n"),
@@ -456,7 +411,7 @@ TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
     Frames(20);
     Frame(Button());
     EXPECT_EQ(run_.DialogueIndex, 6) << "the second page was shown";
-    EXPECT_EQ(state_.PortraitRight, 4) << "the statement after the bad one was applied";
+    EXPECT_EQ(state_.Overlays.PortraitRight, 4) << "the statement after the bad one was applied";
     EXPECT_EQ(reports_.size(), 2u) << "the second bad statement is reported once too";
     Frames(20);
     Frame(Button());
@@ -468,25 +423,16 @@ TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
   }
 }
 
-TEST_F(DialogueTest, AMissingMusicPlayerIsAScriptErrorNamingTheStatement) {
-  scenes_.Links.PlayWaveMusic = nullptr;
-  StartScene("SETMUSIC(1);\n@A;\n", ModeAdv);
-  Frame();
-  ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].Reason.rfind("SETMUSIC", 0), 0u) << reports_[0].Reason;
-  EXPECT_NE(reports_[0].Reason.find("not linked"), std::string::npos);
-}
-
 TEST_F(DialogueTest, StartSceneNeedsAProcedure) {
   StartScene(FourPages, ModeNovel);
   run_.Mode = ModeGame;
-  state_.WindowFrames = -1;
+  state_.Overlays.WindowFrames = -1;
   EXPECT_FALSE(run_.StartScene("NOSUCH", ModeNovel));
   EXPECT_EQ(run_.Mode, ModeGame);
-  EXPECT_EQ(state_.WindowFrames, -1);
+  EXPECT_EQ(state_.Overlays.WindowFrames, -1);
   EXPECT_TRUE(run_.StartScene("scene", ModeAdv));
   EXPECT_EQ(run_.Mode, ModeAdv);
-  EXPECT_EQ(state_.WindowFrames, 0);
+  EXPECT_EQ(state_.Overlays.WindowFrames, 0);
   EXPECT_EQ(run_.DialogueIndex, 0);
 }
 

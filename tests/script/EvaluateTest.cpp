@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "core/Random.h"
 #include "script/Evaluate.h"
-#include "script/Random.h"
 #include "script/ScriptErrors.h"
 
 namespace {

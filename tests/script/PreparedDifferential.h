@@ -55,6 +55,7 @@ class Host : public ScriptHost {
                procedures, D == Dialect::Stage || !own ? nullptr : own->Locals.get()) {
     Walker.SetStatementLimit(kStatementLimit);
     Walker.SetCallDepthLimit(kCallDepthLimit);
+    Walker.RunJumpsFirst(true);  // every table below begins with the jump rows
   }
 
   // One frame as each dialect runs it: the stage counts TIME and walks from 0 with no locals; an
@@ -110,6 +111,21 @@ class Host : public ScriptHost {
     } else {
       return Walker.LocalValue(name, value) || StageName(name, value) || RankName(name, value);
     }
+  }
+
+  // The names GetValue answers whenever no variable answers them first, read by number on the
+  // prepared road.
+  int NamedValueIndex(std::string_view name) override {
+    float ignored = 0.0f;
+    if (!FixedName(name, ignored)) return -1;
+    for (std::size_t k = 0; k < kFixedNames.size(); ++k)
+      if (name == kFixedNames[k]) return static_cast<int>(k);
+    return -1;
+  }
+  float NamedValue(int index) override {
+    float value = 0.0f;
+    (void)FixedName(kFixedNames[static_cast<std::size_t>(index)], value);
+    return value;
   }
 
   bool CallFunction(std::string_view name, std::string_view inside, ScriptEvaluator& evaluator,
@@ -238,8 +254,8 @@ class Host : public ScriptHost {
     TStatementList& statements = *Own->Statements;
     if (!Walker.CurrentLocals && index >= 0 && static_cast<std::size_t>(index) < statements.size() &&
         index != CurrentRewriter(line)) {
-      statements[static_cast<std::size_t>(index)] =
-          "SETX(" + FormatScriptNumber(float(Count * 3 + Time)) + "+A);";
+      statements.Set(static_cast<std::size_t>(index),
+                     "SETX(" + FormatScriptNumber(float(Count * 3 + Time)) + "+A);");
     }
     return kNextStatement;
   }
@@ -265,6 +281,28 @@ class Host : public ScriptHost {
   void Recompute() {
     VelX = float(std::cos(double(Angle) * 3.14159265358979323846 / 180.0) * Speed);
     VelY = float(std::sin(double(Angle) * 3.14159265358979323846 / 180.0) * Speed);
+  }
+  static constexpr std::array<std::string_view, 16> kFixedNames = {
+      "COUNT",    "HP",           "GETSELFX",
+      "GETSELFY", "GETPICTUREID", "GETANGLE",
+      "GETIDOUX", "GETIDOUY",     "GETANGLETOPLAYER",
+      "TIME",     "GETPLAYERX",   "GETPLAYERY",
+      "TRUE",     "FALSE",        "B1",
+      "B2"};
+  // GetValue without the variables.
+  bool FixedName(std::string_view name, float& value) const {
+    if constexpr (D == Dialect::Bullet) {
+      if (BulletName(name, value) || StageName(name, value)) return true;
+      if (name == "B1" || name == "B2" || name == "B3") {
+        value = name == "B1" ? 1.5f : name == "B2" ? -2.0f : 0.1f;
+        return true;
+      }
+      return false;
+    } else if constexpr (D == Dialect::Enemy) {
+      return EnemyName(name, value) || StageName(name, value);
+    } else {
+      return StageName(name, value);
+    }
   }
   bool StageName(std::string_view name, float& value) const {
     if (name == "TIME")

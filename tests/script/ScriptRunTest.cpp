@@ -1,57 +1,40 @@
 // The stage runner on small stage files, headless.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "common/ScratchFolder.h"
 #include "TestDialects.h"
-#include "objects/EnemyControl.h"
-#include "platform/Graphics.h"
+#include "common/GameWorld.h"
 #include "platform/TextEncoding.h"
-#include "screens/Music.h"
-#include "screens/State.h"
-#include "script/ScriptRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptRunTest : public ::testing::Test {
+// The stage runner of a whole headless game, its stage files in the world's scratch folder.
+class ScriptRunTest : public worldtest::GameWorld {
  protected:
-  void SetUp() override {
-    fs::create_directories(root_ / "data" / "Script");
-    run_.Links.Root = root_;
-    run_.Links.State = &state_;
-    run_.Links.Enemies = &enemies_;
-    run_.Links.RunNovel = [] {};
-    run_.Links.RunAdv = [] {};
-  }
-  void TearDown() override {
-    run_.Links.State = nullptr;  // nothing to save
-  }
-
   void writeStage(int n, const std::string& main, const std::string& opening = "",
                   const std::string& extra = "") {
     std::ofstream(root_ / "data" / "Script" / ("Stage" + std::to_string(n) + ".txt"))
-        << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\n" << extra << "END;\nIMPLEMENTATION\n"
-        << "PROCEDURE OPENING;\nBEGIN\n" << opening << "END;\n"
-        << "PROCEDURE MAIN;\nBEGIN\n" << main << "END;\n";
+        << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\n"
+        << extra << "END;\nIMPLEMENTATION\n"
+        << "PROCEDURE OPENING;\nBEGIN\n"
+        << opening << "END;\n"
+        << "PROCEDURE MAIN;\nBEGIN\n"
+        << main << "END;\n";
   }
 
-  testsupport::ScratchFolder folder_{"stage"};
-  fs::path root_ = folder_.Path();
-  TAppState app_;
-  TPlayField field_;
-  TState state_{app_, field_};
-  TEnemyControl enemies_;
-  TGraphicsDevice device_{TGraphicsDevice::NullBackEnd()};
-  TScriptRun run_{device_, field_};
+  fs::path root_ = folder.Path();
+  TPlayField& field_ = field;
+  PlaySession& session_ = session;
+  TState& state_ = state;
+  TScriptRun& run_ = runner;
 };
 
 TEST_F(ScriptRunTest, TimeIsOneOnTheFirstFrameAndSetMainCountRestartsIt) {
@@ -71,10 +54,10 @@ TEST_F(ScriptRunTest, StageClearStartsTheTally) {
   writeStage(1, "IF TIME = 3 THEN STAGEADJUSTMENT;\n");
   run_.LoadStage(1);
   for (int i = 0; i < 2; ++i) run_.RunFrame();
-  EXPECT_FALSE(state_.ClearActive);
+  EXPECT_FALSE(session_.ClearActive);
   run_.RunFrame();
-  EXPECT_TRUE(state_.ClearActive);
-  EXPECT_EQ(state_.ClearCountdown, 300);
+  EXPECT_TRUE(session_.ClearActive);
+  EXPECT_EQ(session_.ClearCountdown, 300);
 }
 
 TEST_F(ScriptRunTest, OpeningKnowsShotModeButMainDoesNot) {
@@ -100,7 +83,7 @@ TEST_F(ScriptRunTest, ForBodyRunsOncePerWalkInTheStageDialect) {
   run_.LoadStage(1);
   run_.RunFrame();
   EXPECT_EQ(run_.MainCount, 100);
-  EXPECT_TRUE(state_.ClearActive);
+  EXPECT_TRUE(session_.ClearActive);
 }
 
 TEST_F(ScriptRunTest, StageWithoutMainOnlyCountsFrames) {
@@ -115,7 +98,7 @@ TEST_F(ScriptRunTest, StageWithoutMainOnlyCountsFrames) {
 // with no enemies, no banner and no end, and nothing saying why.
 TEST_F(ScriptRunTest, MissingStageFileChangesNothingAndIsNamedOnce) {
   writeStage(1, "");
-  CapturedErrors errors;
+  CapturedErrors captured;
   run_.LoadStage(1);
   run_.RunFrame();
   run_.RunFrame();
@@ -123,9 +106,9 @@ TEST_F(ScriptRunTest, MissingStageFileChangesNothingAndIsNamedOnce) {
   run_.LoadStage(9);
   EXPECT_EQ(run_.MainCount, 2);
   EXPECT_TRUE(run_.Procedures.Find("MAIN"));
-  ASSERT_EQ(errors.Reports.size(), 1u);
-  EXPECT_EQ(errors.Reports[0].File, "data/Script/Stage9.txt");
-  EXPECT_NE(errors.Reports[0].Reason.find("missing"), std::string::npos) << errors.Reports[0].Reason;
+  ASSERT_EQ(captured.Reports.size(), 1u);
+  EXPECT_EQ(captured.Reports[0].File, "data/Script/Stage9.txt");
+  EXPECT_NE(captured.Reports[0].Reason.find("missing"), std::string::npos) << captured.Reports[0].Reason;
 }
 
 TEST_F(ScriptRunTest, PauseStopsTheTimeline) {
@@ -149,14 +132,14 @@ TEST_F(ScriptRunTest, DialogueCommandsNeedAProcedure) {
         << "PROCEDURE SCENE;\nBEGIN\nEND;\n";
   }
   run_.LoadStage(1);
-  state_.WindowFrames = -1;
+  state_.Overlays.WindowFrames = -1;
   run_.RunFrame();
   EXPECT_EQ(run_.Mode, ModeGame);
   run_.RunFrame();
   EXPECT_EQ(run_.Mode, ModeAdv);
   EXPECT_EQ(run_.DialogueLines, run_.Procedures.Find("SCENE"));
   EXPECT_EQ(run_.DialogueIndex, 0);
-  EXPECT_EQ(state_.WindowFrames, 0);
+  EXPECT_EQ(state_.Overlays.WindowFrames, 0);
 }
 
 TEST_F(ScriptRunTest, NamedValuesAndProcedureCalls) {
@@ -171,39 +154,6 @@ TEST_F(ScriptRunTest, NamedValuesAndProcedureCalls) {
   EXPECT_EQ(run_.MainCount, 40) << "TIME 1 + 4 = TRUE + 4";
   run_.RunFrame();
   EXPECT_EQ(run_.MainCount, 41);
-}
-
-TEST_F(ScriptRunTest, ACommandWhosePartIsNotLinkedIsAScriptErrorNamingIt) {
-  struct Case {
-    const char* statement;
-    const char* named;
-  };
-  const Case cases[] = {
-      {"CREATEENEMY(MAIN);", "CREATEENEMY"}, {"CREATEBOSS(MAIN);", "CREATEBOSS"},
-      {"CREATETUKAIMA(MAIN);", "CREATETUKAIMA"}, {"NOVELMODE(MAIN);", "NOVELMODE"},
-      {"SETBACKGRAPHIC2(3,0,255);", "SETBACKGRAPHIC2"}, {"SETMUSIC(1,0);", "SETMUSIC"},
-  };
-  run_.Links.RunNovel = nullptr;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.statement);
-    std::vector<ScriptErrorReport> reports;
-    ForgetReportedScriptErrors();
-    const ScriptErrorSink previous =
-        SetScriptErrorSink([&](const ScriptErrorReport& r) { reports.push_back(r); });
-    writeStage(1, std::string(c.statement) + "\n");
-    run_.Unload();
-    run_.LoadStage(1);
-    run_.RunFrame();
-    SetScriptErrorSink(previous);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].Reason.rfind(c.named, 0), 0u) << reports[0].Reason;
-    EXPECT_NE(reports[0].Reason.find("not linked"), std::string::npos) << reports[0].Reason;
-  }
-  ForgetReportedScriptErrors();
-  EXPECT_EQ(run_.Mode, ModeGame) << "NOVELMODE did not switch into a scene nothing can run";
-  const std::vector<std::string> missing = run_.MissingLinks();
-  EXPECT_NE(std::find(missing.begin(), missing.end(), "CreateEnemy"), missing.end());
-  EXPECT_EQ(std::find(missing.begin(), missing.end(), "State"), missing.end());
 }
 
 TEST_F(ScriptRunTest, TimeWrapsAtTheTopOfItsRange) {
@@ -245,18 +195,18 @@ TEST_F(ScriptRunTest, StructuralMistakesAreReportedWhenTheStageLoads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::ofstream(root_ / "data" / "Script" / "Stage1.txt", std::ios::binary) << c.file;
-    CapturedErrors errors;
+    CapturedErrors captured;
     run_.Unload();
     run_.LoadStage(1);
-    ASSERT_EQ(errors.Reports.size(), 1u) << (errors.Reports.empty() ? "" : errors.Reports[1].Reason);
-    const ScriptErrorReport& r = errors.Reports[0];
+    ASSERT_EQ(captured.Reports.size(), 1u) << (captured.Reports.empty() ? "" : captured.Reports[1].Reason);
+    const ScriptErrorReport& r = captured.Reports[0];
     EXPECT_EQ(r.File, "data/Script/Stage1.txt");
     EXPECT_EQ(r.Procedure, c.procedure);
     EXPECT_EQ(r.Index, c.index);
     EXPECT_NE(r.Reason.find(c.reason), std::string::npos) << r.Reason;
     EXPECT_TRUE(run_.Loaded) << "the game goes on";
     for (int frame = 0; frame < 3; ++frame) run_.RunFrame();
-    EXPECT_EQ(errors.Reports.size(), 1u) << "reported at load, not again in every frame";
+    EXPECT_EQ(captured.Reports.size(), 1u) << "reported at load, not again in every frame";
   }
 }
 
@@ -266,7 +216,7 @@ TEST_F(ScriptRunTest, AStageSavedAsUtf8WithAByteOrderMarkReadsLikeShiftJis) {
       "IF TIME = 2 THEN SETMAINCOUNT(50);\nEND;\nPROCEDURE SCENE;\nBEGIN\n@星の糸を織る夜;\nEND;\n";
   std::ofstream(root_ / "data" / "Script" / "Stage1.txt", std::ios::binary) << "\xEF\xBB\xBF" << text;
   std::ofstream(root_ / "data" / "Script" / "Stage2.txt", std::ios::binary) << Utf8ToShiftJis(text);
-  CapturedErrors errors;
+  CapturedErrors captured;
   run_.LoadStage(1);
   const TStatementList fromUtf8 = *run_.Procedures.Find("SCENE")->Statements;
   run_.RunFrame();
@@ -276,17 +226,17 @@ TEST_F(ScriptRunTest, AStageSavedAsUtf8WithAByteOrderMarkReadsLikeShiftJis) {
   run_.LoadStage(2);
   EXPECT_EQ(fromUtf8, *run_.Procedures.Find("SCENE")->Statements);
   EXPECT_EQ(fromUtf8[1], Utf8ToShiftJis("@星の糸を織る夜;"));
-  EXPECT_TRUE(errors.Reports.empty());
+  EXPECT_TRUE(captured.Reports.empty());
 }
 
 TEST_F(ScriptRunTest, UnloadEmptiesTheStage) {
   writeStage(1, "");
   run_.LoadStage(1);
-  state_.StageBannerTimer = 5;
+  state_.Overlays.StageBannerTimer = 5;
   run_.Unload();
   EXPECT_EQ(run_.Procedures.Count(), 0u);
   EXPECT_TRUE(run_.StatementStore.empty());
-  EXPECT_EQ(state_.StageBannerTimer, -1) << "the play state was reset";
+  EXPECT_EQ(state_.Overlays.StageBannerTimer, -1) << "the play state was reset";
   EXPECT_TRUE(run_.Loaded) << "Unload leaves Loaded and Mode to the caller";
 }
 

@@ -7,27 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/CapturedErrors.h"
 #include "script/Roading.h"
-
-// Collects script error reports instead of printing them.
-class CapturedErrors {
- public:
-  CapturedErrors() {
-    ForgetReportedScriptErrors();
-    Previous = SetScriptErrorSink([this](const ScriptErrorReport& r) { Reports.push_back(r); });
-  }
-  ~CapturedErrors() {
-    SetScriptErrorSink(Previous);
-    ForgetReportedScriptErrors();
-  }
-  CapturedErrors(const CapturedErrors&) = delete;
-  CapturedErrors& operator=(const CapturedErrors&) = delete;
-
-  std::vector<ScriptErrorReport> Reports;
-
- private:
-  ScriptErrorSink Previous;
-};
 
 class TestStage : public ScriptHost {
  public:

@@ -34,17 +34,8 @@ class BossFight : public ::testing::Test {
     fs::copy_file(fs::path(OW_TEST_DIR) / "fixtures" / "BossFight.txt",
                   game_ / "data" / "Script" / "Stage1.txt");
     std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
-    std::ofstream(game_ / "input.txt") << Input;
-    const fs::path dump = game_ / "dump.jsonl";
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() +
-                            " --seed 7 --start stage:1 --frames " + std::to_string(RunFrames) + " --input " +
-                            (game_ / "input.txt").string() + " --dump " + dump.string() + " --dump-objects";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    Frames lines;
-    std::istringstream text(ReadAll(dump));
-    std::string line;
-    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return simtest::RunSim(
+        game_, "--seed 7 --start stage:1 --frames " + std::to_string(RunFrames) + " --dump-objects", Input);
   }
 
   testsupport::ScratchFolder folder_{"bossfight"};

@@ -41,17 +41,7 @@ class Flow : public ::testing::Test {
 
   // Runs the sim from the opening with the given input; returns one JSON object per frame run.
   std::vector<json> run(const std::string& input, int frames, const std::string& extra = "") {
-    std::ofstream(game_ / "input.txt") << input;
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " --frames " +
-                            std::to_string(frames) + " --input " + (game_ / "input.txt").string() +
-                            " --dump " + (game_ / "dump.jsonl").string() + " " + extra + " 2>" +
-                            (game_ / "err.txt").string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadAll(game_ / "err.txt");
-    std::vector<json> lines;
-    std::istringstream text(ReadAll(game_ / "dump.jsonl"));
-    std::string line;
-    while (std::getline(text, line)) lines.push_back(json::parse(line));
-    return lines;
+    return simtest::RunSim(game_, "--frames " + std::to_string(frames) + " " + extra, input);
   }
 
   // The first frame (1-based) at or after `from` for which the test holds; 0 when none.

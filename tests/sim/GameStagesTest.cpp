@@ -83,21 +83,10 @@ class GameStage : public ::testing::Test {
   // Runs the sim and returns its dump, one JSON object per frame.
   std::vector<nlohmann::json> run(int stage, const std::string& switches, unsigned seed, int frames,
                                   const std::string& input) {
-    std::ofstream(game_ / "input.txt") << input;
-    const fs::path dump = game_ / "dump.jsonl";
-    // Whole stages are far too slow to draw in software on every frame: Mesa's no-op driver
-    // takes the drawing calls and draws nothing. The game's frames are computed all the same.
-    const std::string cmd = "GALLIUM_NOOP=1 " + std::string(SIM_PATH) + " --data " + game_.string() +
-                            " --start stage:" + std::to_string(stage) + " --seed " + std::to_string(seed) +
-                            " --frames " + std::to_string(frames) + " --input " +
-                            (game_ / "input.txt").string() + " --dump " + dump.string() + " " + switches +
-                            " 2>" + (game_ / "stderr.txt").string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadAll(game_ / "stderr.txt");
-    std::vector<nlohmann::json> lines;
-    std::istringstream text(ReadAll(dump));
-    std::string line;
-    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return simtest::RunSim(game_,
+                           "--start stage:" + std::to_string(stage) + " --seed " + std::to_string(seed) +
+                               " --frames " + std::to_string(frames) + " " + switches,
+                           input, "dump.jsonl", /*drawing=*/false);
   }
 
   [[nodiscard]] std::string scriptErrors() const {

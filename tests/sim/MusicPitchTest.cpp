@@ -31,9 +31,7 @@ TEST(SimMusic, Mono22050PieceKeepsItsPitchAndLength) {
   std::ofstream(game / "data" / "information.ini") << "[Sound]\nWhetherMusic=1\nMusicVolume=100\n";
 
   const fs::path wav = game / "out.wav";
-  const std::string cmd =
-      std::string(SIM_PATH) + " --data " + game.string() + " --frames 300 --audio-out " + wav.string();
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(simtest::RunSimStatus(game, "--frames 300 --audio-out " + wav.string()), 0);
   const std::string bytes = simtest::ReadAll(wav);
   ASSERT_GT(bytes.size(), 44u);
   std::vector<int16_t> mix((bytes.size() - 44) / 2);

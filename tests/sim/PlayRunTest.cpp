@@ -33,18 +33,10 @@ class PlayRun : public ::testing::Test {
 
   Frames Run(int stage, const std::string& input, int frames, const std::string& dumpName = "dump.jsonl",
              const std::string& extra = "") {
-    std::ofstream(game_ / "input.txt") << input;
-    const fs::path dump = game_ / dumpName;
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() +
-                            " --seed 7 --start stage:" + std::to_string(stage) + " --frames " +
-                            std::to_string(frames) + " --input " + (game_ / "input.txt").string() +
-                            " --dump " + dump.string() + " --dump-objects " + extra;
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    Frames lines;
-    std::istringstream text(ReadAll(dump));
-    std::string line;
-    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return simtest::RunSim(game_,
+                           "--seed 7 --start stage:" + std::to_string(stage) + " --frames " +
+                               std::to_string(frames) + " --dump-objects " + extra,
+                           input, dumpName);
   }
 
   testsupport::ScratchFolder folder_{"playrun"};

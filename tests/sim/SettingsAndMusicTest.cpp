@@ -24,10 +24,7 @@ class SettingsAndMusic : public ::testing::Test {
  protected:
   void SetUp() override { simtest::MakeGameFolder(game_); }
 
-  int runSim(const std::string& args) {
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " " + args;
-    return std::system(cmd.c_str());
-  }
+  int runSim(const std::string& args) { return simtest::RunSimStatus(game_, args); }
 
   // Sample frames of the mix (left, right) from the sim's WAVE output.
   std::vector<int16_t> samples(const fs::path& wav) {

@@ -1,15 +1,15 @@
 // End-to-end runs of orbweave_sim on the built game folder.
 #include <gtest/gtest.h>
-
-#include "SimSupport.h"
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "SimSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +18,7 @@ namespace {
 using simtest::ReadAll;
 
 int runSim(const std::string& args) {
-  const std::string cmd = std::string(SIM_PATH) + " --data " + OW_GAME_DIR + " " + args + " 2>/dev/null";
-  return std::system(cmd.c_str());
+  return simtest::RunSimStatus(OW_GAME_DIR, args + " 2>/dev/null");
 }
 
 class SimRun : public ::testing::Test {

@@ -1,18 +1,18 @@
 // A fixture stage played through orbweave_sim: banners and a layer on cue, pause and resume,
 // the stage clear with its confirmation, and the records written at shutdown.
 #include <gtest/gtest.h>
-
-#include "SimSupport.h"
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "SimSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +30,10 @@ class StageRun : public ::testing::Test {
   }
 
   std::vector<nlohmann::json> run(const std::string& input, int frames) {
-    std::ofstream(game_ / "input.txt") << input;
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " --start stage:4 --frames " +
-                            std::to_string(frames) + " --input " + (game_ / "input.txt").string() + " --dump " +
-                            (game_ / "dump.jsonl").string() + " --screenshot 100:" + (game_ / "100.png").string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<nlohmann::json> lines;
-    std::istringstream text(ReadAll(game_ / "dump.jsonl"));
-    std::string line;
-    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return simtest::RunSim(game_,
+                           "--start stage:4 --frames " + std::to_string(frames) +
+                               " --screenshot 100:" + (game_ / "100.png").string(),
+                           input);
   }
 
   testsupport::ScratchFolder folder_{"stagerun"};
@@ -100,14 +94,7 @@ class ModdedStage : public ::testing::Test {
 
   std::vector<nlohmann::json> run(const std::string& stage, int frames) {
     std::ofstream(game_ / "data" / "Script" / "Stage1.txt", std::ios::binary) << stage;
-    const std::string cmd = std::string(SIM_PATH) + " --data " + game_.string() + " --start stage:1 --frames " +
-                            std::to_string(frames) + " --dump " + (game_ / "dump.jsonl").string() + " 2>/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<nlohmann::json> lines;
-    std::istringstream text(ReadAll(game_ / "dump.jsonl"));
-    std::string line;
-    while (std::getline(text, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return simtest::RunSim(game_, "--start stage:1 --frames " + std::to_string(frames));
   }
 
   testsupport::ScratchFolder folder_{"moddedstage"};
@@ -115,11 +102,11 @@ class ModdedStage : public ::testing::Test {
 };
 
 TEST_F(ModdedStage, AStageSavedWithAByteOrderMarkShowsItsBanner) {
-  const auto frames = run(
-      "\xEF\xBB\xBFTYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\n"
-      "PROCEDURE OPENING;\nBEGIN\nSETSHOTMODE(VERTICAL);\nEND;\n"
-      "PROCEDURE MAIN;\nBEGIN\n// 星の糸を織る夜\nIF TIME = 2 THEN SETSTAGEOPENINGTEXTURE1(54);\nEND;\n",
-      10);
+  const auto frames =
+      run("\xEF\xBB\xBFTYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\n"
+          "PROCEDURE OPENING;\nBEGIN\nSETSHOTMODE(VERTICAL);\nEND;\n"
+          "PROCEDURE MAIN;\nBEGIN\n// 星の糸を織る夜\nIF TIME = 2 THEN SETSTAGEOPENINGTEXTURE1(54);\nEND;\n",
+          10);
   ASSERT_EQ(frames.size(), 10u);
   EXPECT_EQ(frames[0]["banners"]["stage"], -1);
   EXPECT_EQ(frames[1]["banners"]["stage"], 1) << "the banner starts at TIME 2";
@@ -127,11 +114,12 @@ TEST_F(ModdedStage, AStageSavedWithAByteOrderMarkShowsItsBanner) {
 }
 
 TEST_F(ModdedStage, ALoopWithoutEndIsReportedOnceAndTheStageGoesOn) {
-  const auto frames = run(
-      "TYPE\nPROCEDURE MAIN;\nPROCEDURE SPIN;\nEND;\nIMPLEMENTATION\n"
-      "PROCEDURE MAIN;\nBEGIN\nIF TIME >= 30 THEN SPIN;\nIF TIME = 60 THEN SETSTAGEOPENINGTEXTURE1(54);\nEND;\n"
-      "PROCEDURE SPIN;\nVAR\nA: SINGLE;\nBEGIN\nA := A + 1;\nGOTO(3);\nEND;\n",
-      120);
+  const auto frames =
+      run("TYPE\nPROCEDURE MAIN;\nPROCEDURE SPIN;\nEND;\nIMPLEMENTATION\n"
+          "PROCEDURE MAIN;\nBEGIN\nIF TIME >= 30 THEN SPIN;\nIF TIME = 60 THEN "
+          "SETSTAGEOPENINGTEXTURE1(54);\nEND;\n"
+          "PROCEDURE SPIN;\nVAR\nA: SINGLE;\nBEGIN\nA := A + 1;\nGOTO(3);\nEND;\n",
+          120);
   ASSERT_EQ(frames.size(), 120u);
   EXPECT_EQ(frames.back()["time"], 120) << "TIME goes on counting";
   EXPECT_EQ(frames[59]["banners"]["stage"], -1) << "MAIN stopped with its runaway walk";

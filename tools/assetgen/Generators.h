@@ -7,6 +7,8 @@
 
 #include "Picture.h"
 
+class Canvas;
+
 void AddBullets(PictureSet& out);       // Graphic/Bullet 0–130
 void AddPlayer(PictureSet& out);        // Graphic/Player 0–5, 11
 void AddEffects(PictureSet& out);       // Graphic/Effect 1, 5, 10
@@ -23,7 +25,14 @@ void AddSpellBacks(PictureSet& out);    // Graphic/Back 40–59 (part of AddLaye
 void AddLogos(PictureSet& out);         // Graphic/Other 9, 10, 12
 void AddMeshTextures(PictureSet& out);  // Graphic/SX 22tex, 97tex
 
+// The orb-web O of the title logo, ring radius r, centred on (cx, cy); the icons are drawn from it.
+void LogoEmblem(Canvas& cv, double cx, double cy, double r, double glow);
+
 void WriteMeshes(const std::filesystem::path& dataDir);  // Graphic/SX 777.sx, 3dback_l3.sx
+// The program's icon for desktops at every size of IconSizes, laid out as an icon theme:
+// <dir>/<size>x<size>/apps/<name>.png. Not game data: the install puts them into hicolor.
+inline constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+void WriteIcons(const std::filesystem::path& dir, const std::string& name);
 // backdrop: "checker" (default), "dark" or "light" — what shows through transparent pixels.
 void WriteContactSheet(const PictureSet& pictures, const std::filesystem::path& png,
                        const std::string& backdrop = "checker", double zoom = 1);

@@ -21,8 +21,10 @@ uint32_t ToHex(Rgb c) {
          uint32_t(std::lround(c.b * 255));
 }
 
-// A ringed orb web with a star at its hub.
-void Emblem(Canvas& cv, double cx, double cy, double r, double glow) {
+}  // namespace
+
+// A ringed orb web with a star at its hub: the O of the name.
+void LogoEmblem(Canvas& cv, double cx, double cy, double r, double glow) {
   cairo_t* cr = cv.cr();
   RadialGlow(cr, cx, cy, r * 1.6, Hex(0x4A6AE0), 0.45 * glow);
   OrbWeb(cr, cx, cy, r * 0.92, 12, 7, 0.1, pal::Moon, 0.75, 9001);
@@ -49,9 +51,11 @@ void Emblem(Canvas& cv, double cx, double cy, double r, double glow) {
   cairo_fill(cr);
 }
 
+namespace {
+
 void StudioCard(PictureSet& out) {
   Canvas cv(280, 200);
-  Emblem(cv, 140, 78, 58, 1);
+  LogoEmblem(cv, 140, 78, 58, 1);
   TextStyle name = TitleStyle(30, pal::White, pal::Moon, Hex(0x4A6AE0));
   name.outlineWidth = 0;
   name.letterSpacing = 6;
@@ -76,7 +80,7 @@ void DrawName(Canvas& cv, double centreX, double baseline, double size) {
   const double r = size * 0.36;
   const double x = centreX - (2 * r + size * 0.08 + e.width) / 2;
   const double orbX = x + r, orbY = baseline - r * 0.98;
-  Emblem(cv, orbX, orbY, r, 0.8);
+  LogoEmblem(cv, orbX, orbY, r, 0.8);
   const double textX = x + 2 * r + size * 0.08;
   const double textY = baseline - (e.inkY + e.inkHeight);
   DrawText(cv, "rbweave", textX, textY, s);

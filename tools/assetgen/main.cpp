@@ -1,5 +1,6 @@
 // assetgen: writes the game's data folder (pictures, meshes, font licence, and the sounds and
-// music of the audio half) from code, or a contact sheet of every picture for review.
+// music of the audio half) from code, the desktop icons, or a contact sheet of every picture for
+// review.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,8 +31,10 @@ namespace {
 struct Options {
   std::string out;
   std::string sheet;
-  std::string only;  // contact sheet: only pictures whose path starts with this
-  std::string mock;  // folder for composed review screens
+  std::string only;   // contact sheet: only pictures whose path starts with this
+  std::string mock;   // folder for composed review screens
+  std::string icons;  // icon theme folder for the desktop icons
+  std::string iconName = "orbweave";
   std::string backdrop = "checker";
   double zoom = 1;
   bool noAudio = false;
@@ -79,6 +82,9 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--backdrop", o.backdrop, "contact sheet: checker, dark or light behind transparent pixels");
   app.add_option("--zoom", o.zoom, "contact sheet: extra magnification of the thumbnails");
   app.add_option("--mock-screens", o.mock, "folder to write a few composed screens into, for review");
+  app.add_option("--icons", o.icons,
+                 "icon theme folder to write the desktop icons into, as <size>x<size>/apps/NAME.png");
+  app.add_option("--icon-name", o.iconName, "file name of the icons, without .png");
   app.add_flag("--no-audio", o.noAudio, "skip sounds and music");
   try {
     app.parse(argc, argv);
@@ -103,6 +109,10 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
       value(o.backdrop);
     else if (a == "--mock-screens")
       value(o.mock);
+    else if (a == "--icons")
+      value(o.icons);
+    else if (a == "--icon-name")
+      value(o.iconName);
     else if (a == "--zoom") {
       std::string z;
       value(z);
@@ -112,14 +122,16 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
     else {
       std::printf(
           "usage: assetgen [--out DIR] [--no-audio] [--contact-sheet FILE.png [--only PREFIX,...]\n"
-          "                [--backdrop checker|dark|light] [--zoom K]] [--mock-screens DIR]\n");
+          "                [--backdrop checker|dark|light] [--zoom K]] [--mock-screens DIR]\n"
+          "                [--icons DIR [--icon-name NAME]]\n");
       exitCode = (a == "--help" || a == "-h") ? 0 : 2;
       return false;
     }
   }
 #endif
-  if (o.out.empty() && o.sheet.empty() && o.mock.empty()) {
-    std::fprintf(stderr, "assetgen: give --out DIR, --contact-sheet FILE.png or --mock-screens DIR\n");
+  if (o.out.empty() && o.sheet.empty() && o.mock.empty() && o.icons.empty()) {
+    std::fprintf(stderr,
+                 "assetgen: give --out DIR, --contact-sheet FILE.png, --mock-screens DIR or --icons DIR\n");
     exitCode = 2;
     return false;
   }
@@ -134,7 +146,9 @@ int main(int argc, char** argv) {
   try {
     if (!Parse(argc, argv, options, exitCode)) return exitCode;
     const auto start = std::chrono::steady_clock::now();
-    const PictureSet pictures = GeneratePictures();
+    // The icons alone need none of the game's pictures.
+    const bool needPictures = !options.out.empty() || !options.sheet.empty() || !options.mock.empty();
+    const PictureSet pictures = needPictures ? GeneratePictures() : PictureSet{};
     if (!options.out.empty()) {
       const fs::path dataDir = options.out;
       for (const Picture& p : pictures) WriteBmp(dataDir, p);
@@ -162,13 +176,15 @@ int main(int argc, char** argv) {
       WriteContactSheet(chosen, options.sheet, options.backdrop, options.zoom);
     }
     if (!options.mock.empty()) WriteMockScreens(pictures, options.mock);
+    if (!options.icons.empty()) WriteIcons(options.icons, options.iconName);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     bool audio = false;
 #ifdef ASSETGEN_AUDIO
     audio = !options.out.empty() && !options.noAudio;
 #endif
-    std::printf("assetgen: %zu pictures%s%s in %.1f s\n", pictures.size(),
-                options.out.empty() ? "" : ", meshes, fonts", audio ? ", sounds and music" : "", seconds);
+    std::printf("assetgen: %zu pictures%s%s%s in %.1f s\n", pictures.size(),
+                options.out.empty() ? "" : ", meshes, fonts", audio ? ", sounds and music" : "",
+                options.icons.empty() ? "" : ", icons", seconds);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());
     return 1;

@@ -1,32 +1,31 @@
 // orbweave_sim: runs the game's own start-up, frames and shutdown without pacing and without a
 // visible window, driven by a per-frame input script. Same seed and input → same frames.
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "SimBot.h"
 #include "SimInput.h"
 #include "backgrounds/Back.h"
-#include "platform/App.h"
-#include "platform/Graphics.h"
-#include "platform/Sound.h"
 #include "bullets/EnemyExplosion.h"
 #include "bullets/EnemyTama.h"
 #include "bullets/EnemyTamaLaser.h"
 #include "bullets/EnemyTamaScript.h"
+#include "core/GameFolders.h"
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
+#include "platform/App.h"
+#include "platform/Graphics.h"
+#include "platform/Sound.h"
 #include "player/PlayerControl.h"
-#include "screens/State.h"
-#include "screens/Title.h"
-#include "script/ScriptRun.h"
+#include "script/ScriptErrors.h"
 #include "shell/GAME.h"
+#include "shell/GameRoot.h"
 
 namespace {
 
@@ -86,8 +85,9 @@ nlohmann::json objectsJson(const TEnemyControl& lists) {
   nlohmann::json enemies = nlohmann::json::array(), bullets = nlohmann::json::array(),
                  items = nlohmann::json::array(), effects = nlohmann::json::array();
   for (const TEnemyBase* e : lists.Enemies) {
-    nlohmann::json enemy = {{"kind", e->ClassName()}, {"x", e->X},           {"y", e->Y},      {"hp", e->HP},
-                            {"radius", e->HitRadius}, {"picture", e->Picture}, {"dead", e->Dead}};
+    nlohmann::json enemy = {
+        {"kind", e->ClassName()}, {"x", e->X},      {"y", e->Y}, {"hp", e->HP}, {"radius", e->HitRadius},
+        {"picture", e->Picture},  {"dead", e->Dead}};
     if (const auto* boss = dynamic_cast<const TBoss*>(e)) {
       enemy["max_hp"] = boss->MaxHP;
       enemy["immune"] = boss->Immune;
@@ -97,7 +97,7 @@ nlohmann::json objectsJson(const TEnemyControl& lists) {
     enemies.push_back(enemy);
   }
   for (const TBulletBase* b : lists.Bullets) {
-    nlohmann::json bullet = {{"kind", b->ClassName()}, {"x", b->PosX},           {"y", b->PosY},
+    nlohmann::json bullet = {{"kind", b->ClassName()}, {"x", b->PosX},          {"y", b->PosY},
                              {"radius", b->HitRadius}, {"picture", b->Picture}, {"grazed", b->Grazed}};
     if (const auto* tama = dynamic_cast<const TEnemyTama*>(b)) bullet["angle"] = tama->Angle;
     if (const auto* scripted = dynamic_cast<const TEnemyTamaScript*>(b)) {
@@ -141,19 +141,24 @@ nlohmann::json objectsJson(const TEnemyControl& lists) {
 nlohmann::json layersJson(const TMostBackGroundPicture& layers) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto* layer : {&layers.Layer1, &layers.Layer2, &layers.Layer3})
-    list.push_back({{"picture", layer->LayerPicture}, {"type", layer->ScrollType}, {"alpha", layer->LayerAlpha}});
+    list.push_back(
+        {{"picture", layer->LayerPicture}, {"type", layer->ScrollType}, {"alpha", layer->LayerAlpha}});
   return list;
 }
 
-// The spell card as the play state runs it, and the boss it holds (null when none is registered).
-nlohmann::json spellJson(const TState& s) {
+// The spell card as the session runs it, and the boss it holds (null when none is registered).
+nlohmann::json spellJson(const PlaySession& s, const TStageOverlays& shown) {
   nlohmann::json boss = nullptr;
   if (s.BossHp && s.BossMaxHp && s.BossHold)
     boss = {{"hp", *s.BossHp}, {"max_hp", *s.BossMaxHp}, {"immune", *s.BossHold}};
-  return {{"active", s.SpellActive},          {"time_left", s.SpellTimeLeft},
-          {"bonus", s.SpellBonus},            {"captured", s.SpellCaptured},
-          {"intro_timer", s.SpellIntroTimer}, {"result_timer", s.SpellResultTimer},
-          {"picture", s.SpellPicture},        {"name_shown", s.SpellNameTexture != nullptr},
+  return {{"active", s.SpellActive},
+          {"time_left", s.SpellTimeLeft},
+          {"bonus", s.SpellBonus},
+          {"captured", s.SpellCaptured},
+          {"intro_timer", s.SpellIntroTimer},
+          {"result_timer", s.SpellResultTimer},
+          {"picture", s.SpellPicture},
+          {"name_shown", shown.SpellNameTexture != nullptr},
           {"boss", boss}};
 }
 
@@ -161,7 +166,7 @@ nlohmann::json spellJson(const TState& s) {
 
 int main(int argc, char** argv) {
   CLI::App app{"orbweave_sim: the game, headless and unpaced"};
-  std::string dataDir = ".";
+  std::string dataDir;
   unsigned seed = 1;
   int frames = 60;
   std::string start = "opening";
@@ -172,39 +177,47 @@ int main(int argc, char** argv) {
   std::string audioOut;
   bool dumpObjects = false;
   bool invulnerable = false, bot = false, stopAtEnd = false;
-  int difficulty = RankNormal;
-  app.add_option("--data", dataDir, "game folder holding data/ (default: the working directory)");
+  app.add_option("--data", dataDir,
+                 "game folder holding data/ (default: the working directory, or the installed game's data "
+                 "when the sim is installed)");
   app.add_option("--seed", seed, "seed of the game's random generator");
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
   app.add_option("--start", start,
                  "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
                  "then GameStart(N))");
+  int difficulty = RankNormal;
   app.add_option("--difficulty", difficulty,
                  "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
                  "chosen on the title (scripts read it as RANK)")
       ->check(CLI::Range(0, RankCount - 1));
   app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
-  app.add_option("--screenshot", screenshots, "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
-  app.add_option("--dump", dumpFile,
-                 "one JSON object per frame: frame, app_mode, time, mode, score, counts, clear, banners, "
-                 "background {variant, animation_frame, layers [{picture, type, alpha}], origin [x, y]}, player, spell {active, time_left, bonus, captured, intro_timer, result_timer, picture, "
-                 "name_shown, boss {hp, max_hp, immune}}, game_over, title {screen, cursor, cooldown}, dialogue {index, "
-                 "window_frames, page_wait, adv_line_count}, reference_score, game_type, difficulty");
+  app.add_option("--screenshot", screenshots,
+                 "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
+  app.add_option(
+      "--dump", dumpFile,
+      "one JSON object per frame: frame, app_mode, time, mode, score, counts, clear, banners, "
+      "background {variant, animation_frame, layers [{picture, type, alpha}], origin [x, y]}, player, spell "
+      "{active, time_left, bonus, captured, intro_timer, result_timer, picture, "
+      "name_shown, boss {hp, max_hp, immune}}, game_over, title {screen, cursor, cooldown}, dialogue {index, "
+      "window_frames, page_wait, adv_line_count}, reference_score, game_type, difficulty");
   app.add_flag("--dump-objects", dumpObjects,
-               "the dump lists every enemy, bullet, item and effect by class name (kind); explosions add angle, cell, age; bosses add max_hp, "
+               "the dump lists every enemy, bullet, item and effect by class name (kind); explosions add "
+               "angle, cell, age; bosses add max_hp, "
                "immune, blasting, blast_timer; scripted bullets count, finished; lasers segments, from, to, "
                "beam_angle, segment_age, alpha, width, dangerous, hit_cooldown");
   app.add_option("--layer", layers,
                  "SLOT:PICTURE:TYPE[:ALPHA] sets picture layer SLOT (1-3) after start-up (repeatable)");
-  app.add_option("--audio-out", audioOut, "the mixer's output as a WAVE file, 735 sample frames per game frame");
+  app.add_option("--audio-out", audioOut,
+                 "the mixer's output as a WAVE file, 735 sample frames per game frame");
   // Test-only switches: the game itself has neither.
   app.add_flag("--invulnerable", invulnerable,
                "test only: the ship is never hit (it still grazes), so a whole stage plays through");
   app.add_flag("--bot", bot,
                "test only: a dodging bot plays, holding shot and slow and steering away from the nearest "
                "bullets and live laser beams; its keys add to --input");
-  app.add_flag("--stop-at-end", stopAtEnd,
-               "end the run at the first frame of a stage-clear tally or of a game over, or when play is left");
+  app.add_flag(
+      "--stop-at-end", stopAtEnd,
+      "end the run at the first frame of a stage-clear tally or of a game over, or when play is left");
   CLI11_PARSE(app, argc, argv);
 
   std::map<int, std::vector<std::string>> shots;
@@ -215,7 +228,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     // Screenshot paths are taken relative to where the sim was started, not the game folder.
-    shots[std::atoi(s.substr(0, colon).c_str())].push_back(std::filesystem::absolute(s.substr(colon + 1)).string());
+    shots[std::atoi(s.substr(0, colon).c_str())].push_back(
+        std::filesystem::absolute(s.substr(colon + 1)).string());
   }
   std::vector<LayerRequest> layerRequests;
   for (const std::string& l : layers) {
@@ -243,22 +257,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::string audioPath = audioOut.empty() ? std::string() : std::filesystem::absolute(audioOut).string();
+  const std::string audioPath =
+      audioOut.empty() ? std::string() : std::filesystem::absolute(audioOut).string();
 
   // Off-screen rendering through EGL needs no X server; sound goes nowhere.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::error_code ec;
-  std::filesystem::current_path(dataDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "cannot enter %s: %s\n", dataDir.c_str(), ec.message().c_str());
-    return 2;
-  }
+  const GameFolders folders = FindGameFolders(dataDir);
+  if (!EnterGameFolder(folders)) return 2;
+  (void)PreparePlayerFolder(folders);
+  SetScriptErrorLogPath(folders.PlayerFile("script_errors.log").string());
   if (!platform::InitVideo()) return 1;
 
   int status = 0;
   {
-    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed, .beforeLinkCheck = {}});
+    TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed}, folders);
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       platform::Shutdown();
@@ -269,11 +282,7 @@ int main(int argc, char** argv) {
     form.Clock = [&] { return double(frame) * double(TForm1::FrameInterval); };
     form.ProcessMessages = [] {};
     form.Timer1Timer();
-    if (form.StartupFailed()) {
-      // A missing link between the managers, already named: the game refuses to start.
-      form.FormDestroy();
-      return 1;
-    }
+    GameRoot& game = *form.Root();
     // Frame 0 is the picture start-up presented last: the loading picture.
     if (auto it = shots.find(0); it != shots.end()) {
       for (const std::string& path : it->second) {
@@ -288,27 +297,27 @@ int main(int argc, char** argv) {
     if (start == "title") {
       form.App.AppMode = Title;
     } else if (start.rfind("stage:", 0) == 0) {
-      form.App.AppMode = Playing;
-      form.Players()->Respawn();
-      form.Players()->Player.Lives = TPlayer::StartLives;
-      form.State()->Difficulty = difficulty;
-      form.GameStart(std::atoi(start.c_str() + 6));
+      // A new game as the title starts one: a fresh ship with three lives, then the stage.
+      SessionStart session;
+      session.GameType = std::atoi(start.c_str() + 6);
+      session.Difficulty = difficulty;
+      game.StartSession(session);
     } else if (start != "opening") {
       std::fprintf(stderr, "--start wants opening, title or stage:N\n");
       return 2;
     }
     for (const LayerRequest& r : layerRequests) {
-      TMostBackGroundPicture& l = form.Background()->Layers;
+      TMostBackGroundPicture& l = game.Background.Layers;
       TSpellBackTexture& layer = r.slot == 1 ? l.Layer1 : (r.slot == 2 ? l.Layer2 : l.Layer3);
       layer.SetPicture(r.picture, r.type, r.alpha);
     }
 
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
       InputState keys = input.At(frame);
-      TPlayer& ship = form.Players()->Player;
+      TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
       if (bot && form.App.AppMode == Playing) {
-        const InputState botKeys = SimDodgeBot{}.Decide(ship, *form.Enemies(), form.Field.ShotMode == SIDEWAYS);
+        const InputState botKeys = SimDodgeBot{}.Decide(ship, game.Enemies, form.Field.ShotMode == SIDEWAYS);
         keys.keys |= botKeys.keys;
       }
       // Held above zero through the frame's own countdown, so no hit lands.
@@ -330,44 +339,49 @@ int main(int argc, char** argv) {
         }
       }
       if (dump.is_open()) {
-        nlohmann::json line = {{"frame", frame},
-                               {"app_mode", int(form.App.AppMode)},
-                               {"rendered", form.Rendered()},
-                               {"fps", form.Pacer.CurrentFps},
-                               {"input_cooldown", form.App.InputCooldown},
-                               {"time", form.ScriptRun()->MainCount},
-                               {"mode", int(form.ScriptRun()->Mode)},
-                               {"score", form.State()->Score},
-                               {"player", playerJson(form.Players()->Player)},
-                               {"game_over", form.State()->GameOver},
-                               {"spell", spellJson(*form.State())},
-                               {"counts", {{"enemies", form.Enemies()->Enemies.size()},
-                                           {"bullets", form.Enemies()->Bullets.size()},
-                                           {"items", form.Enemies()->Items.size()},
-                                           {"effects", form.Enemies()->Effects.size()}}},
-                               {"clear", {{"active", form.State()->ClearActive},
-                                          {"countdown", form.State()->ClearCountdown}}},
-                               {"banners", {{"stage", form.State()->StageBannerTimer},
-                                            {"music", form.State()->MusicBannerTimer}}},
-                               {"background", {{"variant", form.Background()->Variant},
-                                               {"animation_frame", form.Background()->AnimationFrame},
-                                               {"layers", layersJson(form.Background()->Layers)},
-                                               {"origin", {form.Field.PlayFieldOriginX, form.Field.PlayFieldOriginY}}}},
-                               {"title", {{"screen", form.TitleScreen()->Screen},
-                                          {"cursor", form.TitleScreen()->Cursor},
-                                          {"cooldown", form.TitleScreen()->Cooldown}}},
-                               {"dialogue", {{"index", form.ScriptRun()->DialogueIndex},
-                                             {"window_frames", form.State()->WindowFrames},
-                                             {"page_wait", form.ScriptRun()->PageWait},
-                                             {"adv_line_count", form.State()->AdvLineCount}}},
-                               {"reference_score", form.State()->ReferenceScore},
-                               {"game_type", form.State()->GameType},
-                               {"difficulty", form.State()->Difficulty}};
-        if (dumpObjects) line["objects"] = objectsJson(*form.Enemies());
+        nlohmann::json line = {
+            {"frame", frame},
+            {"app_mode", int(form.App.AppMode)},
+            {"rendered", form.Rendered()},
+            {"fps", form.Pacer.CurrentFps},
+            {"input_cooldown", form.App.InputCooldown},
+            {"time", game.ScriptRun.MainCount},
+            {"mode", int(game.ScriptRun.Mode)},
+            {"score", game.Session.Score},
+            {"player", playerJson(game.Players.Player)},
+            {"game_over", game.Session.GameOver},
+            {"spell", spellJson(game.Session, game.Overlays)},
+            {"counts",
+             {{"enemies", game.Enemies.Enemies.size()},
+              {"bullets", game.Enemies.Bullets.size()},
+              {"items", game.Enemies.Items.size()},
+              {"effects", game.Enemies.Effects.size()}}},
+            {"clear", {{"active", game.Session.ClearActive}, {"countdown", game.Session.ClearCountdown}}},
+            {"banners",
+             {{"stage", game.Overlays.StageBannerTimer}, {"music", game.Overlays.MusicBannerTimer}}},
+            {"background",
+             {{"variant", game.Background.Variant},
+              {"animation_frame", game.Background.AnimationFrame},
+              {"layers", layersJson(game.Background.Layers)},
+              {"origin", {form.Field.PlayFieldOriginX, form.Field.PlayFieldOriginY}}}},
+            {"title",
+             {{"screen", game.TitleScreen.Screen},
+              {"cursor", game.TitleScreen.Cursor},
+              {"cooldown", game.TitleScreen.Cooldown}}},
+            {"dialogue",
+             {{"index", game.ScriptRun.DialogueIndex},
+              {"window_frames", game.Overlays.WindowFrames},
+              {"page_wait", game.ScriptRun.PageWait},
+              {"adv_line_count", game.Overlays.AdvLineCount}}},
+            {"reference_score", game.Session.ReferenceScore},
+            {"game_type", game.Session.GameType},
+            {"difficulty", game.Session.Difficulty}};
+        if (dumpObjects) line["objects"] = objectsJson(game.Enemies);
         dump << line.dump() << '\n';
       }
       // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
-      if (stopAtEnd && (form.State()->ClearActive || form.State()->GameOver || form.App.AppMode != Playing)) break;
+      if (stopAtEnd && (game.Session.ClearActive || game.Session.GameOver || form.App.AppMode != Playing))
+        break;
     }
     form.FormDestroy();
     if (!audioPath.empty() && !writeWave(audioPath, audio)) {

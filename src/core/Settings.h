@@ -7,8 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "screens/DifficultyRecords.h"
+#include "core/DifficultyRecords.h"
 
 constexpr int RankingCount = 36;  // groups 1 (stages 1–4), 2 (1–4), 3 (stage 1), 4 places each
 constexpr int RankingRowSize = 4;
@@ -35,8 +36,32 @@ struct TSettings {
   bool operator==(const TSettings&) const = default;
 };
 
-// "Score1_1_1" … "Score3_1_4" for index 0–35.
+// A value's place in the file. Both programs name the keys they share through these.
+struct SettingsKey {
+  std::string_view Section;
+  std::string_view Key;
+};
+namespace SettingsKeys {
+inline constexpr SettingsKey FullScreen{"Screen", "FullScreen"};
+inline constexpr SettingsKey ScreenMode{"Screen", "ScreenMode"};
+inline constexpr SettingsKey DrawTime{"Draw", "DrawTime"};
+inline constexpr SettingsKey AllCrear{"Score", "AllCrear"};
+inline constexpr SettingsKey WhetherExtraOpen{"Score", "WhetherExtraOpen"};
+inline constexpr SettingsKey AllTime{"SystemResult", "AllTime"};
+inline constexpr SettingsKey PlayTime{"SystemResult", "PlayTime"};
+inline constexpr SettingsKey WhetherMusic{"Sound", "WhetherMusic"};
+inline constexpr SettingsKey MusicVolume{"Sound", "MusicVolume"};
+inline constexpr SettingsKey SEVolume{"Sound", "SEVolume"};
+inline constexpr std::string_view RankingSection = "Score";
+}  // namespace SettingsKeys
+
+// "Score1_1_1" … "Score3_1_4" for index 0–35, keys of SettingsKeys::RankingSection.
 [[nodiscard]] std::string RankingKey(int index);
+
+// The music's level for a MusicVolume setting (100 = full level): hundredths of a decibel, 0 at
+// 100 and −5000 at 0, held within the sound kit's scale (−10000 silence to 0), so any value the
+// file holds gives a level.
+[[nodiscard]] int MusicVolumeLevel(int32_t musicVolume);
 
 // Reads the file; a missing file, key or malformed value gives the defaults above.
 [[nodiscard]] TSettings ReadSettings(const std::string& path);

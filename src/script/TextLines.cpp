@@ -1,4 +1,4 @@
-#include "screens/TextLines.h"
+#include "script/TextLines.h"
 
 namespace {
 

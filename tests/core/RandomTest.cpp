@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "script/Random.h"
+#include "core/Random.h"
 
 TEST(GameRandom, SameSeedSameSequence) {
   SeedGameRandom(42);

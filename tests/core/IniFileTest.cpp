@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SettingsTestFiles.h"
-#include "screens/IniFile.h"
+#include "core/IniFile.h"
 
 using namespace settingstest;
 

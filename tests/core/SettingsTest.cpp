@@ -1,13 +1,12 @@
 // The settings and records file: the read and write orders, rankings, the running-time total.
-#include "screens/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "SettingsTestFiles.h"
-#include "objects/GameValues.h"
-#include "screens/IniFile.h"
+#include "core/GameValues.h"
+#include "core/IniFile.h"
+#include "core/Settings.h"
 
 using namespace settingstest;
 

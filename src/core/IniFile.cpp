@@ -1,5 +1,5 @@
 // Profile files (INI) with Windows profile-API semantics, in standard C++.
-#include "screens/IniFile.h"
+#include "core/IniFile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "script/Random.h"
+#include "core/Random.h"
 
 namespace {
 

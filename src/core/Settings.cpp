@@ -1,14 +1,21 @@
 // Reading and writing data/information.ini in the game's fixed orders.
-#include "screens/Settings.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 #include <span>
 #include <type_traits>
 
-#include "objects/GameValues.h"
-#include "screens/IniFile.h"
+#include "core/GameValues.h"
+#include "core/IniFile.h"
 
 namespace {
+
+namespace Keys = SettingsKeys;
+
+constexpr int64_t VolumeLevelPerStep = 50;  // hundredths of a decibel per step of MusicVolume
+constexpr int64_t VolumeLevelAtZero = -5000;
+constexpr int64_t SilentLevel = -10000;  // the bottom of the sound kit's scale
+constexpr int64_t FullLevel = 0;
 
 // Where a difficulty's rankings live in TDifficultyRankings; −1 for Normal, whose rows are the
 // Score keys, and for values outside the four difficulties.
@@ -49,18 +56,26 @@ std::string RankingKey(int index) {
   return "Score" + std::to_string(group) + "_" + std::to_string(stage) + "_" + std::to_string(place);
 }
 
+int MusicVolumeLevel(int32_t musicVolume) {
+  return int(
+      std::clamp(int64_t(musicVolume) * VolumeLevelPerStep + VolumeLevelAtZero, SilentLevel, FullLevel));
+}
+
 TSettings ReadSettings(const std::string& path) {
   const TIniFile ini(path);
+  auto readBool = [&](const SettingsKey& k) { return ini.ReadBool(k.Section, k.Key, false); };
+  auto readInteger = [&](const SettingsKey& k) { return ini.ReadInteger(k.Section, k.Key, 0); };
   TSettings s;
-  s.FullScreen = ini.ReadBool("Screen", "FullScreen", false);
-  for (int i = 0; i < RankingCount; ++i) s.Rankings[size_t(i)] = ini.ReadInteger("Score", RankingKey(i), 0);
-  s.AllCrear = ini.ReadBool("Score", "AllCrear", false);
-  s.WhetherExtraOpen = ini.ReadBool("Score", "WhetherExtraOpen", false);
-  s.AllTime = ini.ReadInteger("SystemResult", "AllTime", 0);
-  s.PlayTime = ini.ReadInteger("SystemResult", "PlayTime", 0);
-  s.WhetherMusic = ini.ReadBool("Sound", "WhetherMusic", false);
-  s.MusicVolume = ini.ReadInteger("Sound", "MusicVolume", 0);
-  s.SEVolume = ini.ReadInteger("Sound", "SEVolume", 0);
+  s.FullScreen = readBool(Keys::FullScreen);
+  for (int i = 0; i < RankingCount; ++i)
+    s.Rankings[size_t(i)] = ini.ReadInteger(Keys::RankingSection, RankingKey(i), 0);
+  s.AllCrear = readBool(Keys::AllCrear);
+  s.WhetherExtraOpen = readBool(Keys::WhetherExtraOpen);
+  s.AllTime = readInteger(Keys::AllTime);
+  s.PlayTime = readInteger(Keys::PlayTime);
+  s.WhetherMusic = readBool(Keys::WhetherMusic);
+  s.MusicVolume = readInteger(Keys::MusicVolume);
+  s.SEVolume = readInteger(Keys::SEVolume);
   for (size_t d = 0; d < RecordedDifficultyNames.size(); ++d)
     for (int i = 0; i < DifficultyRecordCount; ++i)
       s.DifficultyRankings[d][size_t(i)] =
@@ -77,14 +92,15 @@ bool WriteSettings(const std::string& path, const TSettings& values, int32_t sta
                    int32_t nowMilliseconds) {
   TIniFile ini(path);
   if (!ini.Exists()) return false;  // never create the file
-  ini.WriteBool("Screen", "FullScreen", values.FullScreen);
-  ini.WriteInteger("Screen", "ScreenMode", 32);
-  ini.WriteString("Draw", "DrawTime", "all");
-  for (int i = 0; i < RankingCount; ++i) ini.WriteInteger("Score", RankingKey(i), values.Rankings[size_t(i)]);
-  ini.WriteBool("Score", "WhetherExtraOpen", values.WhetherExtraOpen);
-  ini.WriteInteger("SystemResult", "AllTime",
+  ini.WriteBool(Keys::FullScreen.Section, Keys::FullScreen.Key, values.FullScreen);
+  ini.WriteInteger(Keys::ScreenMode.Section, Keys::ScreenMode.Key, 32);
+  ini.WriteString(Keys::DrawTime.Section, Keys::DrawTime.Key, "all");
+  for (int i = 0; i < RankingCount; ++i)
+    ini.WriteInteger(Keys::RankingSection, RankingKey(i), values.Rankings[size_t(i)]);
+  ini.WriteBool(Keys::WhetherExtraOpen.Section, Keys::WhetherExtraOpen.Key, values.WhetherExtraOpen);
+  ini.WriteInteger(Keys::AllTime.Section, Keys::AllTime.Key,
                    AllTimeAtShutdown(values.AllTime, startMilliseconds, nowMilliseconds));
-  ini.WriteInteger("SystemResult", "PlayTime", values.PlayTime);
+  ini.WriteInteger(Keys::PlayTime.Section, Keys::PlayTime.Key, values.PlayTime);
   for (size_t d = 0; d < RecordedDifficultyNames.size(); ++d)
     for (int i = 0; i < DifficultyRecordCount; ++i)
       ini.WriteInteger(DifficultyRecordsSection, DifficultyRecordKey(RecordedDifficultyNames[d], i),

@@ -7,8 +7,8 @@
 
 #include "platform/TextEncoding.h"
 #include "screens/MusicCatalog.h"
-#include "screens/TextLines.h"
 #include "screens/Title.h"
+#include "script/TextLines.h"
 
 namespace {
 

@@ -1,13 +1,20 @@
-// Angle and rounding helpers shared by every game object. Angles are degrees, 0 pointing right
-// (+x) and 90 down (+y); a velocity from an angle is (cos a × speed, sin a × speed). Reals become
-// integers by rounding to nearest with halves to even.
+// The game's small maths: π, angles, the one rounding of reals to integers, wrapping integer
+// arithmetic. Angles are degrees, 0 pointing right (+x) and 90 down (+y); a velocity from an
+// angle is (cos a × speed, sin a × speed). Reals become integers by rounding to nearest with
+// halves to even.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-inline constexpr double kPi = 3.14159265358979323846;
+// π in the widest type the game computes in (the script's trigonometry works in long double);
+// kPi is the same constant in double and float(kPi) in single precision.
+inline constexpr long double kPiLong = 3.14159265358979323846264338327950288L;
+inline constexpr double kPi = double(kPiLong);
+static_assert(kPi == 3.14159265358979323846 && float(kPi) == 3.14159265358979f);
+// Degrees to radians as the script's RSIN, RCOS, SIN and COS convert: in long double.
+inline constexpr long double kDegreesToRadiansLong = kPiLong / 180.0L;
 
 [[nodiscard]] inline double Radians(double degrees) {
   return degrees * (kPi / 180.0);

@@ -1,12 +1,12 @@
 // Helpers of the settings tests: a scratch folder per test, and whole-file reads and writes.
 #pragma once
 
-#include "common/ScratchFolder.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "common/ScratchFolder.h"
 
 namespace settingstest {
 

@@ -1,0 +1,57 @@
+# Fails when a file under src/ includes against the order of the folders. Each folder may include
+# its own files and those of the folders below it, never one above or beside it:
+#
+#   core → platform → backgrounds → script → objects → bullets, player → screens → shell
+#
+# (bullets and player stand side by side: neither includes the other). The settings dialog,
+# config_tool, includes core alone. As every include goes down, no folders can include one
+# another in a circle. A folder missing from the table fails too, until it is given its place.
+#   cmake -DSOURCE_DIR=<repo>/src -P CheckFolderOrder.cmake
+cmake_minimum_required(VERSION 3.25)
+set(rank_core 0)
+set(rank_platform 1)
+set(rank_backgrounds 2)
+set(rank_script 3)
+set(rank_objects 4)
+set(rank_bullets 5)
+set(rank_player 5)
+set(rank_screens 6)
+set(rank_shell 7)
+set(allowed_config_tool core)
+
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+set(known "")
+foreach(folder ${folders})
+  if(IS_DIRECTORY ${SOURCE_DIR}/${folder})
+    list(APPEND known ${folder})
+  endif()
+endforeach()
+
+set(offenders "")
+foreach(folder ${known})
+  if(NOT DEFINED rank_${folder} AND NOT DEFINED allowed_${folder})
+    list(APPEND offenders "src/${folder} has no place in the folder order (cmake/CheckFolderOrder.cmake)")
+    continue()
+  endif()
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^/\"]+)/.*$" "\\1" target "${line}")
+      if(target STREQUAL folder OR NOT target IN_LIST known)
+        continue()
+      endif()
+      if(DEFINED allowed_${folder})
+        if(NOT target IN_LIST allowed_${folder})
+          list(APPEND offenders "${file}: ${line} (${folder} may include only ${allowed_${folder}})")
+        endif()
+      elseif(NOT DEFINED rank_${target} OR NOT rank_${target} LESS rank_${folder})
+        list(APPEND offenders "${file}: ${line} (${folder} may not include ${target})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "includes against the folder order:\n${text}")
+endif()

@@ -1,0 +1,35 @@
+// How the screens start, end and leave a play session, and close the game. The composition root
+// implements it; the title and the play state call it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/GameValues.h"
+#include "script/StageLinks.h"
+
+// A play session as it is started: the stage and the ship it starts with.
+struct SessionStart {
+  int32_t GameType = 1;            // 1–4 a main stage, 5 the extra stage, 10 the special script
+  std::optional<uint32_t> Seed{};  // seeds the game's random generator first; none: it runs on
+  bool NewShip = true;             // false: the ship stays as it is (the special script)
+  int32_t Lives = 3;               // of the new ship
+  std::optional<int32_t> Bombs{};  // of the new ship; none: its usual 3
+  std::optional<float> Power{};    // of the new ship; none: its usual 1.0
+  // RankEasy … RankLunatic: what the stages read as RANK and whose rankings the score enters.
+  int32_t Difficulty = RankNormal;
+};
+
+class TGameFlow : public TStageExit {
+ public:
+  // A play session starts: AppMode is Playing, the ship is made as described, then the stage of
+  // the game type starts (GameStart).
+  virtual void StartSession(const SessionStart& start) = 0;
+  // The title's quit item: the window closes.
+  virtual void CloseWindow() = 0;
+  // The stage-clear result was confirmed: the score is ranked, then the next main stage starts
+  // or, after main stage 4 and the extra stage, the extra stage opens and the title shows.
+  virtual void StageClearConfirmed() = 0;
+  // The game over was confirmed: the score is ranked and the title shows.
+  virtual void GameOverConfirmed() = 0;
+};

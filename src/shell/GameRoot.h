@@ -1,0 +1,124 @@
+// The composition root: owns every manager of the game — the settings and records, the picture
+// and sound tables, the music player, the background, the play session and what the scripts put
+// over the field, the stage runner, the object context with its maker, the enemy lists, the player
+// control, the play state's HUD, the title and the opening — and wires them once, each given the
+// others it works with when it is made. The game (through TForm1), orbweave_sim, the tests' world
+// and the benchmarks all build their world here. The root also runs the play frame and starts,
+// ends and restarts play sessions: the way in for anything that drives the game from outside.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backgrounds/Back.h"
+#include "backgrounds/SoundList.h"
+#include "backgrounds/TextureList.h"
+#include "core/GameValues.h"
+#include "core/PlaySession.h"
+#include "core/Settings.h"
+#include "objects/EnemyControl.h"
+#include "objects/ObjectContext.h"
+#include "objects/StageObjects.h"
+#include "player/PlayerControl.h"
+#include "screens/GameFlow.h"
+#include "screens/Opening.h"
+#include "screens/State.h"
+#include "screens/Title.h"
+#include "script/ScriptRun.h"
+#include "script/StageOverlays.h"
+#include "shell/ObjectFactory.h"
+
+class GameRoot final : public TGameFlow {
+ public:
+  // What exists when the start-up routine runs: the tables are still empty, the settings unread.
+  struct Tables {
+    TTextureList& Textures;
+    TSoundList& Sounds;
+    TBackGround& Background;
+    TSettings& Settings;
+  };
+
+  struct Options {
+    // The folder whose data/ holds the pictures and the 3-D backgrounds ("." the working folder).
+    std::string PictureRoot = ".";
+    // The folder whose data/ holds the stage scripts and the settings file (empty: the working
+    // folder).
+    std::filesystem::path ScriptRoot;
+    std::string LogoFile = "data/Graphic/Other/9.bmp";  // the opening's logo; empty: none
+    std::unique_ptr<TBackgroundMusic> Music;            // none: the game is silent
+    RecordsFile Records;                                // where the records go at the end
+    // Runs when the tables and the background exist, before anything that takes its pictures
+    // when it is made (the player's shots): fills the tables, reads the settings. The game's
+    // start-up routine; tests fill the tables with pictures of their own.
+    std::function<void(const Tables&)> StartUp;
+  };
+
+  GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, TInputKit& input, TSoundKit& sound,
+           Options options);
+  ~GameRoot() override;
+  GameRoot(const GameRoot&) = delete;
+  GameRoot& operator=(const GameRoot&) = delete;
+
+  // ---- Play sessions
+  // A new session: the stage of a session still running unloaded, the generator seeded if asked,
+  // AppMode Playing, the ship made as described, then GameStart of the game type.
+  void StartSession(const SessionStart& start) override;
+  // Starts a stage of the running session: the stage file of that type at the session's
+  // Difficulty (what its scripts read as RANK), the background chosen by type, the overlays and
+  // the session's stage values.
+  void GameStart(int32_t gameType);
+  // Ends the session for the title: the stage is unloaded and the title shows its main menu.
+  void LeaveForTitle(int titleCooldown) override;
+
+  // ---- The frame
+  // One play frame (AppMode Playing): the adventure scene's short frame or the whole one, every
+  // object updated and queued for drawing. Whether it is then drawn is the caller's choice.
+  void RunPlayFrame();
+  // Drops what the frame queued without drawing it: a frame run but never shown.
+  void DiscardFrame();
+
+  // The title's quit item asked the window to close.
+  [[nodiscard]] bool CloseRequested() const { return closeRequested_; }
+
+  TAppState& App;
+  TPlayField& Field;
+  TGraphicsDevice& Device;
+  TInputKit& Input;
+  TSoundKit& Sound;
+
+  // The managers, in the order they are made (each refers only to those before it, except where
+  // noted: a reference bound to a later one is only used once the root is complete).
+  TSettings Settings;  // read by the start-up routine, written when the stage runner goes
+  TTextureList Textures;
+  TSoundList Sounds;
+  const std::unique_ptr<TBackgroundMusic> Music;  // the music player (TMusicPlayer) in the game
+  TBackGround Background;
+
+ private:
+  const bool startedUp_;  // the start-up routine has run
+
+ public:
+  PlaySession Session{Settings};
+  TStageOverlays Overlays;
+  TStageObjects StageObjects{Objects};  // the object context, below
+  TScriptRun ScriptRun;
+  TObjectFactory Factory{Objects};  // the object context, below
+  ObjectContext Objects;            // the enemy lists, below; the ship once the player exists
+  TEnemyControl Enemies{ScriptRun.Mode, Session, Factory};
+  TPlayerControl Players{Objects};
+  TState State;
+  TTitle TitleScreen;
+  TOpening OpeningScreen;
+
+ private:
+  void StageClearConfirmed() override;
+  void GameOverConfirmed() override;
+  void CloseWindow() override { closeRequested_ = true; }
+  void UpdatePlay();
+  void UpdateAdventure();
+
+  bool closeRequested_ = false;
+};

@@ -1,0 +1,132 @@
+// The composition root as the things that drive the game from outside use it: play sessions
+// started from a description, started again in the same program, and frames run without being
+// drawn.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "bullets/EnemyTama.h"
+#include "common/GameWorld.h"
+#include "core/Random.h"
+
+namespace {
+
+using worldtest::GameWorld;
+
+// A stage whose enemy fires a ring of random bullets at TIME 2 and whose TIME 5 shows a banner.
+constexpr const char* Stage =
+    "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE E;\nEND;\nIMPLEMENTATION\n"
+    "PROCEDURE OPENING;\nBEGIN\nSETSHOTMODE(VERTICAL);\nEND;\n"
+    "PROCEDURE MAIN;\nBEGIN\nIF TIME = 1 THEN CREATEENEMY(E);\n"
+    "IF TIME = 5 THEN SETSTAGEOPENINGTEXTURE1(54);\nEND;\n"
+    "PROCEDURE E;\nVAR\nI: SINGLE;\nBEGIN\nIF OPENING THEN BEGIN\nX := 200; Y := 100; HP := 50;\nEND;\n"
+    "IF COUNT = 1 THEN BEGIN\nFOR I := 1 TO 8 DO BEGIN\nBU01(1, RANDOM(360), 20);\nEND;\nEND;\nEND;\n";
+
+class GameRootTest : public GameWorld {
+ protected:
+  void SetUp() override {
+    std::ofstream(folder.Path() / "data" / "Script" / "Stage1.txt") << Stage;
+    app.AppMode = Title;
+  }
+
+  // The frames as the frame loop runs them while playing, none of them drawn.
+  void PlayFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      input.Poll();
+      root.RunPlayFrame();
+      root.DiscardFrame();
+    }
+  }
+
+  // The angles of the bullets on the field.
+  std::vector<float> Angles() const {
+    std::vector<float> angles;
+    for (const TBulletBase* b : enemies.Bullets) angles.push_back(static_cast<const TEnemyTama*>(b)->Angle);
+    return angles;
+  }
+};
+
+TEST_F(GameRootTest, ASessionStartsFromItsDescription) {
+  SessionStart start;
+  start.GameType = 1;
+  start.Lives = 7;
+  start.Bombs = 0;
+  start.Power = 2.5f;
+  players.Player.Shield = 1;
+  root.StartSession(start);
+  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(session.GameType, 1);
+  EXPECT_TRUE(runner.Loaded);
+  EXPECT_EQ(runner.MainCount, 0);
+  const TPlayer& ship = players.Player;
+  EXPECT_EQ(ship.Lives, 7);
+  EXPECT_EQ(ship.Bombs, 0);
+  EXPECT_FLOAT_EQ(ship.Power, 2.5f);
+  EXPECT_EQ(ship.Shield, TPlayer::StartShield) << "a new ship";
+  EXPECT_TRUE(ship.Alive);
+
+  // The special script keeps the ship as it is.
+  players.Player.Lives = 2;
+  SessionStart special;
+  special.GameType = 1;
+  special.NewShip = false;
+  root.StartSession(special);
+  EXPECT_EQ(players.Player.Lives, 2);
+}
+
+TEST_F(GameRootTest, TheSameSeedGivesTheSameSessionAgainInTheSameProgram) {
+  SessionStart start;
+  start.Seed = 99;
+  root.StartSession(start);
+  PlayFrames(3);
+  const std::vector<float> first = Angles();
+  ASSERT_GE(first.size(), 4u) << "a ring of bullets at random angles";
+  PlayFrames(5);
+  EXPECT_EQ(overlays.StageBannerTimer, 4) << "shown since TIME 5";
+
+  // Started again without leaving: a fresh stage, the same random draws.
+  root.StartSession(start);
+  EXPECT_TRUE(enemies.Enemies.empty()) << "the first session's enemy goes with its stage";
+  EXPECT_EQ(runner.MainCount, 0);
+  EXPECT_EQ(overlays.StageBannerTimer, -1);
+  enemies.ClearBullets();
+  PlayFrames(3);
+  EXPECT_EQ(Angles(), first);
+
+  start.Seed = 100;
+  root.StartSession(start);
+  enemies.ClearBullets();
+  PlayFrames(3);
+  EXPECT_NE(Angles(), first) << "another seed, other draws";
+}
+
+TEST_F(GameRootTest, FramesRunWithoutBeingDrawnLeaveNothingQueued) {
+  SessionStart start;
+  root.StartSession(start);
+  input.Poll();
+  root.RunPlayFrame();
+  EXPECT_FALSE(background.Scene->ScreenQueue().empty()) << "the ship and the panel are queued";
+  root.DiscardFrame();
+  EXPECT_TRUE(background.Scene->ScreenQueue().empty());
+  EXPECT_TRUE(background.Scene->WorldQueue().empty());
+  PlayFrames(30);
+  EXPECT_EQ(runner.MainCount, 31);
+}
+
+TEST_F(GameRootTest, LeavingForTheTitleEndsTheSession) {
+  SessionStart start;
+  root.StartSession(start);
+  PlayFrames(4);
+  ASSERT_EQ(enemies.Enemies.size(), 1u);
+  root.TitleScreen.Screen = TTitle::MusicRoom;
+  root.LeaveForTitle(30);
+  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
+  EXPECT_EQ(root.TitleScreen.Cooldown, 30);
+  EXPECT_TRUE(enemies.Enemies.empty());
+  EXPECT_TRUE(enemies.Bullets.empty());
+  EXPECT_EQ(runner.Procedures.Count(), 0u);
+}
+
+}  // namespace
