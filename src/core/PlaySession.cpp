@@ -27,6 +27,7 @@ void PlaySession::ResetStage() {
   ClearActive = false;
   ClearCountdown = -1;
   GameOver = false;
+  SpellCardsDeclared = 0;
 }
 
 void PlaySession::BeginGame(int32_t type) {
@@ -73,6 +74,7 @@ void PlaySession::StartSpellCard() {
 }
 
 void PlaySession::DeclareSpellCard() {
+  SpellCardsDeclared += 1;
   StartSpellCard();
   SpellCaptured = true;
 }

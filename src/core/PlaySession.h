@@ -115,6 +115,9 @@ class PlaySession {
 
   bool GameOver = false;  // the last ship is lost
 
+  // Spell cards declared (SETSPELLNAME) since the stage began: the number of the card running.
+  int32_t SpellCardsDeclared = 0;
+
   TSettings& Records;
 
  private:

@@ -80,6 +80,7 @@ TSettings ReadSettings(const std::string& path) {
     for (int i = 0; i < DifficultyRecordCount; ++i)
       s.DifficultyRankings[d][size_t(i)] =
           ini.ReadInteger(DifficultyRecordsSection, DifficultyRecordKey(RecordedDifficultyNames[d], i), 0);
+  s.Practice = ReadPracticeRecords(ini);
   return s;
 }
 
@@ -105,6 +106,7 @@ bool WriteSettings(const std::string& path, const TSettings& values, int32_t sta
     for (int i = 0; i < DifficultyRecordCount; ++i)
       ini.WriteInteger(DifficultyRecordsSection, DifficultyRecordKey(RecordedDifficultyNames[d], i),
                        values.DifficultyRankings[d][size_t(i)]);
+  WritePracticeRecords(ini, values.Practice);
   return ini.UpdateFile();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/DifficultyRecords.h"
+#include "core/PracticeRecords.h"
 
 constexpr int RankingCount = 36;  // groups 1 (stages 1–4), 2 (1–4), 3 (stage 1), 4 places each
 constexpr int RankingRowSize = 4;
@@ -31,7 +32,8 @@ struct TSettings {
   bool WhetherMusic = false;
   bool AllCrear = false;
   bool WhetherExtraOpen = false;
-  bool FullScreen = false;  // held by the script runner in the game
+  bool FullScreen = false;    // held by the script runner in the game
+  TPracticeRecords Practice;  // section Practice
 
   bool operator==(const TSettings&) const = default;
 };
@@ -72,8 +74,8 @@ inline constexpr std::string_view RankingSection = "Score";
                                         int32_t nowMilliseconds);
 
 // Writes the shutdown keys in their order (FullScreen, ScreenMode 32, DrawTime "all", the 36
-// rankings, WhetherExtraOpen, AllTime, PlayTime, then the other difficulties' rankings). Does nothing when
-// the file does not exist; false when nothing was written.
+// rankings, WhetherExtraOpen, AllTime, PlayTime, then the other difficulties' rankings and the card
+// practice's records). Does nothing when the file does not exist; false when nothing was written.
 bool WriteSettings(const std::string& path, const TSettings& values, int32_t startMilliseconds,
                    int32_t nowMilliseconds);
 

@@ -59,9 +59,11 @@ int TBoss::SpellAdjustment(const ScriptLine&) {
 int TBoss::SetSpellName(const ScriptLine& line) {
   const std::string_view name = FieldBetweenView(line.Text, "'", "'", 1);
   // An empty name keeps the picture of the last one; the card starts all the same.
-  if (!name.empty())
+  if (!name.empty()) {
+    Context.Overlays.SpellName = std::string(name);
     ReplacePicture(Context.Scene(), Context.Overlays.SpellNameTexture,
-                   SpellNameWriter->MakeTextTexture(std::string(name)));
+                   SpellNameWriter->MakeTextTexture(Context.Overlays.SpellName));
+  }
   Context.Session.DeclareSpellCard();
   TSoundChannel& channel = Context.Sound.Channels[SpellSoundChannel];
   channel.Stop();

@@ -8,6 +8,9 @@
 #include "core/GameValues.h"
 #include "script/StageLinks.h"
 
+// What a session practises: nothing (a game as the title starts one), one stage, or one spell card.
+enum : int32_t { PracticeNone = 0, PracticeStage = 1, PracticeCard = 2 };
+
 // A play session as it is started: the stage and the ship it starts with.
 struct SessionStart {
   int32_t GameType = 1;            // 1–4 a main stage, 5 the extra stage, 10 the special script
@@ -18,6 +21,11 @@ struct SessionStart {
   std::optional<float> Power{};    // of the new ship; none: its usual 1.0
   // RankEasy … RankLunatic: what the stages read as RANK and whose rankings the score enters.
   int32_t Difficulty = RankNormal;
+  // PracticeStage: the stage alone, unranked, back to the practice menu at its end. PracticeCard:
+  // the stage run ahead to its Card-th spell card (from 1, a mid-boss's cards counted), which is
+  // then played alone.
+  int32_t Practice = PracticeNone;
+  int32_t Card = 0;
 };
 
 class TGameFlow : public TStageExit {

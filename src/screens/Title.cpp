@@ -14,6 +14,7 @@
 #include "platform/TextEncoding.h"
 #include "screens/GameFlow.h"
 #include "screens/MusicCatalog.h"
+#include "screens/PracticeScreen.h"
 #include "script/TextLines.h"
 
 namespace {
@@ -29,6 +30,10 @@ constexpr int MainMenuItems[] = {10, 11, 13, 15};
 constexpr int StartItem = 35, BackItem = 36;
 constexpr int ExtraConfirmPicture = 34;
 constexpr int MusicRoomItem = 12;
+constexpr int StagePracticeItem = 115, CardPracticeItem = 116;
+// Positions of the sub-menu: 0 the special script, 1 the music room, 4 and 5 the practices.
+constexpr int SubMenuPositions = 6;
+constexpr int StagePracticePosition = 4, CardPracticePosition = 5;
 constexpr int TextPanel = 20;
 constexpr int FirstPieceItem = 70;  // 70–76: pieces 1–7
 // 易 普 難 極, in RANK order, and the caption above them.
@@ -76,12 +81,19 @@ std::vector<std::string> SplitCreditText(const std::string& shiftJis) {
 TTitle::TTitle(const TitleParts& parts) : app_(parts.App), parts_(parts) {
   Writer = std::make_unique<TSXTextWriter>(&parts.Device, 16);
   Writer->SetFontHeight(20);
+  Practice = std::make_unique<TPracticeScreen>(parts, parts.ScriptRoot);
 }
 
 TTitle::~TTitle() = default;
 
 void TTitle::ShowMainMenu(int cooldown) {
   Screen = MainMenu;
+  if (cooldown > 0) Cooldown = uint8_t(cooldown);
+}
+
+void TTitle::ShowPractice(int32_t kind, int cooldown) {
+  Screen = kind == PracticeCard ? CardPracticeList : StagePracticeMenu;
+  Practice->ForgetCards();  // attempts, captures and met cards may have changed
   if (cooldown > 0) Cooldown = uint8_t(cooldown);
 }
 
@@ -119,6 +131,10 @@ void TTitle::Update() {
       break;
     case DifficultyChoice:
       UpdateDifficultyChoice(alpha);
+      break;
+    case StagePracticeMenu:
+    case CardPracticeList:
+      UpdatePractice(alpha);
       break;
     default:
       break;
@@ -207,8 +223,13 @@ void TTitle::UpdateSubMenu(int alpha) {
     } else if (Cursor == 1) {
       ReleaseMusic();
       GoTo(MusicRoom);
+    } else if (Cursor == StagePracticePosition) {
+      GoTo(StagePracticeMenu);
+    } else if (Cursor == CardPracticePosition) {
+      Practice->ForgetCards();
+      GoTo(CardPracticeList);
     } else {
-      GoTo(SubMenu);  // the third position leads nowhere: a cross-fade onto itself
+      GoTo(SubMenu);  // a position without a screen: a cross-fade onto itself
     }
     ConfirmSound();
     Cooldown = KeyCooldown;
@@ -220,12 +241,27 @@ void TTitle::UpdateSubMenu(int alpha) {
     Cooldown = KeyCooldown;
   }
   if (KeysOpen() && parts_.Input.Direction().y != 0) {
-    Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().y, 3));
+    Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().y, SubMenuPositions));
     CancelSound();
     Cooldown = KeyCooldown;
   }
   // Only the music room has an item; the special script waits unmarked at the first position.
   DrawItem(MusicRoomItem, 400, 100, Cursor == 1);
+  DrawItem(StagePracticeItem, 400, 100 + 30 * (StagePracticePosition - 1), Cursor == StagePracticePosition);
+  DrawItem(CardPracticeItem, 400, 100 + 30 * (CardPracticePosition - 1), Cursor == CardPracticePosition);
+}
+
+// The practice screens keep their own cursors; cancel goes back to their place in the sub-menu.
+void TTitle::UpdatePractice(int alpha) {
+  const bool cards = Screen == CardPracticeList;
+  const TPracticeScreen::Outcome outcome = cards ? Practice->UpdateCardList(alpha, KeysOpen(), Cooldown)
+                                                 : Practice->UpdateStageMenu(alpha, KeysOpen(), Cooldown);
+  if (outcome == TPracticeScreen::Outcome::Back) {
+    GoTo(SubMenu);
+    Cursor = uint8_t(cards ? CardPracticePosition : StagePracticePosition);
+  } else if (outcome == TPracticeScreen::Outcome::Started) {
+    CrossFade = 0;  // as a game start: no half-faded picture when the title comes back
+  }
 }
 
 void TTitle::UpdateSpecialConfirm(int alpha) {

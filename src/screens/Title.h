@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class TGameFlow;
 class TGraphicsDevice;
 class TInputKit;
 class TKitTexture;
+class TPracticeScreen;
 class TSoundKit;
 class TSXTextWriter;
 class TTextureList;
@@ -34,6 +36,7 @@ struct TitleParts {
   TSoundKit& Sound;                   // the confirm and cancel sounds
   TGameFlow& Flow;                    // starting a game, the quit item
   TBackgroundMusic* Music = nullptr;  // the music room; none: it is silent
+  std::filesystem::path ScriptRoot;   // whose data/Script the card practice lists the cards of
 };
 
 // The credit text of the music room, split into at most three lines: before "[r]" when it starts
@@ -52,6 +55,9 @@ class TTitle {
   // The row of four difficulties after はじめる (main game) or the extra stage's OK; cancel
   // goes back to the confirmation it came from.
   static constexpr uint8_t DifficultyChoice = 9;
+  // The sub-menu's stage practice (position 4) and card practice (position 5).
+  static constexpr uint8_t StagePracticeMenu = 20;
+  static constexpr uint8_t CardPracticeList = 21;
   static constexpr uint8_t QuitItem = 3;  // the main menu's last item closes the window
 
   static constexpr int32_t IntroFrames = 20;      // the title fades in over the opening's background
@@ -78,6 +84,8 @@ class TTitle {
   // The main menu, as other screens leave it for the title: the cursor stays where it was; a
   // cooldown above 0 also becomes the title's own.
   void ShowMainMenu(int cooldown);
+  // Back from a practice (PracticeStage or PracticeCard): its menu, as it was left.
+  void ShowPractice(int32_t kind, int cooldown);
 
   // ---- Fields, in the game's order.
   int32_t PanelFrames = 0;  // frames the music room's text panel has been shown, ever
@@ -91,6 +99,7 @@ class TTitle {
   std::unique_ptr<TKitTexture> CreditLine1, CreditLine2, CreditLine3;
   std::string PendingCredit;              // Shift-JIS, waiting to be split into the three lines
   int32_t ChoiceGameType = MainGameType;  // what the difficulty choice starts
+  std::unique_ptr<TPracticeScreen> Practice;
 
  private:
   void UpdateMainMenu(int alpha);
@@ -100,6 +109,7 @@ class TTitle {
   void UpdateSpecialConfirm(int alpha);
   void UpdateMusicRoom(int alpha);
   void UpdateDifficultyChoice(int alpha);
+  void UpdatePractice(int alpha);
   void OpenDifficultyChoice(int32_t gameType);
   void DrawConfirmItems(uint8_t screen);
   void SetUpCredit();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TKitTexture;
 
@@ -46,4 +47,5 @@ struct TStageOverlays {
   // ---- The spell card's name as the boss declared it; a card declared without a name keeps the
   // last one.
   std::unique_ptr<TKitTexture> SpellNameTexture;
+  std::string SpellName;  // its text (Shift-JIS) as the script gives it
 };

@@ -2,10 +2,12 @@
 // the stage flow the title and the play state ask for, and the play frame.
 #include "shell/GameRoot.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
 #include "core/Random.h"
+#include "shell/StageSeek.h"
 
 namespace {
 
@@ -76,7 +78,8 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Input = input,
                              .Sound = sound,
                              .Flow = *this,
-                             .Music = Music.get()}),
+                             .Music = Music.get(),
+                             .ScriptRoot = options.ScriptRoot}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
   // The ship joins the context and the enemy lists once the player control, made with the
   // context, exists.
@@ -101,7 +104,9 @@ void GameRoot::StartSession(const SessionStart& start) {
     if (start.Power) ship.Power = *start.Power;
   }
   Session.Difficulty = start.Difficulty;
+  Practice = PracticeRun{.Kind = start.Practice, .Stage = start.GameType, .Card = start.Card};
   GameStart(start.GameType);
+  if (start.Practice == PracticeCard) StartCardPractice();
 }
 
 void GameRoot::GameStart(int32_t gameType) {
@@ -111,16 +116,28 @@ void GameRoot::GameStart(int32_t gameType) {
   Background.PrepareForGameType(gameType);
   State.Reset();
   Session.BeginGame(gameType);
+  cardsSeen_ = 0;
 }
 
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
   App.AppMode = Title;
-  TitleScreen.ShowMainMenu(titleCooldown);
+  if (Practice.Kind != PracticeNone)
+    TitleScreen.ShowPractice(Practice.Kind, titleCooldown);
+  else
+    TitleScreen.ShowMainMenu(titleCooldown);
+  Practice = PracticeRun{};
 }
 
 void GameRoot::StageClearConfirmed() {
   const int32_t type = Session.GameType;
+  if (Practice.Kind != PracticeNone) {
+    // A practice ends with its stage and is never ranked.
+    Session.Score = 0;
+    LeaveForTitle(0);
+    App.InputCooldown = 30;
+    return;
+  }
   Session.RecordScore();
   ScriptRun.Unload();
   if (type < 4) {
@@ -135,8 +152,82 @@ void GameRoot::StageClearConfirmed() {
 }
 
 void GameRoot::GameOverConfirmed() {
-  Session.RecordScore();
+  if (Practice.Kind != PracticeNone)
+    Session.Score = 0;  // never ranked
+  else
+    Session.RecordScore();
   LeaveForTitle(30);
+}
+
+// ---- Practice
+
+void GameRoot::StartCardPractice() {
+  const int32_t card = Practice.Card;
+  const auto key = std::make_pair(Practice.Stage, card);
+  // A first guess: a boss comes at about 9,000 frames and each card takes about 2,600.
+  const auto known = seekFrames_.find(key);
+  Practice.ExpectedSeekFrames =
+      known != seekFrames_.end() ? known->second : 9000 + 2600 * std::max(0, card - 1);
+  // Asked once before the first frame and once after each.
+  int32_t frames = -1;
+  auto reached = [&frames, card](const GameRoot& g) {
+    frames += 1;
+    return g.Session.SpellCardsDeclared >= card;
+  };
+  Seeking = true;
+  Practice.CardFound = card >= 1 && SeekStage(*this, reached, SeekProgress);
+  Seeking = false;
+  Practice.SeekFrames = frames;
+  if (Practice.CardFound) seekFrames_[key] = frames;
+  cardsSeen_ = Session.SpellCardsDeclared;
+  if (!Practice.CardFound) {
+    // The stage has no such card: back to the list.
+    LeaveForTitle(30);
+    return;
+  }
+  Practice.LivesAtStart = Players.Player.Lives;
+  if (TCardRecord* record = Settings.Practice.Card(Practice.Stage, card)) {
+    record->Met = true;
+    record->Attempts += 1;
+    SavePracticeRecords();
+  }
+}
+
+void GameRoot::AfterPlayFrame() {
+  if (Session.SpellCardsDeclared > cardsSeen_) {
+    cardsSeen_ = Session.SpellCardsDeclared;
+    if (TCardRecord* record = Settings.Practice.Card(Session.GameType, cardsSeen_)) record->Met = true;
+  }
+  if (Practice.Kind == PracticeCard && Practice.CardFound) FollowPracticeCard();
+}
+
+void GameRoot::FollowPracticeCard() {
+  if (Practice.CardOver) {
+    // The result shows its message, then the list; a game over waits for its own confirmation.
+    Practice.FramesSinceOver += 1;
+    if (!Session.GameOver && Practice.FramesSinceOver >= PlaySession::SpellResultFrames) LeaveForTitle(30);
+    return;
+  }
+  const bool ended = !Session.SpellActive || Session.SpellCardsDeclared != Practice.Card ||
+                     Session.GameOver || !Players.Player.Alive;
+  if (!ended) return;
+  const TPlayer& ship = Players.Player;
+  // A card whose clock ran out stops at −1 until its result begins.
+  const bool timedOut = Session.SpellTimeLeft == -1;
+  Practice.CardOver = true;
+  Practice.Captured = !timedOut && !Session.GameOver && Session.SpellCaptured && ship.Alive &&
+                      ship.Lives == Practice.LivesAtStart && Session.SpellCardsDeclared == Practice.Card;
+  if (Practice.Captured) {
+    if (TCardRecord* record = Settings.Practice.Card(Practice.Stage, Practice.Card)) {
+      record->Captures += 1;
+      SavePracticeRecords();
+    }
+  }
+}
+
+void GameRoot::SavePracticeRecords() {
+  (void)::SavePracticeRecords((ScriptRun.Parts.Root / ScriptRun.Parts.Records.Path).string(),
+                              Settings.Practice);
 }
 
 // ---- The frame
@@ -144,13 +235,14 @@ void GameRoot::GameOverConfirmed() {
 void GameRoot::RunPlayFrame() {
   if (ScriptRun.Mode == ModeAdv) {
     UpdateAdventure();
-    return;
+  } else {
+    try {
+      UpdatePlay();
+    } catch (const std::bad_alloc&) {
+      // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
+    }
   }
-  try {
-    UpdatePlay();
-  } catch (const std::bad_alloc&) {
-    // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
-  }
+  if (!Seeking && App.AppMode == Playing) AfterPlayFrame();
 }
 
 void GameRoot::UpdatePlay() {

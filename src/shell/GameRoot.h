@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -70,8 +71,29 @@ class GameRoot final : public TGameFlow {
   // Difficulty (what its scripts read as RANK), the background chosen by type, the overlays and
   // the session's stage values.
   void GameStart(int32_t gameType);
-  // Ends the session for the title: the stage is unloaded and the title shows its main menu.
+  // Ends the session for the title: the stage is unloaded and the title shows its main menu (a
+  // practice's menu after a practice).
   void LeaveForTitle(int titleCooldown) override;
+
+  // ---- Practice
+  // What the running session practises, and how its card went.
+  struct PracticeRun {
+    int32_t Kind = PracticeNone;
+    int32_t Stage = 0;               // the game type practised
+    int32_t Card = 0;                // PracticeCard: the card played, from 1
+    int32_t SeekFrames = 0;          // frames the seek to the card ran
+    int32_t ExpectedSeekFrames = 0;  // what it took last time, or a first guess
+    bool CardFound = false;          // the seek reached the card and play took over there
+    bool CardOver = false;           // it ended (captured, failed or timed out) and is recorded
+    bool Captured = false;           // ended by the ship, never hit and never lost
+    int32_t LivesAtStart = 0;        // the ship's lives at the hand-over
+    int32_t FramesSinceOver = 0;
+  };
+  PracticeRun Practice;
+  // Hears how far the seek to a practised card has run (frames); the game draws a progress bar.
+  std::function<void(int32_t frames)> SeekProgress;
+  // A seek runs: its frames are not play (no card is met by the player, nothing is recorded).
+  bool Seeking = false;
 
   // ---- The frame
   // One play frame (AppMode Playing): the adventure scene's short frame or the whole one, every
@@ -119,6 +141,15 @@ class GameRoot final : public TGameFlow {
   void CloseWindow() override { closeRequested_ = true; }
   void UpdatePlay();
   void UpdateAdventure();
+  // After a play frame (not a seek's): the cards play meets are recorded as met, a practised card
+  // that ended is recorded and its practice ends.
+  void AfterPlayFrame();
+  void StartCardPractice();
+  void FollowPracticeCard();
+  void SavePracticeRecords();
+
+  int32_t cardsSeen_ = 0;                                      // cards of the stage already recorded as met
+  std::map<std::pair<int32_t, int32_t>, int32_t> seekFrames_;  // (stage, card) → frames its seek ran
 
   bool closeRequested_ = false;
 };

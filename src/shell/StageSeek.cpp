@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Input.h"
+#include "screens/PracticeScreen.h"
 #include "shell/GAME.h"
 #include "shell/GameRoot.h"
 
@@ -99,9 +100,19 @@ bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reach
     input.Inject(injected);
   else
     input.StopInjecting();
-  // The next frame polls the devices (or the injected keys) again; until then nothing seems held.
+  // Whatever runs after the seek in this frame sees the keys as they are, not the seek's.
   input.Poll();
   return found;
+}
+
+void PresentSeekProgress(TForm1& form, int32_t frames) {
+  GameRoot* game = form.Root();
+  if (!game) return;
+  const double expected = std::max(1, game->Practice.ExpectedSeekFrames);
+  // Never quite full before the card is there.
+  const double fraction = std::min(0.97, double(frames) / expected);
+  DrawSeekProgress(game->Textures, game->Background, fraction);
+  game->Background.PresentFrame(form.ProcessMessages);
 }
 
 bool SeekStage(TForm1& form, const std::function<bool(const GameRoot&)>& reached,

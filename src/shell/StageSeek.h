@@ -26,3 +26,6 @@ bool SeekStage(TForm1& form, const std::function<bool(const GameRoot&)>& reached
 bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reached,
                const std::function<void(int32_t frames)>& progress = {});
 
+// The game's picture of a seek to a practised card: a bar filled as far as the frames run so far
+// go towards the frames that card's seek took last time (or a first guess), shown at once.
+void PresentSeekProgress(TForm1& form, int32_t frames);

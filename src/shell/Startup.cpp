@@ -16,6 +16,7 @@
 #include "platform/TextEncoding.h"
 #include "screens/Music.h"
 #include "shell/GAME.h"
+#include "shell/StageSeek.h"
 
 TForm1::TForm1(const Options& options, GameFolders folders)
     : options_(options), folders_(std::move(folders)) {
@@ -94,6 +95,7 @@ void TForm1::Timer1Timer() {
   options.StartUp = [this, &player](const GameRoot::Tables& tables) { loadingRoutine(tables, player); };
   root_ = std::make_unique<GameRoot>(App, Field, *device_, *input_, *sound_, std::move(options));
   loaded_ = true;  // from here on FormDestroy releases what was made
+  root_->SeekProgress = [this](int32_t frames) { PresentSeekProgress(*this, frames); };
 
   AssignGameKeys(*input_);
   App.ShotButton = 0;

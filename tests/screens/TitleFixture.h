@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class FlowCalls final : public TGameFlow {
     if (start.NewShip) Respawns += 1;
     Started.push_back(start.GameType);
     Difficulties.push_back(start.Difficulty);
+    Sessions.push_back(start);
   }
   void CloseWindow() override { Closes += 1; }
   void StageClearConfirmed() override {}
@@ -48,17 +50,18 @@ class FlowCalls final : public TGameFlow {
   void LeaveForTitle(int) override {}
 
   int Closes = 0;
-  int Respawns = 0;                   // sessions started with a new ship
-  std::vector<int32_t> Started;       // game types, in order
-  std::vector<int32_t> Difficulties;  // and the difficulty each was started at
+  int Respawns = 0;                    // sessions started with a new ship
+  std::vector<int32_t> Started;        // game types, in order
+  std::vector<int32_t> Difficulties;   // and the difficulty each was started at
+  std::vector<SessionStart> Sessions;  // each start as described
 };
 
 class ScreenTest : public ::testing::Test {
  protected:
   ScreenTest()
       : textures("/nonexistent-orbweave-data"), background(device, &textures, field, "/nonexistent") {
-    textures.ElseTextures.resize(81);
-    for (int n = 0; n < 81; ++n) textures.ElseTextures[size_t(n)] = MakePicture(ElseWidth(n), 10);
+    textures.ElseTextures.resize(130);
+    for (int n = 0; n < 130; ++n) textures.ElseTextures[size_t(n)] = MakePicture(ElseWidth(n), 10);
     textures.BackTextures.resize(62);
     for (int n = 0; n < 62; ++n) textures.BackTextures[size_t(n)] = MakePicture(BackWidth(n), 100);
     textures.TitlePicture = MakePicture(123, 45);
@@ -139,6 +142,8 @@ class ScreenTest : public ::testing::Test {
   TSoundKit sound;
   std::unique_ptr<TSoundWave> menuWave;
   TSettings settings;
+  // Where the card practice reads stage files: nothing there unless a test writes some.
+  std::filesystem::path scriptRoot = std::filesystem::temp_directory_path() / "orbweave-title-no-scripts";
   FlowCalls flow;
   std::vector<std::string> music;
   worldtest::MusicLog musicLog{music};
@@ -150,7 +155,8 @@ class ScreenTest : public ::testing::Test {
                           .Input = input,
                           .Sound = sound,
                           .Flow = flow,
-                          .Music = &musicLog}};
+                          .Music = &musicLog,
+                          .ScriptRoot = scriptRoot}};
   int& closes = flow.Closes;
   int& respawns = flow.Respawns;
   std::vector<int32_t>& started = flow.Started;

@@ -303,15 +303,20 @@ TEST_F(ScreenTest, SubMenuItems) {
     std::vector<std::string> music;
   };
   const Case cases[] = {
-      {0, T::SpecialConfirm, {}},
-      {1, T::MusicRoom, {"release"}},
+      {0, T::SpecialConfirm, {}},   {1, T::MusicRoom, {"release"}},
       {2, T::SubMenu, {}},  // a cross-fade onto itself
+      {3, T::SubMenu, {}},          {4, T::StagePracticeMenu, {}},
+      {5, T::CardPracticeList, {}},
   };
   for (const Case& c : cases) {
     music.clear();
     OnScreen(T::SubMenu, c.cursor);
     Frame();
     EXPECT_EQ(QuadOf(Else(12)).v[0].colour, c.cursor == 1 ? 0xFFFFFFFFu : 0xFF777777u) << int(c.cursor);
+    EXPECT_EQ(QuadOf(Else(115)).v[0].colour, c.cursor == 4 ? 0xFFFFFFFFu : 0xFF777777u) << int(c.cursor);
+    EXPECT_EQ(QuadOf(Else(116)).v[0].colour, c.cursor == 5 ? 0xFFFFFFFFu : 0xFF777777u) << int(c.cursor);
+    EXPECT_EQ(QuadOf(Else(115)).anchorX, 400);
+    EXPECT_EQ(QuadOf(Else(116)).anchorY, 220) << "items at (400, 100 + 30 × (position − 1))";
     Frame(Ok());
     EXPECT_EQ(title.Screen, c.screen) << int(c.cursor);
     EXPECT_EQ(title.Cursor, 0);
@@ -323,7 +328,7 @@ TEST_F(ScreenTest, SubMenuItems) {
   }
   OnScreen(T::SubMenu, 0);
   Frame(Keys({Key::Up}));
-  EXPECT_EQ(title.Cursor, 2) << "up wraps within 0–2";
+  EXPECT_EQ(title.Cursor, 5) << "up wraps within 0–5";
 }
 
 TEST_F(ScreenTest, SpecialScriptStartsWithoutANewShip) {

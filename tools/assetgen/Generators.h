@@ -15,6 +15,7 @@ void AddEffects(PictureSet& out);       // Graphic/Effect 1, 5, 10
 void AddEnemies(PictureSet& out);       // Graphic/Enemy/small 0–4
 void AddBossSprites(PictureSet& out);   // Graphic/Enemy/boss 0–9
 void AddPortraits(PictureSet& out);     // Graphic/Enemy/boss 10–30, Graphic/Back 31–39
+void AddPracticeUi(PictureSet& out);    // Graphic/Else 115–129: the practice screens
 void AddUi(PictureSet& out);            // Graphic/Else: digits, menus, HUD, windows, items
 void AddSidePanel(PictureSet& out);     // Graphic/Else 25 (part of AddUi)
 void AddBanners(PictureSet& out);       // Graphic/Else: stage and music titles

@@ -48,6 +48,7 @@ PictureSet GeneratePictures() {
   AddBossSprites(pictures);
   AddPortraits(pictures);
   AddUi(pictures);
+  AddPracticeUi(pictures);
   AddBanners(pictures);
   AddEffects(pictures);
   AddScreens(pictures);

@@ -1,0 +1,332 @@
+// The practice screens' keys and pictures, and the seek's progress picture.
+#include "screens/PracticeScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
+#include "core/Settings.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Sound.h"
+#include "platform/TextEncoding.h"
+#include "screens/GameFlow.h"
+#include "script/SpellCards.h"
+
+namespace {
+
+// ElseTextures numbers of the practice pictures.
+constexpr int StagePracticeTitle = 115;                // also the sub-menu's item
+constexpr int CardPracticeTitle = 116;                 // also the sub-menu's item
+constexpr int RowLabels[] = {117, 118, 119, 120, 28};  // ステージ 残機 ボム パワー 難易度
+constexpr int DotPicture = 121;
+constexpr int ExtraTag = 122;  // EX, the extra stage in the stage row and the card list
+constexpr int CapturesCaption = 123, AttemptsCaption = 129;  // 取得, 挑戦 over the list's columns
+constexpr int SeekCaption = 124;
+constexpr int SeekFrame = 125;
+constexpr int SeekFill = 126;
+constexpr int MenuHint = 127;
+constexpr int ListHint = 128;
+constexpr int StartItem = 35;  // はじめる
+constexpr int DifficultyItems[RankCount] = {23, 24, 26, 27};
+
+constexpr int MenuBackground = 20;  // BackTextures: the sub-menu's
+constexpr int ConfirmChannel = 11;
+constexpr int CancelChannel = 10;
+constexpr uint8_t KeyCooldown = 15;
+constexpr uint32_t SelectedColour = 0xFFFFFFFF;
+constexpr uint32_t UnselectedColour = 0xFF777777;
+
+// Layout of the menu: rows 45 pixels apart, labels then values.
+constexpr int MenuTop = 110, MenuStep = 45, LabelX = 120, ValueX = 330;
+// Layout of the list: a tag, the name, captures and attempts.
+constexpr int ListTop = 100, ListStep = 30, TagX = 40, NameX = 90, CapturesX = 500, AttemptsX = 580;
+constexpr int DigitWidth = 20;
+constexpr int DotWidth = 10;
+constexpr float ListDigitScale = 0.7f;  // the list's figures, to fit its rows
+
+constexpr const char* UnmetName = "？？？";
+
+int Wrap(int value, int low, int high) {
+  const int count = high - low + 1;
+  return low + (((value - low) % count) + count) % count;
+}
+
+// A picture at (x, y), width × height pixels (its own size where negative).
+void PushPicture(TSXScene* scene, TKitTexture* texture, int x, int y, float width, float height,
+                 uint32_t colour, int blend) {
+  if (!texture || texture->Empty() || !scene) return;
+  const float w = width < 0 ? float(texture->Width) : width, h = height < 0 ? float(texture->Height) : height;
+  const float u = texture->MaxU, v = texture->MaxV;
+  const bool scaled = w != float(texture->Width) || h != float(texture->Height);
+  scene->PushQuad(float(x), float(y),
+                  {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{w, 0, colour, u, 0},
+                   QuadVertex{0, h, colour, 0, v}, QuadVertex{w, h, colour, u, v}},
+                  0, /*screenSpace=*/true, /*bilinear=*/scaled, blend, texture);
+}
+
+}  // namespace
+
+TPracticeScreen::TPracticeScreen(const TitleParts& parts, std::filesystem::path scriptRoot)
+    : parts_(parts), scriptRoot_(std::move(scriptRoot)) {
+  writer_ = std::make_unique<TSXTextWriter>(&parts.Device, 16);
+  writer_->SetFontHeight(20);
+}
+
+TPracticeScreen::~TPracticeScreen() = default;
+
+std::vector<PracticeCardEntry> TPracticeScreen::ListCards(const std::filesystem::path& scriptRoot) {
+  std::vector<PracticeCardEntry> cards;
+  for (int stage = 1; stage <= PracticeChoice::StageCount; ++stage) {
+    const std::vector<std::string> names = ListSpellCardNames(stage, scriptRoot);
+    for (size_t k = 0; k < names.size(); ++k) cards.push_back({stage, int(k + 1), names[k]});
+  }
+  return cards;
+}
+
+void TPracticeScreen::ForgetCards() {
+  cardsLoaded_ = false;
+}
+
+void TPracticeScreen::LoadCards() {
+  cards_ = ListCards(scriptRoot_);
+  TSXScene* scene = parts_.Background.Scene.get();
+  for (auto& old : cardNames_) ReplacePicture(scene, old, nullptr);  // may still be queued
+  cardNames_.clear();
+  const std::string unmet = Utf8ToShiftJis(UnmetName);
+  for (const PracticeCardEntry& card : cards_) {
+    const TCardRecord* record = parts_.Settings.Practice.Card(card.Stage, card.Card);
+    const bool met = record && record->Met;
+    cardNames_.push_back(writer_->MakeTextTexture(met ? card.Name : unmet));
+  }
+  CardCursor = cards_.empty() ? 0 : std::clamp(CardCursor, 0, int(cards_.size()) - 1);
+  cardsLoaded_ = true;
+}
+
+// ---- Stage practice
+
+TPracticeScreen::Outcome TPracticeScreen::UpdateStageMenu(int alpha, bool keysOpen, uint8_t& cooldown) {
+  Outcome outcome = Outcome::Stay;
+  const Direction2 d = parts_.Input.Direction();
+  if (keysOpen && parts_.Input.ButtonDown(0)) {
+    ConfirmSound();
+    cooldown = KeyCooldown;
+    StartStage();
+    outcome = Outcome::Started;
+  } else if (keysOpen && parts_.Input.ButtonDown(1)) {
+    CancelSound();
+    cooldown = KeyCooldown;
+    outcome = Outcome::Back;
+  } else if (keysOpen && (d.x != 0 || d.y != 0)) {
+    if (d.y != 0) MenuRow = Wrap(MenuRow + d.y, 0, RowCount - 1);
+    if (d.x != 0) ChangeValue(d.x);
+    CancelSound();
+    cooldown = KeyCooldown;
+  }
+  DrawMenu(alpha);
+  return outcome;
+}
+
+void TPracticeScreen::ChangeValue(int step) {
+  PracticeChoice& c = Choice;
+  switch (MenuRow) {
+    case StageRow:
+      c.Stage = Wrap(c.Stage + step, 1, PracticeChoice::StageCount);
+      break;
+    case LivesRow:
+      c.Lives = Wrap(c.Lives + step, PracticeChoice::MinLives, PracticeChoice::MaxLives);
+      break;
+    case BombsRow:
+      c.Bombs = Wrap(c.Bombs + step, 0, PracticeChoice::MaxBombs);
+      break;
+    case PowerRow:
+      c.PowerStep = Wrap(c.PowerStep + step, 0, PracticeChoice::PowerSteps - 1);
+      break;
+    case DifficultyRow:
+      c.Difficulty = Wrap(c.Difficulty + step, 0, RankCount - 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPracticeScreen::StartStage() {
+  SessionStart start;
+  start.GameType = Choice.Stage;
+  start.Lives = Choice.Lives;
+  start.Bombs = Choice.Bombs;
+  start.Power = Choice.Power();
+  start.Difficulty = Choice.Difficulty;
+  start.Practice = PracticeStage;
+  parts_.App.AppMode = Playing;
+  parts_.Flow.StartSession(start);
+}
+
+void TPracticeScreen::DrawMenu(int alpha) {
+  DrawPicture(parts_.Textures.Get(TextureKind::Back, MenuBackground), 0, 0,
+              (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+  DrawItem(StagePracticeTitle, 60, 40, true);
+  for (int row = 0; row < StartRow; ++row) {
+    const int y = MenuTop + MenuStep * row;
+    DrawItem(RowLabels[row], LabelX, y, MenuRow == row);
+    DrawValue(row, ValueX, y, MenuRow == row);
+  }
+  DrawItem(StartItem, LabelX, MenuTop + MenuStep * StartRow, MenuRow == StartRow);
+  DrawItem(MenuHint, 60, 420, true);
+}
+
+void TPracticeScreen::DrawValue(int row, int x, int y, bool selected) {
+  const PracticeChoice& c = Choice;
+  switch (row) {
+    case StageRow:
+      if (c.Stage == PracticeChoice::StageCount)
+        DrawItem(ExtraTag, x, y, selected);
+      else
+        DrawDigits(c.Stage, x, y, selected);
+      break;
+    case LivesRow:
+      DrawDigits(c.Lives, x, y, selected);
+      break;
+    case BombsRow:
+      DrawDigits(c.Bombs, x, y, selected);
+      break;
+    case PowerRow: {
+      const int tenths = int(std::lround(c.Power() * 10));
+      DrawDigits(tenths / 10, x, y, selected);
+      DrawItem(DotPicture, x + DigitWidth, y, selected);
+      DrawDigits(tenths % 10, x + DigitWidth + DotWidth, y, selected);
+      break;
+    }
+    case DifficultyRow:
+      DrawItem(DifficultyItems[c.Difficulty], x - 10, y - 18, selected);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Card practice
+
+TPracticeScreen::Outcome TPracticeScreen::UpdateCardList(int alpha, bool keysOpen, uint8_t& cooldown) {
+  if (!cardsLoaded_) LoadCards();
+  Outcome outcome = Outcome::Stay;
+  const Direction2 d = parts_.Input.Direction();
+  const int count = int(cards_.size());
+  if (keysOpen && parts_.Input.ButtonDown(0) && count > 0) {
+    ConfirmSound();
+    cooldown = KeyCooldown;
+    StartCard(cards_[size_t(CardCursor)]);
+    ForgetCards();  // the card is met now, and its attempts have grown
+    outcome = Outcome::Started;
+  } else if (keysOpen && parts_.Input.ButtonDown(1)) {
+    CancelSound();
+    cooldown = KeyCooldown;
+    outcome = Outcome::Back;
+  } else if (keysOpen && count > 0 && (d.x != 0 || d.y != 0)) {
+    if (d.y != 0) CardCursor = Wrap(CardCursor + d.y, 0, count - 1);
+    if (d.x != 0) {
+      // The first card of the next (or previous) stage that has cards.
+      const int stage = cards_[size_t(CardCursor)].Stage;
+      int target = Wrap(stage + d.x, 1, PracticeChoice::StageCount);
+      for (int tries = 0; tries < PracticeChoice::StageCount; ++tries) {
+        auto it = std::find_if(cards_.begin(), cards_.end(),
+                               [&](const PracticeCardEntry& c) { return c.Stage == target; });
+        if (it != cards_.end()) {
+          CardCursor = int(it - cards_.begin());
+          break;
+        }
+        target = Wrap(target + d.x, 1, PracticeChoice::StageCount);
+      }
+    }
+    CancelSound();
+    cooldown = KeyCooldown;
+  }
+  if (outcome != Outcome::Started) DrawCards(alpha);
+  return outcome;
+}
+
+void TPracticeScreen::StartCard(const PracticeCardEntry& card) {
+  SessionStart start;
+  start.GameType = card.Stage;
+  start.Lives = Choice.Lives;
+  start.Bombs = Choice.Bombs;
+  start.Power = Choice.Power();
+  start.Difficulty = Choice.Difficulty;
+  start.Practice = PracticeCard;
+  start.Card = card.Card;
+  parts_.App.AppMode = Playing;
+  parts_.Flow.StartSession(start);
+}
+
+void TPracticeScreen::DrawCards(int alpha) {
+  DrawPicture(parts_.Textures.Get(TextureKind::Back, MenuBackground), 0, 0,
+              (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+  DrawItem(CardPracticeTitle, 60, 30, true);
+  DrawItem(CapturesCaption, CapturesX - 8, 68, true);
+  DrawItem(AttemptsCaption, AttemptsX - 8, 68, true);
+  const int count = int(cards_.size());
+  const int first = std::clamp(CardCursor - VisibleCards / 2, 0, std::max(0, count - VisibleCards));
+  for (int i = first; i < std::min(count, first + VisibleCards); ++i) {
+    const PracticeCardEntry& card = cards_[size_t(i)];
+    const bool selected = i == CardCursor;
+    const int y = ListTop + ListStep * (i - first);
+    if (card.Stage == PracticeChoice::StageCount)
+      DrawItem(ExtraTag, TagX - 8, y - 3, selected);
+    else
+      DrawDigits(card.Stage, TagX, y + 2, selected, ListDigitScale);
+    DrawPicture(cardNames_[size_t(i)].get(), NameX, y + 4, selected ? SelectedColour : UnselectedColour,
+                BlendAlpha);
+    const TCardRecord* record = parts_.Settings.Practice.Card(card.Stage, card.Card);
+    DrawDigits(record ? record->Captures : 0, CapturesX, y + 2, selected, ListDigitScale);
+    DrawDigits(record ? record->Attempts : 0, AttemptsX, y + 2, selected, ListDigitScale);
+  }
+  DrawItem(ListHint, 60, 420, true);
+}
+
+// ---- Pictures and sounds
+
+void TPracticeScreen::DrawDigits(int value, int x, int y, bool selected, float scale) {
+  const std::string text = std::to_string(std::max(0, value));
+  const uint32_t colour = selected ? SelectedColour : UnselectedColour;
+  TSXScene* scene = parts_.Background.Scene.get();
+  for (size_t i = 0; i < text.size(); ++i) {
+    TKitTexture* digit = Else(text[i] - '0');
+    if (!digit) return;
+    PushPicture(scene, digit, x + int(std::lround(DigitWidth * scale * float(i))), y,
+                float(digit->Width) * scale, float(digit->Height) * scale, colour, BlendAdd);
+  }
+}
+
+TKitTexture* TPracticeScreen::Else(int n) const {
+  return parts_.Textures.Get(TextureKind::Else, n);
+}
+
+void TPracticeScreen::DrawItem(int number, int x, int y, bool selected) {
+  DrawPicture(Else(number), x, y, selected ? SelectedColour : UnselectedColour, BlendAdd);
+}
+
+void TPracticeScreen::DrawPicture(TKitTexture* texture, int x, int y, uint32_t colour, int blend) {
+  PushPicture(parts_.Background.Scene.get(), texture, x, y, -1, -1, colour, blend);
+}
+
+void TPracticeScreen::ConfirmSound() {
+  parts_.Sound.Channels[ConfirmChannel].Stop();
+  parts_.Sound.Channels[ConfirmChannel].Play();
+}
+
+void TPracticeScreen::CancelSound() {
+  parts_.Sound.Channels[CancelChannel].Stop();
+  parts_.Sound.Channels[CancelChannel].Play();
+}
+
+void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction) {
+  TSXScene* scene = background.Scene.get();
+  PushPicture(scene, textures.Get(TextureKind::Back, MenuBackground), 0, 0, -1, -1, 0xFFFFFFFF, BlendAlpha);
+  PushPicture(scene, textures.Get(TextureKind::Else, SeekCaption), 120, 190, -1, -1, 0xFFFFFFFF, BlendAdd);
+  PushPicture(scene, textures.Get(TextureKind::Else, SeekFrame), 118, 238, -1, -1, 0xFFFFFFFF, BlendAlpha);
+  TKitTexture* fill = textures.Get(TextureKind::Else, SeekFill);
+  if (fill && !fill->Empty())
+    PushPicture(scene, fill, 120, 240, float(fill->Width) * float(std::clamp(fraction, 0.0, 1.0)), -1,
+                0xFFFFFFFF, BlendAlpha);
+}

@@ -1,0 +1,82 @@
+// Graphic/Else 115–129: the practice screens, in the title's style — the sub-menu's two items,
+// the rows of the stage practice menu, the card list's column captions (123 and 129), the keys' hints, and
+// the caption, frame and fill of the bar shown while the game runs ahead to a practised card.
+#include <string>
+
+#include "Canvas.h"
+#include "Generators.h"
+#include "UiKit.h"
+
+namespace {
+
+const char* Folder = "Graphic/Else";
+
+KeySpec Additive() {
+  return keys::Add(keys::Magenta);
+}
+
+void Item(PictureSet& out, int number, const char* text, double size, int height = 34) {
+  out.push_back(TextPicture(Folder, std::to_string(number), text, MenuStyle(size), Additive(), 0, height, 4));
+}
+
+void Hint(PictureSet& out, int number, const char* text) {
+  TextStyle hint = MenuStyle(14);
+  hint.bottom = pal::Thread;
+  out.push_back(TextPicture(Folder, std::to_string(number), text, hint, Additive(), 0, 24, 4));
+}
+
+// 121: the power row's decimal point, half a digit wide and a digit high, lit like the digits.
+void DecimalPoint(PictureSet& out) {
+  Canvas cv(10, 28);
+  cairo_t* cr = cv.cr();
+  cairo_arc(cr, 5, 21, 2.8, 0, 6.283185307179586);
+  SetColour(cr, pal::White);
+  cairo_fill(cr);
+  out.push_back(ToPicture(cv, Folder, "121", Additive()));
+}
+
+// 125: the bar's frame, 404 × 16; 126: its fill, 400 × 12, stretched to the part done.
+void SeekBar(PictureSet& out) {
+  {
+    Canvas cv(404, 16);
+    cairo_t* cr = cv.cr();
+    RoundedRect(cr, 1, 1, 402, 14, 4);
+    SetColour(cr, Hex(0x0C1030), 0.85);
+    cairo_fill_preserve(cr);
+    SetColour(cr, pal::Thread, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    out.push_back(ToPicture(cv, Folder, "125", keys::Cut(keys::Magenta, 110)));
+  }
+  {
+    Canvas cv(400, 12);
+    cairo_t* cr = cv.cr();
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 12);
+    AddColourStop(p, 0, Hex(0xE8F4FF));
+    AddColourStop(p, 0.5, pal::MoonBlue);
+    AddColourStop(p, 1, Hex(0x2848B0));
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    out.push_back(ToPicture(cv, Folder, "126", keys::Solid(keys::Magenta)));
+  }
+}
+
+}  // namespace
+
+void AddPracticeUi(PictureSet& out) {
+  Item(out, 115, "ステージ練習", 22);
+  Item(out, 116, "スペルカード練習", 22);
+  Item(out, 117, "ステージ", 20);
+  Item(out, 118, "残機", 20);
+  Item(out, 119, "ボム", 20);
+  Item(out, 120, "パワー", 20);
+  DecimalPoint(out);
+  Item(out, 122, "EX", 18, 30);
+  Item(out, 123, "取得", 16, 26);
+  Item(out, 129, "挑戦", 16, 26);
+  Item(out, 124, "スペルカードへ移動中……", 22);
+  SeekBar(out);
+  Hint(out, 127, "↑↓：選ぶ　←→：変える　ショット：開始　ボム：もどる");
+  Hint(out, 128, "↑↓：選ぶ　←→：ステージ　ショット：開始　ボム：もどる");
+}
