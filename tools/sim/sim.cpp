@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "SimBot.h"
 #include "SimInput.h"
@@ -22,10 +23,12 @@
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
+#include "platform/TextEncoding.h"
 #include "player/PlayerControl.h"
 #include "script/ScriptErrors.h"
 #include "shell/GAME.h"
 #include "shell/GameRoot.h"
+#include "shell/StageSeek.h"
 
 namespace {
 
@@ -152,6 +155,8 @@ nlohmann::json spellJson(const PlaySession& s, const TStageOverlays& shown) {
   if (s.BossHp && s.BossMaxHp && s.BossHold)
     boss = {{"hp", *s.BossHp}, {"max_hp", *s.BossMaxHp}, {"immune", *s.BossHold}};
   return {{"active", s.SpellActive},
+          {"name", ShiftJisToUtf8(shown.SpellName)},
+          {"declared", s.SpellCardsDeclared},
           {"time_left", s.SpellTimeLeft},
           {"bonus", s.SpellBonus},
           {"captured", s.SpellCaptured},
@@ -184,7 +189,19 @@ int main(int argc, char** argv) {
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
   app.add_option("--start", start,
                  "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
-                 "then GameStart(N))");
+                 "then GameStart(N)) | practice:N (stage N practised alone, unranked; 5 the extra stage) | "
+                 "card:N:K (stage N run ahead without drawing to its K-th spell card, mid-boss cards "
+                 "counted, from 1; play takes over there)");
+  std::optional<int> lives, bombs;
+  std::optional<float> power;
+  app.add_option("--lives", lives, "lives of the new ship of --start stage/practice/card (default 3)")
+      ->check(CLI::Range(1, 99));
+  std::string seekShot;
+  app.add_option("--seek-screenshot", seekShot,
+                 "FILE.png: the picture the game shows while --start card:N:K runs ahead (taken at its "
+                 "first update); without it the sim's seek draws nothing");
+  app.add_option("--bombs", bombs, "bombs of the new ship (default 3)")->check(CLI::Range(0, 99));
+  app.add_option("--power", power, "shot power of the new ship (default 1.0)")->check(CLI::Range(0.0, 100.0));
   int difficulty = RankNormal;
   app.add_option("--difficulty", difficulty,
                  "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
@@ -219,6 +236,8 @@ int main(int argc, char** argv) {
       "--stop-at-end", stopAtEnd,
       "end the run at the first frame of a stage-clear tally or of a game over, or when play is left");
   CLI11_PARSE(app, argc, argv);
+  // Paths are taken relative to where the sim was started, not the game folder.
+  if (!seekShot.empty()) seekShot = std::filesystem::absolute(seekShot).string();
 
   std::map<int, std::vector<std::string>> shots;
   for (const std::string& s : screenshots) {
@@ -294,16 +313,46 @@ int main(int argc, char** argv) {
     }
     std::vector<int16_t> audio;
 
+    // The seek draws its progress only when its picture is asked for.
+    bool seekShotTaken = false;
+    game.SeekProgress = {};
+    if (!seekShot.empty()) {
+      game.SeekProgress = [&form, &seekShotTaken, path = seekShot](int32_t seekFrames) {
+        PresentSeekProgress(form, seekFrames);
+        if (!seekShotTaken && form.Device()->SavePng(path)) seekShotTaken = true;
+      };
+    }
+    SessionStart session;
+    session.Difficulty = difficulty;
+    if (lives) session.Lives = *lives;
+    if (bombs) session.Bombs = *bombs;
+    if (power) session.Power = *power;
+    int cardStage = 0, card = 0;
     if (start == "title") {
       form.App.AppMode = Title;
     } else if (start.rfind("stage:", 0) == 0) {
       // A new game as the title starts one: a fresh ship with three lives, then the stage.
-      SessionStart session;
       session.GameType = std::atoi(start.c_str() + 6);
-      session.Difficulty = difficulty;
       game.StartSession(session);
+    } else if (start.rfind("practice:", 0) == 0) {
+      session.GameType = std::atoi(start.c_str() + 9);
+      session.Practice = PracticeStage;
+      game.StartSession(session);
+    } else if (std::sscanf(start.c_str(), "card:%d:%d", &cardStage, &card) == 2) {
+      session.GameType = cardStage;
+      session.Practice = PracticeCard;
+      session.Card = card;
+      game.StartSession(session);
+      if (!game.Practice.CardFound) {
+        std::fprintf(stderr, "stage %d has no spell card %d\n", cardStage, card);
+        form.FormDestroy();
+        platform::Shutdown();
+        return 1;
+      }
+      std::fprintf(stderr, "seek to stage %d card %d: %d frames\n", cardStage, card,
+                   game.Practice.SeekFrames);
     } else if (start != "opening") {
-      std::fprintf(stderr, "--start wants opening, title or stage:N\n");
+      std::fprintf(stderr, "--start wants opening, title, stage:N, practice:N or card:N:K\n");
       return 2;
     }
     for (const LayerRequest& r : layerRequests) {
@@ -375,7 +424,9 @@ int main(int argc, char** argv) {
               {"adv_line_count", game.Overlays.AdvLineCount}}},
             {"reference_score", game.Session.ReferenceScore},
             {"game_type", game.Session.GameType},
-            {"difficulty", game.Session.Difficulty}};
+            {"difficulty", game.Session.Difficulty},
+            {"practice",
+             {{"kind", game.Practice.Kind}, {"stage", game.Practice.Stage}, {"card", game.Practice.Card}}}};
         if (dumpObjects) line["objects"] = objectsJson(game.Enemies);
         dump << line.dump() << '\n';
       }
