@@ -41,7 +41,7 @@ constexpr uint32_t UnselectedColour = 0xFF777777;
 // Layout of the menu: rows 45 pixels apart, labels then values.
 constexpr int MenuTop = 110, MenuStep = 45, LabelX = 120, ValueX = 330;
 // Layout of the list: a tag, the name, captures and attempts.
-constexpr int ListTop = 100, ListStep = 30, TagX = 40, NameX = 90, CapturesX = 500, AttemptsX = 580;
+constexpr int ListTop = 100, ListStep = 30, TagX = 40, NameX = 90, CapturesX = 460, AttemptsX = 530;
 constexpr int DigitWidth = 20;
 constexpr int DotWidth = 10;
 constexpr float ListDigitScale = 0.7f;  // the list's figures, to fit its rows
