@@ -2,8 +2,10 @@
 #include "shell/StageSeek.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Input.h"
+#include "platform/Sound.h"
 #include "screens/PracticeScreen.h"
 #include "shell/GAME.h"
 #include "shell/GameRoot.h"
@@ -51,6 +53,43 @@ struct ShipSnapshot {
   bool Alive, Active;
 };
 
+// The sound effects of the frames run ahead are not heard: every channel but the music's (0) is
+// silent while the seek runs, and stopped at its end with the level it should have then — its
+// own, or the one a script gave it on the way.
+class SilencedEffects {
+ public:
+  static constexpr int MusicChannel = 0;
+  static constexpr int Silent = -10000;
+
+  explicit SilencedEffects(TSoundKit& sound) : sound_(sound) {
+    for (int c = MusicChannel + 1; c < SoundChannelCount; ++c) {
+      levels_[size_t(c)] = sound_.Channels[size_t(c)].Volume();
+      sound_.Channels[size_t(c)].SetVolume(Silent);
+    }
+  }
+  // After a frame: a level a script set is kept for the end, and silenced again.
+  void AfterFrame() {
+    for (int c = MusicChannel + 1; c < SoundChannelCount; ++c) {
+      TSoundChannel& channel = sound_.Channels[size_t(c)];
+      if (channel.Volume() == Silent) continue;
+      levels_[size_t(c)] = channel.Volume();
+      channel.SetVolume(Silent);
+    }
+  }
+  ~SilencedEffects() {
+    for (int c = MusicChannel + 1; c < SoundChannelCount; ++c) {
+      sound_.Channels[size_t(c)].Stop();
+      sound_.Channels[size_t(c)].SetVolume(levels_[size_t(c)]);
+    }
+  }
+  SilencedEffects(const SilencedEffects&) = delete;
+  SilencedEffects& operator=(const SilencedEffects&) = delete;
+
+ private:
+  TSoundKit& sound_;
+  std::array<int, SoundChannelCount> levels_{};
+};
+
 // The input of a seek frame: nothing held, except the OK button while a dialogue scene waits
 // for its next page.
 InputState SeekKeys(const GameRoot& game) {
@@ -73,6 +112,7 @@ bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reach
   const bool wasInjecting = input.Injecting();
   const InputState injected = input.Injected();
   const ShipSnapshot before(game);
+  SilencedEffects quiet(game.Sound);
   // A paused stage would never move on.
   if (game.ScriptRun.Mode == ModePause) game.ScriptRun.Mode = ModeGame;
 
@@ -93,6 +133,7 @@ bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reach
     input.Poll();
     game.RunPlayFrame();
     game.DiscardFrame();
+    quiet.AfterFrame();
   }
 
   before.Restore(game);

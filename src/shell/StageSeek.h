@@ -2,7 +2,8 @@
 // point of it is reached — the card practice's card, a stage writer's TIME. The ship takes no part
 // meanwhile (it neither moves, fires nor takes hits) and nothing it would gain is kept: the score,
 // its lives, bombs, shield, power and grazes are as they were before the seek. Dialogue scenes on
-// the way are paged through. The frames are the game's own, so the same seed seeks the same way.
+// the way are paged through; sound effects are not heard (the music is). The frames are the game's own, so
+// the same seed seeks the same way.
 #pragma once
 
 #include <cstdint>

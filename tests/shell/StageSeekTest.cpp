@@ -71,6 +71,8 @@ TEST_F(StageSeekTest, PlayedForRealTheStageHitsTheShipAndPaysTheCardBonus) {
 }
 
 TEST_F(StageSeekTest, SeeksToATimeKeepingNothingAndTheShipUntouched) {
+  std::vector<int> levels;
+  for (const TSoundChannel& c : kit.Channels) levels.push_back(c.Volume());
   std::vector<int32_t> heard;
   const bool found = SeekStage(root, AtTime(400), [&](int32_t frames) { heard.push_back(frames); });
   ASSERT_TRUE(found);
@@ -94,6 +96,11 @@ TEST_F(StageSeekTest, SeeksToATimeKeepingNothingAndTheShipUntouched) {
   for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], int32_t(60 * (i + 1)));
   EXPECT_GE(heard.back(), 360);
   EXPECT_FALSE(input.Injecting()) << "the devices are read again after the seek";
+  // The card's sound and the hits' explosions were silent and are not left playing.
+  for (size_t c = 1; c < kit.Channels.size(); ++c) {
+    EXPECT_FALSE(kit.Channels[c].Playing()) << "channel " << c;
+    EXPECT_EQ(kit.Channels[c].Volume(), levels[c]) << "channel " << c;
+  }
 
   // Play goes on from there as usual: the ship moves and fires again.
   InputState shot;
