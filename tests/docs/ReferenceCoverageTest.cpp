@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -172,6 +173,10 @@ bool Documents(const std::string& section, const std::string& keyword) {
 const std::string& Reference() {
   static const std::string text = reference::ReadTextFile(reference::ReferencePath());
   return text;
+}
+
+void PrintTo(const TableSource& table, std::ostream* out) {
+  *out << table.File << ", " << table.Anchor;
 }
 
 class TableInReference : public ::testing::TestWithParam<TableSource> {};

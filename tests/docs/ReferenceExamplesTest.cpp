@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,12 @@
 #include "common/GameWorld.h"
 #include "platform/TextEncoding.h"
 #include "script/ScriptErrors.h"
+
+namespace reference {
+void PrintTo(const Example& example, std::ostream* out) {
+  *out << "docs/scripting.md:" << example.Line;
+}
+}  // namespace reference
 
 namespace {
 
