@@ -2,7 +2,7 @@
 # test_docs writes each example's stage file (the wrapper of the reference's section 15) first.
 #   cmake -DTEST_DOCS=<test_docs> -DCHECK=<orbweave_check> -DOUT=<folder> -DTUTORIAL=<file>
 #         -P CheckReferenceExamples.cmake
-execute_process(COMMAND ${TEST_DOCS} --gtest_filter=ReferenceExampleFiles.*
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ORBWEAVE_EXAMPLES_OUT=${OUT} ${TEST_DOCS} --gtest_filter=ReferenceExampleFiles.*
                 RESULT_VARIABLE written OUTPUT_VARIABLE log ERROR_VARIABLE log)
 if(NOT written EQUAL 0)
   message(FATAL_ERROR "test_docs could not write the examples:\n${log}")

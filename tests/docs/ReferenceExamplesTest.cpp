@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -160,10 +161,12 @@ INSTANTIATE_TEST_SUITE_P(Reference, ReferenceExampleRuns, ::testing::ValuesIn(Re
 
 // ---- The files for orbweave_check
 
-// Writes each example's stage file (UTF-8) to <build>/reference-examples/<name>.txt, for the
-// check that runs orbweave_check over them.
+// Writes each example's stage file (UTF-8) to <build>/reference-examples/<name>.txt, or to the
+// folder ORBWEAVE_EXAMPLES_OUT names, for the check that runs orbweave_check over them.
 TEST(ReferenceExampleFiles, AreWrittenForTheChecker) {
-  const std::filesystem::path folder = std::filesystem::path(OW_BINARY_DIR) / "reference-examples";
+  const char* out = std::getenv("ORBWEAVE_EXAMPLES_OUT");
+  const std::filesystem::path folder =
+      out && *out ? std::filesystem::path(out) : std::filesystem::path(OW_BINARY_DIR) / "reference-examples";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::vector<Example> examples = ReferenceExamples();
