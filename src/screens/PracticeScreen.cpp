@@ -152,13 +152,18 @@ void TPracticeScreen::ChangeValue(int step) {
 }
 
 void TPracticeScreen::StartStage() {
+  Start(Choice.Stage, PracticeStage, 0);
+}
+
+void TPracticeScreen::Start(int32_t gameType, int32_t practice, int32_t card) {
   SessionStart start;
-  start.GameType = Choice.Stage;
+  start.GameType = gameType;
   start.Lives = Choice.Lives;
   start.Bombs = Choice.Bombs;
   start.Power = Choice.Power();
   start.Difficulty = Choice.Difficulty;
-  start.Practice = PracticeStage;
+  start.Practice = practice;
+  start.Card = card;
   parts_.App.AppMode = Playing;
   parts_.Flow.StartSession(start);
 }
@@ -247,16 +252,7 @@ TPracticeScreen::Outcome TPracticeScreen::UpdateCardList(int alpha, bool keysOpe
 }
 
 void TPracticeScreen::StartCard(const PracticeCardEntry& card) {
-  SessionStart start;
-  start.GameType = card.Stage;
-  start.Lives = Choice.Lives;
-  start.Bombs = Choice.Bombs;
-  start.Power = Choice.Power();
-  start.Difficulty = Choice.Difficulty;
-  start.Practice = PracticeCard;
-  start.Card = card.Card;
-  parts_.App.AppMode = Playing;
-  parts_.Flow.StartSession(start);
+  Start(card.Stage, PracticeCard, card.Card);
 }
 
 void TPracticeScreen::DrawCards(int alpha) {

@@ -71,6 +71,8 @@ class TPracticeScreen {
   void LoadCards();
   void StartStage();
   void StartCard(const PracticeCardEntry& card);
+  // A session of the chosen ship and difficulty.
+  void Start(int32_t gameType, int32_t practice, int32_t card);
   void ChangeValue(int step);
   void DrawMenu(int alpha);
   void DrawCards(int alpha);

@@ -16,11 +16,7 @@ using titletest::ScreenTest;
 
 class PracticeScreenTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    std::filesystem::remove_all(scriptRoot);
-    std::filesystem::create_directories(scriptRoot / "data" / "Script");
-  }
-  void TearDown() override { std::filesystem::remove_all(scriptRoot); }
+  void SetUp() override { std::filesystem::create_directories(scriptRoot / "data" / "Script"); }
 
   void WriteStage(int n, const std::string& cards) {
     std::ofstream(scriptRoot / "data" / "Script" / ("Stage" + std::to_string(n) + ".txt"))

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StateFixture.h"
+#include "common/ScratchFolder.h"
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
 #include "core/GameValues.h"
@@ -142,8 +143,10 @@ class ScreenTest : public ::testing::Test {
   TSoundKit sound;
   std::unique_ptr<TSoundWave> menuWave;
   TSettings settings;
-  // Where the card practice reads stage files: nothing there unless a test writes some.
-  std::filesystem::path scriptRoot = std::filesystem::temp_directory_path() / "orbweave-title-no-scripts";
+  // Where the card practice reads stage files: a folder of the test's own, empty unless the test
+  // writes some.
+  testsupport::ScratchFolder scripts{"title"};
+  std::filesystem::path scriptRoot = scripts.Path();
   FlowCalls flow;
   std::vector<std::string> music;
   worldtest::MusicLog musicLog{music};
