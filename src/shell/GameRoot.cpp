@@ -122,8 +122,10 @@ void GameRoot::GameStart(int32_t gameType) {
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
   App.AppMode = Title;
+  // A practice's menu waits a moment: a shot held through the end of the practice must not
+  // start the next one at once.
   if (Practice.Kind != PracticeNone)
-    TitleScreen.ShowPractice(Practice.Kind, titleCooldown);
+    TitleScreen.ShowPractice(Practice.Kind, std::max(titleCooldown, PracticeReturnCooldown));
   else
     TitleScreen.ShowMainMenu(titleCooldown);
   Practice = PracticeRun{};

@@ -90,6 +90,7 @@ class GameRoot final : public TGameFlow {
     int32_t FramesSinceOver = 0;
   };
   PracticeRun Practice;
+  static constexpr int PracticeReturnCooldown = 30;  // title frames before a practice's menu takes keys
   // Hears how far the seek to a practised card has run (frames); the game draws a progress bar.
   std::function<void(int32_t frames)> SeekProgress;
   // A seek runs: its frames are not play (no card is met by the player, nothing is recorded).

@@ -158,6 +158,7 @@ TEST_F(PracticeTest, AStagePracticeIsNeverRankedAndEndsAtItsMenu) {
   PlayFrames(PlaySession::ClearCountdownFrames + 5);
   EXPECT_EQ(app.AppMode, Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::StagePracticeMenu);
+  EXPECT_GT(root.TitleScreen.Cooldown, 0) << "the shot held through the result does not start it again";
   EXPECT_EQ(settings.Rankings, rankings);
   EXPECT_FALSE(settings.WhetherExtraOpen);
   // Cards play met on the way are met.
