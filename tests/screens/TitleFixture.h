@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "StateFixture.h"
-#include "common/ScratchFolder.h"
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "common/ScratchFolder.h"
 #include "core/GameValues.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
