@@ -14,6 +14,7 @@
 #include "platform/TextEncoding.h"
 #include "screens/GameFlow.h"
 #include "screens/MusicCatalog.h"
+#include "screens/ReplayScreen.h"
 #include "script/TextLines.h"
 
 namespace {
@@ -29,6 +30,9 @@ constexpr int MainMenuItems[] = {10, 11, 13, 15};
 constexpr int StartItem = 35, BackItem = 36;
 constexpr int ExtraConfirmPicture = 34;
 constexpr int MusicRoomItem = 12;
+constexpr int ReplayMenuItem = 100;  // the sub-menu's replay item
+constexpr int ReplayListItem = 3;    // its position in the sub-menu
+constexpr int SubMenuPositions = 4;
 constexpr int TextPanel = 20;
 constexpr int FirstPieceItem = 70;  // 70–76: pieces 1–7
 // 易 普 難 極, in RANK order, and the caption above them.
@@ -97,6 +101,8 @@ void TTitle::Update() {
     alpha = RoundToInt32(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
   }
   if (Cooldown > 0) Cooldown -= 1;
+  // A game just played is offered for saving before the main menu comes back.
+  if (Screen == MainMenu && parts_.Replays && parts_.Replays->HasUnsaved()) GoTo(ReplaySave);
 
   switch (Screen) {
     case MainMenu:
@@ -119,6 +125,12 @@ void TTitle::Update() {
       break;
     case DifficultyChoice:
       UpdateDifficultyChoice(alpha);
+      break;
+    case ReplayList:
+      UpdateReplayList(alpha);
+      break;
+    case ReplaySave:
+      UpdateReplaySave(alpha);
       break;
     default:
       break;
@@ -207,6 +219,9 @@ void TTitle::UpdateSubMenu(int alpha) {
     } else if (Cursor == 1) {
       ReleaseMusic();
       GoTo(MusicRoom);
+    } else if (Cursor == ReplayListItem && parts_.Replays) {
+      GoTo(ReplayList);
+      ShowReplays();
     } else {
       GoTo(SubMenu);  // the third position leads nowhere: a cross-fade onto itself
     }
@@ -220,12 +235,14 @@ void TTitle::UpdateSubMenu(int alpha) {
     Cooldown = KeyCooldown;
   }
   if (KeysOpen() && parts_.Input.Direction().y != 0) {
-    Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().y, 3));
+    Cursor = uint8_t(Wrap(Cursor + parts_.Input.Direction().y, SubMenuPositions));
     CancelSound();
     Cooldown = KeyCooldown;
   }
   // Only the music room has an item; the special script waits unmarked at the first position.
   DrawItem(MusicRoomItem, 400, 100, Cursor == 1);
+  if (parts_.Replays)
+    DrawItem(ReplayMenuItem, 400, 100 + 30 * (ReplayListItem - 1), Cursor == ReplayListItem);
 }
 
 void TTitle::UpdateSpecialConfirm(int alpha) {

@@ -18,6 +18,8 @@ class TGameFlow;
 class TGraphicsDevice;
 class TInputKit;
 class TKitTexture;
+class TReplayShelf;
+struct ReplayScreens;
 class TSoundKit;
 class TSXTextWriter;
 class TTextureList;
@@ -34,6 +36,7 @@ struct TitleParts {
   TSoundKit& Sound;                   // the confirm and cancel sounds
   TGameFlow& Flow;                    // starting a game, the quit item
   TBackgroundMusic* Music = nullptr;  // the music room; none: it is silent
+  TReplayShelf* Replays = nullptr;    // the replay screens; none: the title has none
 };
 
 // The credit text of the music room, split into at most three lines: before "[r]" when it starts
@@ -52,6 +55,10 @@ class TTitle {
   // The row of four difficulties after はじめる (main game) or the extra stage's OK; cancel
   // goes back to the confirmation it came from.
   static constexpr uint8_t DifficultyChoice = 9;
+  // The saved replays, from the sub-menu's fourth position; a watched replay comes back to it.
+  static constexpr uint8_t ReplayList = 10;
+  // The offer to save the game just played, before the main menu shows again.
+  static constexpr uint8_t ReplaySave = 11;
   static constexpr uint8_t QuitItem = 3;  // the main menu's last item closes the window
 
   static constexpr int32_t IntroFrames = 20;      // the title fades in over the opening's background
@@ -78,6 +85,8 @@ class TTitle {
   // The main menu, as other screens leave it for the title: the cursor stays where it was; a
   // cooldown above 0 also becomes the title's own.
   void ShowMainMenu(int cooldown);
+  // The list of saved replays, as a watched replay leaves the title at its end.
+  void ShowReplays();
 
   // ---- Fields, in the game's order.
   int32_t PanelFrames = 0;  // frames the music room's text panel has been shown, ever
@@ -100,6 +109,9 @@ class TTitle {
   void UpdateSpecialConfirm(int alpha);
   void UpdateMusicRoom(int alpha);
   void UpdateDifficultyChoice(int alpha);
+  void UpdateReplayList(int alpha);  // TitleReplays.cpp
+  void UpdateReplaySave(int alpha);
+  void ShowReplayRows();
   void OpenDifficultyChoice(int32_t gameType);
   void DrawConfirmItems(uint8_t screen);
   void SetUpCredit();
@@ -124,4 +136,5 @@ class TTitle {
 
   TAppState& app_;
   const TitleParts parts_;
+  std::unique_ptr<ReplayScreens> replays_;
 };

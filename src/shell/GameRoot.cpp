@@ -76,7 +76,8 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Input = input,
                              .Sound = sound,
                              .Flow = *this,
-                             .Music = Music.get()}),
+                             .Music = Music.get(),
+                             .Replays = &Replays}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
   // The ship joins the context and the enemy lists once the player control, made with the
   // context, exists.
@@ -92,6 +93,7 @@ void GameRoot::StartSession(const SessionStart& start) {
   // A session still running leaves nothing behind: no enemy of it explodes into the new one.
   ScriptRun.Unload();
   if (start.Seed) SeedGameRandom(*start.Seed);
+  Replays.SessionStarting(start);
   App.AppMode = Playing;
   if (start.NewShip) {
     Players.Respawn();
@@ -111,6 +113,7 @@ void GameRoot::GameStart(int32_t gameType) {
   Background.PrepareForGameType(gameType);
   State.Reset();
   Session.BeginGame(gameType);
+  Replays.StageLoaded();
 }
 
 void GameRoot::LeaveForTitle(int titleCooldown) {

@@ -323,7 +323,7 @@ TEST_F(ScreenTest, SubMenuItems) {
   }
   OnScreen(T::SubMenu, 0);
   Frame(Keys({Key::Up}));
-  EXPECT_EQ(title.Cursor, 2) << "up wraps within 0–2";
+  EXPECT_EQ(title.Cursor, 3) << "up wraps within 0–3 (the fourth position lists the replays)";
 }
 
 TEST_F(ScreenTest, SpecialScriptStartsWithoutANewShip) {

@@ -49,6 +49,7 @@ PictureSet GeneratePictures() {
   AddPortraits(pictures);
   AddUi(pictures);
   AddBanners(pictures);
+  AddReplayPictures(pictures);
   AddEffects(pictures);
   AddScreens(pictures);
   AddLayers(pictures);
