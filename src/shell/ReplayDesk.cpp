@@ -311,7 +311,10 @@ void ReplayDesk::EndPlayback() {
     game_.App.AppMode = Title;
     game_.TitleScreen.ShowReplays();
   }
-  if (playerState_) PutInherited(*playerState_);
+  // A watcher's game goes on as it was; a run that only checks a replay keeps its end to look at.
+  // Neither lets the replay's clears and game overs into the player's records.
+  if (playerState_ && watching_) PutInherited(*playerState_);
+  if (playerState_) game_.Settings = playerState_->Settings;
   playerState_.reset();
   // The key that left a watched replay is not also the title's back key.
   if (watching_) game_.App.InputCooldown = std::max(game_.App.InputCooldown, int32_t(HoldCooldown));

@@ -135,7 +135,7 @@ TEST_F(ReplayScreensTest, NotSavingDropsTheGame) {
 
 TEST_F(ReplayScreensTest, TheListStartsWatchingTheChosenReplayOrSaysWhyNot) {
   for (int i = 0; i < 12; ++i)
-    shelf.Listed.push_back({.File = "r" + std::to_string(i) + ".owr", .Name = "N"});
+    shelf.Listed.push_back({.File = "r" + std::to_string(i) + ".owr", .Date = "", .Name = "N"});
   On(T::SubMenu, 3);
   Step(Ok());
   EXPECT_EQ(shown.Screen, T::ReplayList) << "the sub-menu's fourth position";

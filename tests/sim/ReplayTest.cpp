@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,39 +57,86 @@ class ReplayRun : public ::testing::Test {
   std::string out_, err_;
 };
 
-// A bot's first 2,400 frames of each stage (its waves, dialogue and the ship's deaths and
-// respawns among them) play back frame for frame, whatever seed the recording ran on.
-TEST_F(ReplayRun, ABotRunOfEveryStagePlaysBackInAgreement) {
+// The last line of a dump the sim wrote.
+nlohmann::json LastFrame(const fs::path& dump) {
+  std::istringstream text(ReadAll(dump));
+  std::string line, last;
+  while (std::getline(text, line))
+    if (!line.empty()) last = line;
+  return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
+}
+
+// A bot plays each stage (stage 1 to its clear tally or its game over, the others for their
+// first minute: waves, dialogue, deaths and respawns); the replay plays back frame for frame to
+// the same end: the same frame, score, ship and objects.
+TEST_F(ReplayRun, ABotRunOfEveryStagePlaysBackToTheSameEnd) {
   for (int stage = 1; stage <= 5; ++stage) {
+    // One stage whole in the plain build; every stage's opening minute everywhere (a whole stage
+    // takes half a minute to record and play back, minutes under the sanitizers).
+    const int frames = OW_SANITIZED || stage > 1 ? 3600 : 32000;
     SCOPED_TRACE("stage " + std::to_string(stage));
-    ASSERT_EQ(record(stage, 2400, 10 + unsigned(stage)), 0) << err_;
+    const fs::path recorded = game_ / "recorded.jsonl", played = game_ / "played.jsonl";
+    ASSERT_EQ(record(stage, frames, 10 + unsigned(stage), "--stop-at-end --dump " + recorded.string()), 0)
+        << err_;
     Replay replay;
     std::string error;
     ASSERT_TRUE(ReadReplayFile(file_, replay, error)) << error;
-    EXPECT_EQ(replay.FrameCount(), 2400u);
+    const nlohmann::json end = LastFrame(recorded);
+    EXPECT_EQ(replay.FrameCount(), end["frame"].get<std::uint32_t>());
     EXPECT_EQ(replay.GameType, stage);
-    EXPECT_EQ(replay.Sections[0].Hashes.size(), 40u) << "one hash every 60 frames";
+    EXPECT_EQ(replay.Sections[0].Hashes.size(), replay.FrameCount() / 60 + (replay.FrameCount() % 60 != 0))
+        << "one hash every 60 frames and one at the end";
     bool stageFile = false;
     for (const ReplayScript& s : replay.Scripts)
       stageFile = stageFile || s.File == "data/Script/Stage" + std::to_string(stage) + ".txt";
     EXPECT_TRUE(stageFile) << "the stage file is in the script set";
-    ASSERT_EQ(verify(), 0) << out_ << err_;
-    EXPECT_EQ(out_, "replay agrees: 2400 frames\n");
+
+    ASSERT_EQ(sim("--replay " + file_.string() + " --verify --dump-objects --dump " + played.string()), 0)
+        << out_ << err_;
+    EXPECT_EQ(out_, "replay agrees: " + std::to_string(replay.FrameCount()) + " frames\n");
+    const nlohmann::json again = LastFrame(played);
+    for (const char* part : {"frame", "score", "player", "clear", "game_over", "time"})
+      EXPECT_EQ(again[part], end[part]) << part;
+    std::printf("stage %d: %u frames, score %lld, %s, replay file %ju bytes\n", stage, replay.FrameCount(),
+                static_cast<long long>(replay.TotalScore()),
+                end["clear"]["active"].get<bool>() ? "cleared" : "not cleared", fs::file_size(file_));
   }
 }
 
-// The whole of stage 1, to its clear or the bot's game over: the plain build only, it takes
-// a minute under the sanitizers.
-TEST_F(ReplayRun, AWholeStagePlaysBackToTheSameEnd) {
-  if (OW_SANITIZED) GTEST_SKIP() << "whole stages run in the plain build";
-  ASSERT_EQ(record(1, 20000, 3, "--stop-at-end"), 0) << err_;
-  Replay replay;
-  std::string error;
-  ASSERT_TRUE(ReadReplayFile(file_, replay, error)) << error;
-  std::printf("whole stage 1: %u frames, score %lld, replay file %ju bytes\n", replay.FrameCount(),
-              static_cast<long long>(replay.TotalScore()), fs::file_size(file_));
-  EXPECT_GT(replay.FrameCount(), 3000u);
-  ASSERT_EQ(verify(), 0) << out_ << err_;
+// The title's list plays a saved replay in the game (AppMode play, the recorded buttons fed
+// frame by frame) to the recorded end, and then shows the list again.
+TEST_F(ReplayRun, WatchingFromTheListPlaysTheReplayInTheGameAndComesBack) {
+  const fs::path recorded = game_ / "recorded.jsonl", watched = game_ / "watched.jsonl";
+  ASSERT_EQ(record(2, 600, 4, "--dump " + recorded.string()), 0) << err_;
+  fs::create_directory(game_ / "replays");
+  fs::rename(file_, game_ / "replays" / "one.owr");
+  // Main menu: down twice to その他; sub-menu: down three times to リプレイ; the list: shot.
+  std::ofstream(game_ / "keys.txt") << "40 down\n60 down\n80 shot\n120 down\n140 down\n160 down\n180 shot\n"
+                                       "230 shot\n";
+  ASSERT_EQ(sim("--start title --frames 900 --input " + (game_ / "keys.txt").string() + " --dump " +
+                watched.string()),
+            0)
+      << err_;
+  std::vector<nlohmann::json> frames;
+  std::istringstream text(ReadAll(watched));
+  for (std::string line; std::getline(text, line);) frames.push_back(nlohmann::json::parse(line));
+  std::vector<nlohmann::json> played;
+  for (const nlohmann::json& f : frames)
+    if (f["app_mode"] == 0) played.push_back(f);
+  // In play: the frame the list started it in, then replay frames 1–599; the 600th frame ends
+  // it, already back on the title.
+  ASSERT_EQ(played.size(), 600u);
+  std::vector<nlohmann::json> original;
+  std::istringstream recordedText(ReadAll(recorded));
+  for (std::string line; std::getline(recordedText, line);) original.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(original.size(), 600u);
+  for (std::size_t k : {std::size_t(1), std::size_t(300), std::size_t(599)}) {
+    EXPECT_EQ(played[k]["score"], original[k - 1]["score"]) << "frame " << k;
+    EXPECT_EQ(played[k]["player"], original[k - 1]["player"]) << "frame " << k;
+    EXPECT_EQ(played[k]["counts"], original[k - 1]["counts"]) << "frame " << k;
+  }
+  EXPECT_EQ(frames.back()["app_mode"], 3);
+  EXPECT_EQ(frames.back()["title"]["screen"], 10) << "back to the list";
 }
 
 TEST_F(ReplayRun, AChangedBulletSpeedIsCaughtAtTheFirstDifferingFrame) {

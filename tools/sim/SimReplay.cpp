@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "shell/GameRoot.h"
@@ -64,7 +65,9 @@ int FinishReplayInSim(GameRoot& game, const SimReplayOptions& options) {
       status = 1;
     } else {
       std::string error;
-      if (!WriteReplayFile(options.RecordFile, *game.Replays.Finished(), error)) {
+      Replay replay = *game.Replays.Finished();
+      replay.Date = static_cast<std::int64_t>(std::time(nullptr));
+      if (!WriteReplayFile(options.RecordFile, replay, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         status = 1;
       }
