@@ -3,6 +3,7 @@
 // message either shows. The screens themselves are TTitle's (TitleReplays.cpp).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ struct ReplayScreens {
   // The list.
   std::vector<ReplayListing> Entries;
   int First = 0;  // the entry in the top row
-  std::vector<std::unique_ptr<TKitTexture>> Rows;
+  // The cells of the visible rows: date, name, difficulty, stages, score.
+  static constexpr int Columns = 5;
+  std::vector<std::array<std::unique_ptr<TKitTexture>, Columns>> Rows;
   bool Stale = true;  // the list is read again before it is next shown
 
   // The save screen: the name so far and where the cursor is on the letters.

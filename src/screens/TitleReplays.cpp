@@ -2,6 +2,7 @@
 // characters chosen from a grid of letters, or none and the date stands for it) and the list of
 // saved replays, from which one is watched in the game.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "backgrounds/Back.h"
@@ -20,7 +21,10 @@ constexpr int ListHint = 103;     // the keys of the list
 constexpr int EmptyList = 104;    // "no replays saved yet"
 constexpr int FirstAction = 105;  // 105 消す, 106 決定, 107 保存しない
 constexpr int NameLabel = 108;    // "名前"
-constexpr int RowTop = 120, RowStep = 28, RowX = 40;
+constexpr int RowTop = 120, RowStep = 28;
+// Where each column starts; the score ends at ScoreRight.
+constexpr int ColumnX[ReplayScreens::Columns] = {20, 215, 318, 400, 0};
+constexpr int ScoreRight = 620;
 constexpr int LetterX = 120, LetterY = 220, LetterStep = 40;
 constexpr int ActionY = LetterY + ReplayScreens::LetterRows * LetterStep + 10;
 constexpr int ActionX[ReplayScreens::ActionCount] = {120, 260, 400};
@@ -39,13 +43,13 @@ const char* DifficultyText(int32_t d) {
   return d >= 0 && d <= 3 ? names[d] : "?";
 }
 
-// One row of the list: date, name, what was played and how far, score.
-std::string RowText(const ReplayListing& l) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%-16s  %-8s  %-7s %-6s→%-6s  %12lld", l.Date.c_str(), l.Name.c_str(),
-                DifficultyText(l.Difficulty), TypeText(l.GameType), TypeText(l.StageReached),
-                static_cast<long long>(l.Score));
-  return text;
+// The cells of one row of the list: date, name (none: the date says it), difficulty, the stage
+// it started at and, when it went on, the stage it reached, score.
+std::array<std::string, ReplayScreens::Columns> RowCells(const ReplayListing& l) {
+  std::string stages = TypeText(l.GameType);
+  if (l.StageReached != l.GameType) stages += std::string("→") + TypeText(l.StageReached);
+  return {l.Date, l.Name == l.Date ? std::string() : l.Name, DifficultyText(l.Difficulty), stages,
+          std::to_string(l.Score)};
 }
 
 }  // namespace
@@ -69,10 +73,13 @@ void TTitle::ShowReplayRows() {
   s.Rows.resize(ReplayScreens::VisibleRows);
   for (int i = 0; i < ReplayScreens::VisibleRows; ++i) {
     const int entry = s.First + i;
-    ReplacePicture(scene, s.Rows[size_t(i)],
-                   entry < int(s.Entries.size())
-                       ? Writer->MakeTextTexture(Utf8ToShiftJis(RowText(s.Entries[size_t(entry)])))
-                       : nullptr);
+    const bool shown = entry < int(s.Entries.size());
+    const auto cells =
+        shown ? RowCells(s.Entries[size_t(entry)]) : std::array<std::string, ReplayScreens::Columns>{};
+    for (int k = 0; k < ReplayScreens::Columns; ++k)
+      ReplacePicture(
+          scene, s.Rows[size_t(i)][size_t(k)],
+          cells[size_t(k)].empty() ? nullptr : Writer->MakeTextTexture(Utf8ToShiftJis(cells[size_t(k)])));
   }
 }
 
@@ -122,10 +129,14 @@ void TTitle::UpdateReplayList(int alpha) {
   DrawItem(ListHeading, 40, 40, true);
   DrawItem(ListHint, 40, 430, false);
   if (count == 0) DrawItem(EmptyList, 120, 200, false);
-  for (int i = 0; i < ReplayScreens::VisibleRows; ++i)
-    if (s.Rows.size() > size_t(i))
-      DrawPicture(s.Rows[size_t(i)].get(), RowX, RowTop + RowStep * i,
-                  s.First + i == Cursor ? SelectedColour : UnselectedColour, BlendAlpha);
+  for (int i = 0; i < int(s.Rows.size()); ++i) {
+    const uint32_t colour = s.First + i == Cursor ? SelectedColour : UnselectedColour;
+    for (int k = 0; k < ReplayScreens::Columns; ++k) {
+      TKitTexture* cell = s.Rows[size_t(i)][size_t(k)].get();
+      const int x = k == ReplayScreens::Columns - 1 && cell ? ScoreRight - int(cell->Width) : ColumnX[k];
+      DrawPicture(cell, x, RowTop + RowStep * i, colour, BlendAlpha);
+    }
+  }
   if (s.Message) DrawPicture(s.Message.get(), 40, 400, 0xFFFFC0C0, BlendAlpha);
 }
 
