@@ -57,6 +57,15 @@ class ReplayRun : public ::testing::Test {
   std::string out_, err_;
 };
 
+// Every line of a dump the sim wrote.
+std::vector<nlohmann::json> Dump(const fs::path& dump) {
+  std::vector<nlohmann::json> frames;
+  std::istringstream text(ReadAll(dump));
+  for (std::string line; std::getline(text, line);)
+    if (!line.empty()) frames.push_back(nlohmann::json::parse(line));
+  return frames;
+}
+
 // The last line of a dump the sim wrote.
 nlohmann::json LastFrame(const fs::path& dump) {
   std::istringstream text(ReadAll(dump));
@@ -104,36 +113,38 @@ TEST_F(ReplayRun, ABotRunOfEveryStagePlaysBackToTheSameEnd) {
 }
 
 // The title's list plays a saved replay in the game (AppMode play, the recorded buttons fed
-// frame by frame) to the recorded end, and then shows the list again.
+// frame by frame); the pause key holds it and shot lets it go on; it runs to the recorded end in
+// agreement, and then the list shows again.
 TEST_F(ReplayRun, WatchingFromTheListPlaysTheReplayInTheGameAndComesBack) {
   const fs::path recorded = game_ / "recorded.jsonl", watched = game_ / "watched.jsonl";
   ASSERT_EQ(record(2, 600, 4, "--dump " + recorded.string()), 0) << err_;
   fs::create_directory(game_ / "replays");
   fs::rename(file_, game_ / "replays" / "one.owr");
   // Main menu: down twice to その他; sub-menu: down three times to リプレイ; the list: shot.
+  // Held from frame 400 to 469.
   std::ofstream(game_ / "keys.txt") << "40 down\n60 down\n80 shot\n120 down\n140 down\n160 down\n180 shot\n"
-                                       "230 shot\n";
-  ASSERT_EQ(sim("--start title --frames 900 --input " + (game_ / "keys.txt").string() + " --dump " +
+                                       "230 shot\n400 pause\n470 shot\n";
+  ASSERT_EQ(sim("--start title --frames 1000 --input " + (game_ / "keys.txt").string() + " --dump " +
                 watched.string()),
             0)
       << err_;
-  std::vector<nlohmann::json> frames;
-  std::istringstream text(ReadAll(watched));
-  for (std::string line; std::getline(text, line);) frames.push_back(nlohmann::json::parse(line));
-  std::vector<nlohmann::json> played;
-  for (const nlohmann::json& f : frames)
-    if (f["app_mode"] == 0) played.push_back(f);
-  // In play: the frame the list started it in, then replay frames 1–599; the 600th frame ends
-  // it, already back on the title.
-  ASSERT_EQ(played.size(), 600u);
-  std::vector<nlohmann::json> original;
-  std::istringstream recordedText(ReadAll(recorded));
-  for (std::string line; std::getline(recordedText, line);) original.push_back(nlohmann::json::parse(line));
+  const std::vector<nlohmann::json> frames = Dump(watched), original = Dump(recorded);
   ASSERT_EQ(original.size(), 600u);
-  for (std::size_t k : {std::size_t(1), std::size_t(300), std::size_t(599)}) {
-    EXPECT_EQ(played[k]["score"], original[k - 1]["score"]) << "frame " << k;
-    EXPECT_EQ(played[k]["player"], original[k - 1]["player"]) << "frame " << k;
-    EXPECT_EQ(played[k]["counts"], original[k - 1]["counts"]) << "frame " << k;
+  std::vector<nlohmann::json> played;  // the replay's frames, as the game ran them
+  for (const nlohmann::json& f : frames) {
+    const int n = f["frame"].get<int>();
+    if (n >= 400 && n < 470) {
+      EXPECT_EQ(f["time"], frames[398]["time"]) << "held at frame " << n;
+      continue;
+    }
+    if (f["app_mode"] == 0 && n > 230) played.push_back(f);
+  }
+  // The 600th frame ends the replay, already back on the title.
+  ASSERT_EQ(played.size(), 599u);
+  for (std::size_t k : {std::size_t(0), std::size_t(300), std::size_t(598)}) {
+    EXPECT_EQ(played[k]["score"], original[k]["score"]) << "frame " << k + 1;
+    EXPECT_EQ(played[k]["player"], original[k]["player"]) << "frame " << k + 1;
+    EXPECT_EQ(played[k]["counts"], original[k]["counts"]) << "frame " << k + 1;
   }
   EXPECT_EQ(frames.back()["app_mode"], 3);
   EXPECT_EQ(frames.back()["title"]["screen"], 10) << "back to the list";
