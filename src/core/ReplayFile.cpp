@@ -18,7 +18,9 @@ constexpr std::uint32_t MaxSections = 256;
 constexpr std::uint32_t MaxStringBytes = 4096;
 constexpr std::uintmax_t MaxFileBytes = 64u << 20;
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+}  // namespace
+
+std::uint32_t ReplayChecksum(std::span<const std::uint8_t> bytes) {
   static const auto table = [] {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -32,6 +34,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 class Writer {
  public:
@@ -290,7 +294,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   w.U16(0);  // flags, none yet
   w.U32(static_cast<std::uint32_t>(body.out.size()));
   w.out.insert(w.out.end(), body.out.begin(), body.out.end());
-  w.U32(Crc32(w.out));
+  w.U32(ReplayChecksum(w.out));
   return std::move(w.out);
 }
 
@@ -324,7 +328,7 @@ bool DecodeReplay(std::span<const std::uint8_t> bytes, Replay& replay, std::stri
     return false;
   }
   Reader tail(bytes.subspan(bytes.size() - CrcBytes));
-  if (tail.U32() != Crc32(bytes.first(bytes.size() - CrcBytes))) {
+  if (tail.U32() != ReplayChecksum(bytes.first(bytes.size() - CrcBytes))) {
     error = "the file is damaged (checksum mismatch)";
     return false;
   }

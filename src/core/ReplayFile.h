@@ -131,6 +131,9 @@ struct Replay {
 // Reads a whole file (at most a few megabytes: replays are far smaller).
 [[nodiscard]] bool ReadReplayFile(const std::filesystem::path& path, Replay& replay, std::string& error);
 
+// The file's checksum: CRC-32 (the zlib polynomial) of the bytes.
+[[nodiscard]] std::uint32_t ReplayChecksum(std::span<const std::uint8_t> bytes);
+
 // FNV-1a, 64 bits: the script files' hash.
 [[nodiscard]] std::uint64_t HashBytes(std::span<const std::uint8_t> bytes,
                                       std::uint64_t seed = 0xcbf29ce484222325ull);

@@ -3,14 +3,16 @@
 // buttons frame by frame stays inside the replay.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "LoaderFuzz.h"
 #include "core/ReplayFile.h"
 
 namespace loaderfuzz {
 
-int FuzzReplay(const std::uint8_t* data, std::size_t size) {
-  const std::span<const std::uint8_t> bytes(data, size);
+namespace {
+
+int DecodeOnce(std::span<const std::uint8_t> bytes) {
   Replay replay;
   std::string error;
   if (!DecodeReplay(bytes, replay, error)) {
@@ -28,6 +30,21 @@ int FuzzReplay(const std::uint8_t* data, std::size_t size) {
       Broken("a section's first frame holds its first run");
   }
   if (replay.ButtonsAt(replay.FrameCount() + 1) != 0) Broken("past the end no button is held");
+  return 0;
+}
+
+}  // namespace
+
+int FuzzReplay(const std::uint8_t* data, std::size_t size) {
+  DecodeOnce({data, size});
+  // The checksum stops almost every change at the door; the same bytes with their checksum made
+  // right reach the reader of the body too.
+  if (size >= 4) {
+    std::vector<std::uint8_t> sealed(data, data + size);
+    const std::uint32_t crc = ReplayChecksum({sealed.data(), size - 4});
+    for (int i = 0; i < 4; ++i) sealed[size - 4 + std::size_t(i)] = std::uint8_t(crc >> (8 * i));
+    DecodeOnce(sealed);
+  }
   return 0;
 }
 
