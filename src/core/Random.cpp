@@ -38,3 +38,11 @@ std::uint32_t GameRandomBelow(std::uint32_t n) {
 float GameRandomUnit() {
   return static_cast<float>(GameRandom() >> 8) * (1.0f / 16777216.0f);
 }
+
+std::uint64_t GameRandomState() {
+  return State;
+}
+
+void SetGameRandomState(std::uint64_t state) {
+  State = state;
+}

@@ -15,3 +15,8 @@ void SeedGameRandom(std::uint32_t seed);
 
 // A value drawn uniformly from [0, 1), with 24 random bits (exact in single precision).
 [[nodiscard]] float GameRandomUnit();
+
+// The generator's whole state: a replay keeps it at the start of a game and puts it back to
+// play the game again, and hashes it to prove the two runs drew the same numbers.
+[[nodiscard]] std::uint64_t GameRandomState();
+void SetGameRandomState(std::uint64_t state);

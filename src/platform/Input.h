@@ -117,6 +117,8 @@ class TInputKit {
   // From now on Poll takes this state instead of reading devices.
   void Inject(const InputState& state);
   void StopInjecting() { injecting_ = false; }
+  // Replaces what this frame's poll read (a replay feeds the buttons it recorded).
+  void Replace(const InputState& state) { state_ = state; }
   [[nodiscard]] bool Injecting() const { return injecting_; }
   [[nodiscard]] const InputState& Injected() const { return injected_; }
   [[nodiscard]] const InputState& State() const { return state_; }

@@ -15,6 +15,7 @@
 #include "screens/GameFlow.h"
 #include "screens/MusicCatalog.h"
 #include "screens/PracticeScreen.h"
+#include "screens/ReplayScreen.h"
 #include "script/TextLines.h"
 
 namespace {
@@ -30,9 +31,12 @@ constexpr int MainMenuItems[] = {10, 11, 13, 15};
 constexpr int StartItem = 35, BackItem = 36;
 constexpr int ExtraConfirmPicture = 34;
 constexpr int MusicRoomItem = 12;
+constexpr int ReplayMenuItem = 100;  // the sub-menu's replay item
 constexpr int StagePracticeItem = 115, CardPracticeItem = 116;
-// Positions of the sub-menu: 0 the special script, 1 the music room, 4 and 5 the practices.
+// Positions of the sub-menu: 0 the special script, 1 the music room, 2 the options, 3 the replays,
+// 4 and 5 the practices.
 constexpr int SubMenuPositions = 6;
+constexpr int ReplayListItem = 3;
 constexpr int StagePracticePosition = 4, CardPracticePosition = 5;
 constexpr int TextPanel = 20;
 constexpr int FirstPieceItem = 70;  // 70–76: pieces 1–7
@@ -109,6 +113,8 @@ void TTitle::Update() {
     alpha = RoundToInt32(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
   }
   if (Cooldown > 0) Cooldown -= 1;
+  // A game just played is offered for saving before the main menu comes back.
+  if (Screen == MainMenu && parts_.Replays && parts_.Replays->HasUnsaved()) GoTo(ReplaySave);
 
   switch (Screen) {
     case MainMenu:
@@ -135,6 +141,11 @@ void TTitle::Update() {
     case StagePracticeMenu:
     case CardPracticeList:
       UpdatePractice(alpha);
+    case ReplayList:
+      UpdateReplayList(alpha);
+      break;
+    case ReplaySave:
+      UpdateReplaySave(alpha);
       break;
     default:
       break;
@@ -228,6 +239,9 @@ void TTitle::UpdateSubMenu(int alpha) {
     } else if (Cursor == CardPracticePosition) {
       Practice->ForgetCards();
       GoTo(CardPracticeList);
+    } else if (Cursor == ReplayListItem && parts_.Replays) {
+      GoTo(ReplayList);
+      ShowReplays();
     } else {
       GoTo(SubMenu);  // a position without a screen: a cross-fade onto itself
     }
@@ -245,10 +259,12 @@ void TTitle::UpdateSubMenu(int alpha) {
     CancelSound();
     Cooldown = KeyCooldown;
   }
-  // Only the music room has an item; the special script waits unmarked at the first position.
+  // The special script waits unmarked at the first position.
   DrawItem(MusicRoomItem, 400, 100, Cursor == 1);
   DrawItem(StagePracticeItem, 400, 100 + 30 * (StagePracticePosition - 1), Cursor == StagePracticePosition);
   DrawItem(CardPracticeItem, 400, 100 + 30 * (CardPracticePosition - 1), Cursor == CardPracticePosition);
+  if (parts_.Replays)
+    DrawItem(ReplayMenuItem, 400, 100 + 30 * (ReplayListItem - 1), Cursor == ReplayListItem);
 }
 
 // The practice screens keep their own cursors; cancel goes back to their place in the sub-menu.

@@ -20,6 +20,8 @@ class TGraphicsDevice;
 class TInputKit;
 class TKitTexture;
 class TPracticeScreen;
+class TReplayShelf;
+struct ReplayScreens;
 class TSoundKit;
 class TSXTextWriter;
 class TTextureList;
@@ -37,6 +39,7 @@ struct TitleParts {
   TGameFlow& Flow;                    // starting a game, the quit item
   TBackgroundMusic* Music = nullptr;  // the music room; none: it is silent
   std::filesystem::path ScriptRoot;   // whose data/Script the card practice lists the cards of
+  TReplayShelf* Replays = nullptr;    // the replay screens; none: the title has none
 };
 
 // The credit text of the music room, split into at most three lines: before "[r]" when it starts
@@ -58,6 +61,10 @@ class TTitle {
   // The sub-menu's stage practice (position 4) and card practice (position 5).
   static constexpr uint8_t StagePracticeMenu = 20;
   static constexpr uint8_t CardPracticeList = 21;
+  // The saved replays, from the sub-menu's fourth position; a watched replay comes back to it.
+  static constexpr uint8_t ReplayList = 10;
+  // The offer to save the game just played, before the main menu shows again.
+  static constexpr uint8_t ReplaySave = 11;
   static constexpr uint8_t QuitItem = 3;  // the main menu's last item closes the window
 
   static constexpr int32_t IntroFrames = 20;      // the title fades in over the opening's background
@@ -86,6 +93,8 @@ class TTitle {
   void ShowMainMenu(int cooldown);
   // Back from a practice (PracticeStage or PracticeCard): its menu, as it was left.
   void ShowPractice(int32_t kind, int cooldown);
+  // The list of saved replays, as a watched replay leaves the title at its end.
+  void ShowReplays();
 
   // ---- Fields, in the game's order.
   int32_t PanelFrames = 0;  // frames the music room's text panel has been shown, ever
@@ -110,6 +119,9 @@ class TTitle {
   void UpdateMusicRoom(int alpha);
   void UpdateDifficultyChoice(int alpha);
   void UpdatePractice(int alpha);
+  void UpdateReplayList(int alpha);  // TitleReplays.cpp
+  void UpdateReplaySave(int alpha);
+  void ShowReplayRows();
   void OpenDifficultyChoice(int32_t gameType);
   void DrawConfirmItems(uint8_t screen);
   void SetUpCredit();
@@ -134,4 +146,5 @@ class TTitle {
 
   TAppState& app_;
   const TitleParts parts_;
+  std::unique_ptr<ReplayScreens> replays_;
 };

@@ -46,11 +46,18 @@ bool TForm1::ApplicationEvents1Idle() {
 void TForm1::RunFrame(double now) {
   Pacer.BeginFrame(now);
   HandleSystemKeys();
+  GameRoot& game = *root_;
+  if (game.Replays.Holding()) {
+    // A watched replay held: nothing moves, the last picture stays on the screen.
+    renderedLastFrame_ = false;
+    (void)Pacer.CountFrame(Clock());
+    return;
+  }
 
   // Each test sees AppMode as it is at that moment, so a screen that hands over to a later-tested
   // one lets that one run in the same frame.
-  GameRoot& game = *root_;
   if (App.AppMode == Playing) game.RunPlayFrame();
+  game.Replays.FrameDone();
   if (App.AppMode == Title) game.TitleScreen.Update();
   if (App.AppMode == Opening) game.OpeningScreen.Update();
 
@@ -70,6 +77,9 @@ void TForm1::HandleSystemKeys() {
   TTitle& title = game.TitleScreen;
   TScriptRun& runner = game.ScriptRun;
   input_->Poll();
+  // A replay playing back feeds its recorded buttons here, after the devices were read.
+  game.Replays.FramePolled(*input_);
+  if (game.Replays.Holding()) return;
   if (App.InputCooldown > 0) App.InputCooldown -= 1;
   const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(App.ShotButton);
   if (shotKey && App.InputCooldown == 0 && App.AppMode == Playing && runner.Mode == ModePause)

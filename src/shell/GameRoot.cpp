@@ -79,7 +79,8 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Sound = sound,
                              .Flow = *this,
                              .Music = Music.get(),
-                             .ScriptRoot = options.ScriptRoot}),
+                             .ScriptRoot = options.ScriptRoot,
+                             .Replays = &Replays}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
   // The ship joins the context and the enemy lists once the player control, made with the
   // context, exists.
@@ -95,6 +96,7 @@ void GameRoot::StartSession(const SessionStart& start) {
   // A session still running leaves nothing behind: no enemy of it explodes into the new one.
   ScriptRun.Unload();
   if (start.Seed) SeedGameRandom(*start.Seed);
+  Replays.SessionStarting(start);
   App.AppMode = Playing;
   if (start.NewShip) {
     Players.Respawn();
@@ -117,6 +119,7 @@ void GameRoot::GameStart(int32_t gameType) {
   State.Reset();
   Session.BeginGame(gameType);
   cardsSeen_ = 0;
+  Replays.StageLoaded();
 }
 
 void GameRoot::LeaveForTitle(int titleCooldown) {

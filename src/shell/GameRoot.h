@@ -31,6 +31,7 @@
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 #include "shell/ObjectFactory.h"
+#include "shell/ReplayDesk.h"
 
 class GameRoot final : public TGameFlow {
  public:
@@ -135,6 +136,7 @@ class GameRoot final : public TGameFlow {
   TState State;
   TTitle TitleScreen;
   TOpening OpeningScreen;
+  ReplayDesk Replays{*this};  // every game recorded; a recorded one played back
 
  private:
   void StageClearConfirmed() override;

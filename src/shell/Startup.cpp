@@ -94,6 +94,10 @@ void TForm1::Timer1Timer() {
                                 .NowMilliseconds = [] { return int32_t(GetNowTime()); }};
   options.StartUp = [this, &player](const GameRoot::Tables& tables) { loadingRoutine(tables, player); };
   root_ = std::make_unique<GameRoot>(App, Field, *device_, *input_, *sound_, std::move(options));
+  // Replays are saved among the player's files; the player is asked at the end of each game (a
+  // headless run, the sim or a test, is asked nothing unless it says so).
+  root_->Replays.Folder = folders_.PlayerFile("replays");
+  root_->Replays.OfferSave = !options_.headless;
   loaded_ = true;  // from here on FormDestroy releases what was made
   root_->SeekProgress = [this](int32_t frames) { PresentSeekProgress(*this, frames); };
 

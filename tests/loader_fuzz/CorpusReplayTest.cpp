@@ -17,11 +17,8 @@ struct Reader {
 };
 
 constexpr Reader Readers[] = {
-    {"bmp", loaderfuzz::FuzzBmp},
-    {"wave", loaderfuzz::FuzzWave},
-    {"mesh", loaderfuzz::FuzzMesh},
-    {"ogg", loaderfuzz::FuzzOgg},
-    {"ini", loaderfuzz::FuzzIni},
+    {"bmp", loaderfuzz::FuzzBmp}, {"wave", loaderfuzz::FuzzWave}, {"mesh", loaderfuzz::FuzzMesh},
+    {"ogg", loaderfuzz::FuzzOgg}, {"ini", loaderfuzz::FuzzIni},   {"replay", loaderfuzz::FuzzReplay},
 };
 
 TEST(LoaderFuzzCorpus, EveryInputRunsToTheEnd) {

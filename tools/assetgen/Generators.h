@@ -9,22 +9,23 @@
 
 class Canvas;
 
-void AddBullets(PictureSet& out);       // Graphic/Bullet 0–130
-void AddPlayer(PictureSet& out);        // Graphic/Player 0–5, 11
-void AddEffects(PictureSet& out);       // Graphic/Effect 1, 5, 10
-void AddEnemies(PictureSet& out);       // Graphic/Enemy/small 0–4
-void AddBossSprites(PictureSet& out);   // Graphic/Enemy/boss 0–9
-void AddPortraits(PictureSet& out);     // Graphic/Enemy/boss 10–30, Graphic/Back 31–39
-void AddPracticeUi(PictureSet& out);    // Graphic/Else 115–129: the practice screens
-void AddUi(PictureSet& out);            // Graphic/Else: digits, menus, HUD, windows, items
-void AddSidePanel(PictureSet& out);     // Graphic/Else 25 (part of AddUi)
-void AddBanners(PictureSet& out);       // Graphic/Else: stage and music titles
-void AddScreens(PictureSet& out);       // Graphic/Back 0, 1, 20, 30, and the scenes:
-void AddScenes(PictureSet& out);        // Graphic/Back 21–29 (part of AddScreens)
-void AddLayers(PictureSet& out);        // Graphic/Back 2–19, and the spell-card tiles:
-void AddSpellBacks(PictureSet& out);    // Graphic/Back 40–59 (part of AddLayers)
-void AddLogos(PictureSet& out);         // Graphic/Other 9, 10, 12
-void AddMeshTextures(PictureSet& out);  // Graphic/SX 22tex, 97tex
+void AddBullets(PictureSet& out);         // Graphic/Bullet 0–130
+void AddPlayer(PictureSet& out);          // Graphic/Player 0–5, 11
+void AddEffects(PictureSet& out);         // Graphic/Effect 1, 5, 10
+void AddEnemies(PictureSet& out);         // Graphic/Enemy/small 0–4
+void AddBossSprites(PictureSet& out);     // Graphic/Enemy/boss 0–9
+void AddPortraits(PictureSet& out);       // Graphic/Enemy/boss 10–30, Graphic/Back 31–39
+void AddPracticeUi(PictureSet& out);      // Graphic/Else 115–129: the practice screens
+void AddUi(PictureSet& out);              // Graphic/Else: digits, menus, HUD, windows, items
+void AddSidePanel(PictureSet& out);       // Graphic/Else 25 (part of AddUi)
+void AddBanners(PictureSet& out);         // Graphic/Else: stage and music titles
+void AddReplayPictures(PictureSet& out);  // Graphic/Else 100–114: the replay screens
+void AddScreens(PictureSet& out);         // Graphic/Back 0, 1, 20, 30, and the scenes:
+void AddScenes(PictureSet& out);          // Graphic/Back 21–29 (part of AddScreens)
+void AddLayers(PictureSet& out);          // Graphic/Back 2–19, and the spell-card tiles:
+void AddSpellBacks(PictureSet& out);      // Graphic/Back 40–59 (part of AddLayers)
+void AddLogos(PictureSet& out);           // Graphic/Other 9, 10, 12
+void AddMeshTextures(PictureSet& out);    // Graphic/SX 22tex, 97tex
 
 // The orb-web O of the title logo, ring radius r, centred on (cx, cy); the icons are drawn from it.
 void LogoEmblem(Canvas& cv, double cx, double cy, double r, double glow);

@@ -50,6 +50,7 @@ PictureSet GeneratePictures() {
   AddUi(pictures);
   AddPracticeUi(pictures);
   AddBanners(pictures);
+  AddReplayPictures(pictures);
   AddEffects(pictures);
   AddScreens(pictures);
   AddLayers(pictures);

@@ -12,6 +12,7 @@
 
 #include "SimBot.h"
 #include "SimInput.h"
+#include "SimReplay.h"
 #include "backgrounds/Back.h"
 #include "bullets/EnemyExplosion.h"
 #include "bullets/EnemyTama.h"
@@ -235,9 +236,16 @@ int main(int argc, char** argv) {
   app.add_flag(
       "--stop-at-end", stopAtEnd,
       "end the run at the first frame of a stage-clear tally or of a game over, or when play is left");
+  SimReplayOptions replayOptions;
+  AddReplayOptions(app, replayOptions);
   CLI11_PARSE(app, argc, argv);
   // Paths are taken relative to where the sim was started, not the game folder.
   if (!seekShot.empty()) seekShot = std::filesystem::absolute(seekShot).string();
+  std::optional<Replay> replay;
+  if (!replayOptions.ReplayFile.empty()) {
+    replay = LoadReplayForSim(replayOptions);
+    if (!replay) return 2;
+  }
 
   std::map<int, std::vector<std::string>> shots;
   for (const std::string& s : screenshots) {
@@ -302,6 +310,7 @@ int main(int argc, char** argv) {
     form.ProcessMessages = [] {};
     form.Timer1Timer();
     GameRoot& game = *form.Root();
+    game.Replays.OfferSave = replayOptions.OfferSave;
     // Frame 0 is the picture start-up presented last: the loading picture.
     if (auto it = shots.find(0); it != shots.end()) {
       for (const std::string& path : it->second) {
@@ -354,6 +363,10 @@ int main(int argc, char** argv) {
     } else if (start != "opening") {
       std::fprintf(stderr, "--start wants opening, title, stage:N, practice:N or card:N:K\n");
       return 2;
+    }
+    if (replay) {
+      // The start and the input come from the file.
+      if (!StartReplayInSim(game, std::move(*replay), replayOptions, frames)) return 2;
     }
     for (const LayerRequest& r : layerRequests) {
       TMostBackGroundPicture& l = game.Background.Layers;
@@ -433,7 +446,9 @@ int main(int argc, char** argv) {
       // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
       if (stopAtEnd && (game.Session.ClearActive || game.Session.GameOver || form.App.AppMode != Playing))
         break;
+      if (!replayOptions.ReplayFile.empty() && !game.Replays.Replaying()) break;
     }
+    if (const int replayStatus = FinishReplayInSim(game, replayOptions)) status = replayStatus;
     form.FormDestroy();
     if (!audioPath.empty() && !writeWave(audioPath, audio)) {
       std::fprintf(stderr, "cannot write %s\n", audioPath.c_str());

@@ -1,0 +1,220 @@
+// The title's replay screens: the offer to save the game just played (a name of up to eight
+// characters chosen from a grid of letters, or none and the date stands for it) and the list of
+// saved replays, from which one is watched in the game.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/TextEncoding.h"
+#include "screens/ReplayScreen.h"
+#include "screens/Title.h"
+
+namespace {
+
+constexpr int ListHeading = 101;  // "リプレイ" over the list
+constexpr int SaveHeading = 102;  // the question of the save screen
+constexpr int ListHint = 103;     // the keys of the list
+constexpr int EmptyList = 104;    // "no replays saved yet"
+constexpr int FirstAction = 105;  // 105 消す, 106 決定, 107 保存しない
+constexpr int NameLabel = 108;    // "名前"
+constexpr int RowTop = 120, RowStep = 28;
+// Where each column starts; the score ends at ScoreRight.
+constexpr int ColumnX[ReplayScreens::Columns] = {20, 215, 318, 400, 0};
+constexpr int ScoreRight = 620;
+constexpr int LetterX = 120, LetterY = 220, LetterStep = 40;
+constexpr int ActionY = LetterY + ReplayScreens::LetterRows * LetterStep + 10;
+constexpr int ActionX[ReplayScreens::ActionCount] = {120, 260, 400};
+
+int WrapInto(int value, int count) {
+  return ((value % count) + count) % count;
+}
+
+const char* TypeText(int32_t type) {
+  static const char* const names[] = {"", "Stage1", "Stage2", "Stage3", "Stage4", "Extra"};
+  return type >= 1 && type <= 5 ? names[type] : "?";
+}
+
+const char* DifficultyText(int32_t d) {
+  static const char* const names[] = {"Easy", "Normal", "Hard", "Lunatic"};
+  return d >= 0 && d <= 3 ? names[d] : "?";
+}
+
+// The cells of one row of the list: date, name (none: the date says it), difficulty, the stage
+// it started at and, when it went on, the stage it reached, score.
+std::array<std::string, ReplayScreens::Columns> RowCells(const ReplayListing& l) {
+  std::string stages = TypeText(l.GameType);
+  if (l.StageReached != l.GameType) stages += std::string("→") + TypeText(l.StageReached);
+  return {l.Date, l.Name == l.Date ? std::string() : l.Name, DifficultyText(l.Difficulty), stages,
+          std::to_string(l.Score)};
+}
+
+}  // namespace
+
+void TTitle::ShowReplays() {
+  Screen = ReplayList;
+  Cooldown = KeyCooldown;  // the key that ended a watched replay does nothing here
+  if (!replays_) replays_ = std::make_unique<ReplayScreens>();
+  replays_->Stale = true;
+  // A watched replay that stopped agreeing says where.
+  replays_->MessageText = parts_.Replays ? parts_.Replays->WatchMessage() : std::string();
+  ReplacePicture(parts_.Background.Scene.get(), replays_->Message,
+                 replays_->MessageText.empty()
+                     ? nullptr
+                     : Writer->MakeTextTexture(Utf8ToShiftJis(replays_->MessageText)));
+}
+
+void TTitle::ShowReplayRows() {
+  ReplayScreens& s = *replays_;
+  TSXScene* scene = parts_.Background.Scene.get();
+  s.Rows.resize(ReplayScreens::VisibleRows);
+  for (int i = 0; i < ReplayScreens::VisibleRows; ++i) {
+    const int entry = s.First + i;
+    const bool shown = entry < int(s.Entries.size());
+    const auto cells =
+        shown ? RowCells(s.Entries[size_t(entry)]) : std::array<std::string, ReplayScreens::Columns>{};
+    for (int k = 0; k < ReplayScreens::Columns; ++k)
+      ReplacePicture(
+          scene, s.Rows[size_t(i)][size_t(k)],
+          cells[size_t(k)].empty() ? nullptr : Writer->MakeTextTexture(Utf8ToShiftJis(cells[size_t(k)])));
+  }
+}
+
+void TTitle::UpdateReplayList(int alpha) {
+  DrawBackground(BackgroundOf(ReplayList), alpha);
+  if (!replays_) ShowReplays();
+  ReplayScreens& s = *replays_;
+  if (s.Stale && parts_.Replays) {
+    s.Entries = parts_.Replays->List();
+    s.First = 0;
+    Cursor = 0;
+    s.Stale = false;
+    ShowReplayRows();
+  }
+  const int count = int(s.Entries.size());
+  if (KeysOpen() && OkHeld() && count > 0 && parts_.Replays) {
+    std::string message;
+    if (parts_.Replays->Watch(s.Entries[size_t(Cursor)].File, message)) {
+      CrossFade = 0;
+      ConfirmSound();
+      return;
+    }
+    s.MessageText = "再生できません：" + message;
+    ReplacePicture(parts_.Background.Scene.get(), s.Message,
+                   Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && CancelHeld()) {
+    GoTo(SubMenu);
+    Cursor = 3;
+    CancelSound();
+    Cooldown = KeyCooldown;
+    return;
+  }
+  if (KeysOpen() && parts_.Input.Direction().y != 0 && count > 0) {
+    // The cursor is the entry's index; the rows scroll to keep it in view.
+    Cursor = uint8_t(WrapInto(Cursor + parts_.Input.Direction().y, std::min(count, 255)));
+    const int first = std::clamp(s.First, Cursor - ReplayScreens::VisibleRows + 1, int(Cursor));
+    if (first != s.First) {
+      s.First = first;
+      ShowReplayRows();
+    }
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  DrawItem(ListHeading, 40, 40, true);
+  DrawItem(ListHint, 40, 430, false);
+  if (count == 0) DrawItem(EmptyList, 120, 200, false);
+  for (int i = 0; i < int(s.Rows.size()); ++i) {
+    const uint32_t colour = s.First + i == Cursor ? SelectedColour : UnselectedColour;
+    for (int k = 0; k < ReplayScreens::Columns; ++k) {
+      TKitTexture* cell = s.Rows[size_t(i)][size_t(k)].get();
+      const int x = k == ReplayScreens::Columns - 1 && cell ? ScoreRight - int(cell->Width) : ColumnX[k];
+      DrawPicture(cell, x, RowTop + RowStep * i, colour, BlendAlpha);
+    }
+  }
+  if (s.Message) DrawPicture(s.Message.get(), 40, 400, 0xFFFFC0C0, BlendAlpha);
+}
+
+void TTitle::UpdateReplaySave(int alpha) {
+  DrawBackground(BackgroundOf(ReplaySave), alpha);
+  if (!replays_) replays_ = std::make_unique<ReplayScreens>();
+  ReplayScreens& s = *replays_;
+  TSXScene* scene = parts_.Background.Scene.get();
+  if (s.LetterPictures.empty()) {
+    for (const char* c = ReplayScreens::Letters; *c; ++c)
+      s.LetterPictures.push_back(
+          Writer->MakeTextTexture(*c == ' ' ? Utf8ToShiftJis("□") : std::string(1, *c)));
+  }
+  auto leave = [&] {
+    s.Name.clear();
+    s.Column = s.Row = 0;
+    s.MessageText.clear();
+    ReplacePicture(scene, s.Message, nullptr);
+    GoTo(MainMenu);
+  };
+  const bool onActions = s.Row == ReplayScreens::LetterRows;
+  if (KeysOpen() && OkHeld()) {
+    if (!onActions) {
+      if (s.Name.size() < ReplayScreens::NameLetters)
+        s.Name += ReplayScreens::Letters[s.Row * ReplayScreens::LetterColumns + s.Column];
+    } else if (s.Column == ReplayScreens::Erase) {
+      if (!s.Name.empty()) s.Name.pop_back();
+    } else if (s.Column == ReplayScreens::Done && parts_.Replays) {
+      // Spaces at the ends say nothing: a name of spaces is no name, and the date stands for it.
+      const auto first = s.Name.find_first_not_of(' ');
+      const std::string name = first == std::string::npos
+                                   ? std::string()
+                                   : s.Name.substr(first, s.Name.find_last_not_of(' ') - first + 1);
+      std::string message;
+      if (parts_.Replays->SaveUnsaved(name, message)) {
+        leave();
+      } else {
+        s.MessageText = "保存できません：" + message;
+        ReplacePicture(scene, s.Message, Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
+      }
+    } else if (parts_.Replays) {
+      parts_.Replays->DropUnsaved();
+      leave();
+    }
+    ConfirmSound();
+    Cooldown = KeyCooldown;
+  }
+  if (KeysOpen() && CancelHeld()) {
+    // Cancel takes back the last letter.
+    if (!s.Name.empty()) s.Name.pop_back();
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  const Direction2 d = parts_.Input.Direction();
+  if (KeysOpen() && (d.x != 0 || d.y != 0)) {
+    s.Row = WrapInto(s.Row + d.y, ReplayScreens::LetterRows + 1);
+    const int columns =
+        s.Row == ReplayScreens::LetterRows ? int(ReplayScreens::ActionCount) : ReplayScreens::LetterColumns;
+    s.Column = WrapInto(std::min(s.Column, columns - 1) + d.x, columns);
+    CancelSound();
+    Cooldown = KeyCooldown;
+  }
+  if (s.NameShown != s.Name || !s.NameLine) {
+    std::string line = s.Name;
+    line.resize(ReplayScreens::NameLetters, '_');
+    ReplacePicture(scene, s.NameLine, Writer->MakeTextTexture(line));
+    s.NameShown = s.Name;
+  }
+  DrawItem(SaveHeading, 40, 40, true);
+  DrawItem(NameLabel, 120, 150, true);
+  DrawPicture(s.NameLine.get(), 220, 150, SelectedColour, BlendAlpha);
+  for (int i = 0; i < int(s.LetterPictures.size()); ++i) {
+    const int row = i / ReplayScreens::LetterColumns, column = i % ReplayScreens::LetterColumns;
+    const bool lit = row == s.Row && column == s.Column;
+    DrawPicture(s.LetterPictures[size_t(i)].get(), LetterX + LetterStep * column, LetterY + LetterStep * row,
+                lit ? SelectedColour : UnselectedColour, BlendAlpha);
+  }
+  for (int a = 0; a < ReplayScreens::ActionCount; ++a)
+    DrawItem(FirstAction + a, ActionX[a], ActionY, s.Row == ReplayScreens::LetterRows && s.Column == a);
+  if (s.Message) DrawPicture(s.Message.get(), 40, 430, 0xFFFFC0C0, BlendAlpha);
+}

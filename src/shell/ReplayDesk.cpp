@@ -1,0 +1,419 @@
+// Recording and playing back games: see ReplayDesk.h.
+#include "shell/ReplayDesk.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "core/Random.h"
+#include "platform/Input.h"
+#include "shell/GameRoot.h"
+#include "shell/ReplayHash.h"
+
+namespace {
+
+constexpr int HoldCooldown = 30;  // frames between two presses of the watcher's pause key
+
+struct DirectKey {
+  Key key;
+  ReplayButton bit;
+};
+constexpr DirectKey DirectKeys[] = {
+    {Key::Shift, ReplayShift}, {Key::Ctrl, ReplayCtrl}, {Key::Tab, ReplayTab}};
+
+std::uint64_t HashFile(const std::filesystem::path& file, bool& found) {
+  std::ifstream in(file, std::ios::binary);
+  found = bool(in);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return HashBytes(bytes);
+}
+
+// The local date and time of a saved replay, in the given strftime form.
+std::string DateText(std::int64_t seconds, const char* form) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return "?";
+  char text[32];
+  return std::strftime(text, sizeof text, form, &local) ? text : "?";
+}
+
+std::string TypeName(const Replay& r) {
+  if (r.PracticeKind == 1) return "practice" + std::to_string(r.GameType);
+  if (r.PracticeKind == 2) return "card" + std::to_string(r.GameType);
+  return r.GameType == TTitle::ExtraStageType ? std::string("extra") : "stage" + std::to_string(r.GameType);
+}
+
+}  // namespace
+
+ReplayButtons ButtonsOf(const TInputKit& input) {
+  ReplayButtons b = 0;
+  for (int i = 0; i < ReplayPadButtons; ++i)
+    if (input.ButtonDown(i)) b |= 1u << i;
+  const Direction2 d = input.Direction();
+  if (d.y < 0) b |= ReplayUp;
+  if (d.y > 0) b |= ReplayDown;
+  if (d.x < 0) b |= ReplayLeft;
+  if (d.x > 0) b |= ReplayRight;
+  for (const DirectKey& k : DirectKeys)
+    if (input.KeyHeld(k.key)) b |= k.bit;
+  return b;
+}
+
+InputState StateOf(ReplayButtons buttons) {
+  InputState s;
+  for (int i = 0; i < ReplayPadButtons; ++i)
+    if (buttons & (1u << i)) s.padButtons.set(std::size_t(i));
+  s.padAxisX = (buttons & ReplayLeft) ? -1.0f : (buttons & ReplayRight) ? 1.0f : 0.0f;
+  s.padAxisY = (buttons & ReplayUp) ? -1.0f : (buttons & ReplayDown) ? 1.0f : 0.0f;
+  for (const DirectKey& k : DirectKeys)
+    if (buttons & k.bit) s.Press(k.key);
+  return s;
+}
+
+// ---- Hooks
+
+void ReplayDesk::SessionStarting(const SessionStart& start) {
+  if (playing_) {
+    // The game the replay describes takes over what the recorded one inherited.
+    const Replay& r = *playing_;
+    PutInherited(Inherited{r.CarriedScore, r.CarriedPlayFrames, r.CarriedInputCooldown, r.CarriedGraze,
+                           r.CarriedBankFrames, r.CarriedShotCooldown, r.CarriedPicture, r.CarriedShotMode,
+                           r.RandomState, game_.Settings});
+    return;
+  }
+  FinishRecording();
+  if (start.GameType == TTitle::SpecialScriptType) return;  // a story, not a game
+  const Inherited now = TakeInherited();
+  Replay r;
+  r.GameVersion = ReplayGameVersion;
+  r.Seed = start.Seed.value_or(0);
+  r.RandomState = now.RandomState;
+  r.GameType = start.GameType;
+  r.Lives = start.NewShip ? start.Lives : game_.Players.Player.Lives;
+  r.Bombs = start.Bombs;
+  r.Power = start.Power;
+  r.Difficulty = start.Difficulty;
+  r.PracticeKind = uint8_t(start.Practice);
+  r.PracticeCard = start.Card;
+  r.CarriedScore = now.Score;
+  r.CarriedPlayFrames = now.PlayFrames;
+  r.CarriedInputCooldown = now.InputCooldown;
+  r.CarriedGraze = now.Graze;
+  r.CarriedBankFrames = now.BankFrames;
+  r.CarriedShotCooldown = now.ShotCooldown;
+  r.CarriedPicture = now.Picture;
+  r.CarriedShotMode = now.ShotMode;
+  recording_ = std::move(r);
+  frame_ = 0;
+}
+
+void ReplayDesk::StageLoaded() {
+  if (!recording_) return;
+  const TProcedureTable& procedures = game_.ScriptRun.Procedures;
+  std::set<std::string> files;
+  for (std::size_t i = 0; i < procedures.Count(); ++i)
+    if (const TSecondStringList2* p = procedures.ProcedureAt(i); p && !p->SourceFile.empty())
+      files.insert(p->SourceFile);
+  for (const std::string& file : files) {
+    bool known = false;
+    for (const ReplayScript& s : recording_->Scripts) known = known || s.File == file;
+    if (known) continue;
+    bool found = false;
+    const std::uint64_t hash = HashFile(game_.ScriptRun.Parts.Root / file, found);
+    if (found) recording_->Scripts.push_back({file, hash});
+  }
+}
+
+void ReplayDesk::FramePolled(TInputKit& input) {
+  if (game_.App.AppMode != Playing) return;
+  if (playing_) {
+    InputState fed;
+    if (watching_) {
+      // The watcher's keys: pause holds, pause again while held leaves, shot goes on.
+      const TAppState& app = game_.App;
+      if (holdCooldown_ > 0) holdCooldown_ -= 1;
+      const bool pause = input.ButtonDown(3) || input.ButtonDown(app.PauseButton);
+      const bool shot = input.ButtonDown(0) || input.ButtonDown(app.ShotButton);
+      if (pause && holdCooldown_ == 0) {
+        holdCooldown_ = HoldCooldown;
+        if (holding_) {
+          StopPlaying();
+          return;
+        }
+        holding_ = true;
+      } else if (shot && holding_ && holdCooldown_ == 0) {
+        holding_ = false;
+      }
+      for (Key k : {Key::F3, Key::F4, Key::F5})
+        if (input.KeyHeld(k)) fed.Press(k);
+    }
+    if (holding_) {
+      input.Replace(fed);
+      return;
+    }
+    frame_ += 1;
+    InputState recorded = StateOf(NextRecordedButtons());
+    recorded.keys |= fed.keys;
+    input.Replace(recorded);
+    return;
+  }
+  if (!recording_) return;
+  frame_ += 1;
+  const int32_t type = game_.Session.GameType;
+  if (recording_->Sections.empty() || recording_->Sections.back().GameType != type) {
+    ReplaySection s;
+    s.GameType = type;
+    s.FirstFrame = frame_;
+    recording_->Sections.push_back(std::move(s));
+  }
+  recording_->Sections.back().Append(ButtonsOf(input));
+}
+
+void ReplayDesk::FrameDone() {
+  if (playing_) {
+    if (holding_ || frame_ == 0) return;
+    const bool last = frame_ >= playLength_;
+    if (verify_) {
+      // The recorded hashes of this frame, in order: every section keeps its own.
+      while (nextSection_ < playing_->Sections.size()) {
+        const std::vector<ReplayStateHash>& hashes = playing_->Sections[nextSection_].Hashes;
+        if (nextHash_ >= hashes.size()) {
+          ++nextSection_;
+          nextHash_ = 0;
+          continue;
+        }
+        const ReplayStateHash& recorded = hashes[nextHash_];
+        if (recorded.Frame > frame_) break;
+        ++nextHash_;
+        if (recorded.Frame < frame_) continue;
+        const ReplayStateHash played = HashPlayState(game_, frame_);
+        if (played != recorded) {
+          outcome_.Agreed = false;
+          outcome_.Frame = frame_;
+          outcome_.Parts = DifferingParts(recorded, played);
+          EndPlayback();
+          return;
+        }
+      }
+      if (!last && game_.App.AppMode != Playing) {
+        // The recorded game went on; this one has left play.
+        outcome_.Agreed = false;
+        outcome_.Frame = frame_;
+        outcome_.Parts = "runner mode";
+        EndPlayback();
+        return;
+      }
+    }
+    if (last || game_.App.AppMode != Playing) EndPlayback();
+    return;
+  }
+  if (!recording_ || recording_->Sections.empty()) return;
+  ReplaySection& section = recording_->Sections.back();
+  const bool inPlay = game_.App.AppMode == Playing;
+  if (inPlay && game_.Session.GameType == section.GameType) section.Score = game_.Session.Score;
+  if (!inPlay) {
+    FinishRecording();
+    return;
+  }
+  if (frame_ % ReplayHashPeriod == 0) section.Hashes.push_back(HashPlayState(game_, frame_));
+}
+
+// ---- Recording
+
+void ReplayDesk::FinishRecording() {
+  if (!recording_) return;
+  if (!recording_->Sections.empty()) {
+    // The state as play ended, unless this frame's hash was just taken.
+    std::vector<ReplayStateHash>& hashes = recording_->Sections.back().Hashes;
+    if (hashes.empty() || hashes.back().Frame != frame_) hashes.push_back(HashPlayState(game_, frame_));
+    finished_ = std::move(recording_);
+  }
+  recording_.reset();
+}
+
+// ---- Playing back
+
+bool ReplayDesk::CheckScripts(const Replay& replay, std::string& error) const {
+  for (const ReplayScript& s : replay.Scripts) {
+    bool found = false;
+    (void)HashFile(game_.ScriptRun.Parts.Root / s.File, found);
+    if (!found) {
+      error = "the replay's script " + s.File + " is not here";
+      return false;
+    }
+  }
+  return true;
+}
+
+void ReplayDesk::Play(Replay replay, bool verify, bool watching) {
+  FinishRecording();
+  scriptNote_.clear();
+  for (const ReplayScript& s : replay.Scripts) {
+    bool found = false;
+    if (HashFile(game_.ScriptRun.Parts.Root / s.File, found) != s.Hash && found)
+      scriptNote_ += (scriptNote_.empty() ? "" : ", ") + s.File;
+  }
+  playerState_ = TakeInherited();
+  verify_ = verify;
+  watching_ = watching;
+  holding_ = false;
+  holdCooldown_ = HoldCooldown;
+  nextSection_ = nextHash_ = 0;
+  runSection_ = run_ = 0;
+  runFramesFed_ = 0;
+  playLength_ = replay.FrameCount();
+  playing_ = std::move(replay);
+  outcome_ = Outcome{};
+  frame_ = 0;
+  const Replay& r = *playing_;
+  SessionStart start;
+  start.GameType = r.GameType;
+  start.Lives = r.Lives;
+  start.Bombs = r.Bombs;
+  start.Power = r.Power;
+  start.Difficulty = r.Difficulty;
+  // A card practice runs its stage ahead to the card again, as the recorded one did: the seek's
+  // frames are the game's own, so they end in the same state.
+  start.Practice = r.PracticeKind;
+  start.Card = r.PracticeCard;
+  game_.StartSession(start);
+}
+
+ReplayButtons ReplayDesk::NextRecordedButtons() {
+  const std::vector<ReplaySection>& sections = playing_->Sections;
+  while (runSection_ < sections.size()) {
+    const std::vector<ReplayRun>& runs = sections[runSection_].Runs;
+    if (run_ < runs.size() && runFramesFed_ < runs[run_].Frames) {
+      runFramesFed_ += 1;
+      return runs[run_].Buttons;
+    }
+    runFramesFed_ = 0;
+    if (run_ + 1 < runs.size()) {
+      run_ += 1;
+    } else {
+      runSection_ += 1;
+      run_ = 0;
+    }
+  }
+  return 0;
+}
+
+void ReplayDesk::StopPlaying() {
+  if (!playing_) return;
+  outcome_.FramesPlayed = frame_;
+  EndPlayback();
+}
+
+void ReplayDesk::EndPlayback() {
+  outcome_.Ended = true;
+  outcome_.FramesPlayed = frame_;
+  playing_.reset();
+  holding_ = false;
+  if (watching_) {
+    // Back to the list it was started from, with the player's own game as it was.
+    game_.ScriptRun.Unload();
+    game_.App.AppMode = Title;
+    game_.TitleScreen.ShowReplays();
+  }
+  // A watcher's game goes on as it was; a run that only checks a replay keeps its end to look at.
+  // Neither lets the replay's clears and game overs into the player's records.
+  if (playerState_ && watching_) PutInherited(*playerState_);
+  if (playerState_) game_.Settings = playerState_->Settings;
+  playerState_.reset();
+  // The key that left a watched replay is not also the title's back key.
+  if (watching_) game_.App.InputCooldown = std::max(game_.App.InputCooldown, int32_t(HoldCooldown));
+  watching_ = false;
+}
+
+ReplayDesk::Inherited ReplayDesk::TakeInherited() const {
+  const TPlayer& p = game_.Players.Player;
+  return Inherited{game_.Session.Score,
+                   game_.Session.PlayFrames,
+                   game_.App.InputCooldown,
+                   p.GrazeCount,
+                   p.BankFrames,
+                   p.ShotCooldown,
+                   p.Picture,
+                   game_.Field.ShotMode,
+                   GameRandomState(),
+                   game_.Settings};
+}
+
+void ReplayDesk::PutInherited(const Inherited& v) {
+  TPlayer& p = game_.Players.Player;
+  game_.Session.Score = v.Score;
+  game_.Session.PlayFrames = v.PlayFrames;
+  game_.App.InputCooldown = v.InputCooldown;
+  p.GrazeCount = v.Graze;
+  p.BankFrames = v.BankFrames;
+  p.ShotCooldown = v.ShotCooldown;
+  p.Picture = v.Picture;
+  game_.Field.ShotMode = v.ShotMode;
+  SetGameRandomState(v.RandomState);
+  // A replay's clears and game overs never reach the player's records.
+  game_.Settings = v.Settings;
+}
+
+// ---- The title's replay screens
+
+std::string ReplayDesk::FileNameFor(const Replay& replay) {
+  return DateText(replay.Date, "%Y%m%d-%H%M%S") + "_" + TypeName(replay) + "_" +
+         std::to_string(replay.TotalScore()) + ".owr";
+}
+
+bool ReplayDesk::SaveUnsaved(const std::string& name, std::string& message) {
+  if (!finished_) return true;
+  Replay replay = *finished_;
+  replay.Date = static_cast<std::int64_t>(std::time(nullptr));
+  replay.Name = name;
+  std::error_code ec;
+  std::filesystem::create_directories(Folder, ec);
+  std::filesystem::path file = Folder / FileNameFor(replay);
+  // Two games saved in the same second with the same score keep both files.
+  for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n)
+    file = Folder / (file.stem().string() + "-" + std::to_string(n) + ".owr");
+  if (!WriteReplayFile(file, replay, message)) return false;
+  finished_.reset();
+  return true;
+}
+
+std::vector<ReplayListing> ReplayDesk::List() const {
+  std::vector<std::pair<std::int64_t, ReplayListing>> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder, ec)) {
+    if (!entry.is_regular_file(ec) || entry.path().extension() != ".owr") continue;
+    Replay r;
+    std::string error;
+    if (!ReadReplayFile(entry.path(), r, error)) continue;
+    ReplayListing l;
+    l.File = entry.path();
+    l.Date = DateText(r.Date, "%Y-%m-%d %H:%M");
+    l.Name = r.Name.empty() ? l.Date : r.Name;
+    l.GameType = r.GameType;
+    l.StageReached = r.Sections.back().GameType;
+    l.Difficulty = r.Difficulty;
+    l.Score = r.TotalScore();
+    found.emplace_back(r.Date, std::move(l));
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second.File > b.second.File;
+  });
+  std::vector<ReplayListing> out;
+  for (auto& f : found) out.push_back(std::move(f.second));
+  return out;
+}
+
+bool ReplayDesk::Watch(const std::filesystem::path& file, std::string& message) {
+  Replay replay;
+  if (!ReadReplayFile(file, replay, message) || !CheckScripts(replay, message)) return false;
+  Play(std::move(replay), /*verify=*/true, /*watching=*/true);
+  return true;
+}
+
+std::string ReplayDesk::WatchMessage() const {
+  if (!outcome_.Ended || outcome_.Agreed) return {};
+  return "フレーム " + std::to_string(outcome_.Frame) + " で記録と食い違ったため停止しました（" +
+         outcome_.Parts + "）";
+}
