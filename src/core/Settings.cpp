@@ -80,6 +80,7 @@ TSettings ReadSettings(const std::string& path) {
     for (int i = 0; i < DifficultyRecordCount; ++i)
       s.DifficultyRankings[d][size_t(i)] =
           ini.ReadInteger(DifficultyRecordsSection, DifficultyRecordKey(RecordedDifficultyNames[d], i), 0);
+  s.Options = ReadPlayerOptions(ini);
   return s;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/DifficultyRecords.h"
+#include "core/PlayerOptions.h"
 
 constexpr int RankingCount = 36;  // groups 1 (stages 1–4), 2 (1–4), 3 (stage 1), 4 places each
 constexpr int RankingRowSize = 4;
@@ -32,6 +33,7 @@ struct TSettings {
   bool AllCrear = false;
   bool WhetherExtraOpen = false;
   bool FullScreen = false;  // held by the script runner in the game
+  TPlayerOptions Options;   // sections Options and Keys: saved when changed, not at shutdown
 
   bool operator==(const TSettings&) const = default;
 };
