@@ -26,13 +26,19 @@ struct TGraphicsDevice::Impl {
   bool fullScreen = false;
   int windowScale = 1;  // 0 fits the desktop
   bool smooth = false;
-  bool robust = false;  // the context reports GPU resets
+  SDL_Rect windowed{0, 0, 0, 0};  // the window's place and size before full screen (w 0: none yet)
+  bool robust = false;            // the context reports GPU resets
   std::atomic<bool> resetPending{false};
 
   bool CreateContext();
   void DestroyContext();
   // The client size a window of the current scale gets, and the window put where it fits.
   void SizeWindow();
+  // Full screen in the desktop's mode. The window is first made borderless and as large as its
+  // display, so it covers the display even where no window manager acts on the full-screen
+  // request; leaving gives it back its place and size.
+  void EnterFullScreen();
+  void LeaveFullScreen();
   [[nodiscard]] bool Ready() const { return renderer && renderer->Ok(); }
 };
 
@@ -184,24 +190,50 @@ int FittingWindowScale(int usableWidth, int usableHeight) {
   return std::clamp(scale, 1, 8);
 }
 
+void TGraphicsDevice::Impl::EnterFullScreen() {
+  if (!window) {
+    fullScreen = true;
+    return;
+  }
+  if (!fullScreen) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
+  fullScreen = true;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+  }
+  // The desktop's own mode: the picture is scaled at Present, the monitor never switches.
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::fprintf(stderr, "Graphics: full screen: %s\n", SDL_GetError());
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+void TGraphicsDevice::Impl::LeaveFullScreen() {
+  const bool was = fullScreen;
+  fullScreen = false;
+  if (!window) return;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowBordered(window, SDL_TRUE);
+  SDL_ShowCursor(SDL_ENABLE);
+  if (was && windowed.w > 0) {
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  }
+}
+
 void TGraphicsDevice::SetWindowMode(int, int) {
   Impl& d = *impl_;
-  d.fullScreen = false;
-  if (!d.window) return;
-  SDL_SetWindowFullscreen(d.window, 0);
-  SDL_ShowCursor(SDL_ENABLE);
+  d.LeaveFullScreen();
   // The client area is the picture times the scale; the window keeps its place if it fits.
   d.SizeWindow();
 }
 
 void TGraphicsDevice::SetFullScreenMode(int, int) {
-  Impl& d = *impl_;
-  d.fullScreen = true;
-  if (!d.window) return;
-  // The desktop's own mode: the picture is scaled to fit at Present, the monitor never switches.
-  if (SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    std::fprintf(stderr, "Graphics: full screen: %s\n", SDL_GetError());
-  SDL_ShowCursor(SDL_DISABLE);
+  impl_->EnterFullScreen();
 }
 
 void TGraphicsDevice::ToggleFullScreen() {
@@ -210,15 +242,11 @@ void TGraphicsDevice::ToggleFullScreen() {
     d.fullScreen = !d.fullScreen;
     return;
   }
-  if (d.fullScreen) {
-    // Back to the window as it was before, not to the scale's size.
-    d.fullScreen = false;
-    SDL_SetWindowFullscreen(d.window, 0);
-    SDL_SetWindowBordered(d.window, SDL_TRUE);
-    SDL_ShowCursor(SDL_ENABLE);
-  } else {
-    SetFullScreenMode(ScreenWidth(), ScreenHeight());
-  }
+  // Back to the window as it was before, not to the scale's size.
+  if (d.fullScreen)
+    d.LeaveFullScreen();
+  else
+    d.EnterFullScreen();
 }
 
 void TGraphicsDevice::SetScaling(int windowScale, bool smooth) {
