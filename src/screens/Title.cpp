@@ -13,7 +13,9 @@
 #include "platform/Sound.h"
 #include "platform/TextEncoding.h"
 #include "screens/GameFlow.h"
+#include "screens/MenuCanvas.h"
 #include "screens/MusicCatalog.h"
+#include "screens/OptionsScreen.h"
 #include "script/TextLines.h"
 
 namespace {
@@ -29,6 +31,7 @@ constexpr int MainMenuItems[] = {10, 11, 13, 15};
 constexpr int StartItem = 35, BackItem = 36;
 constexpr int ExtraConfirmPicture = 34;
 constexpr int MusicRoomItem = 12;
+constexpr int OptionsItem = 81;
 constexpr int TextPanel = 20;
 constexpr int FirstPieceItem = 70;  // 70–76: pieces 1–7
 // 易 普 難 極, in RANK order, and the caption above them.
@@ -76,6 +79,15 @@ std::vector<std::string> SplitCreditText(const std::string& shiftJis) {
 TTitle::TTitle(const TitleParts& parts) : app_(parts.App), parts_(parts) {
   Writer = std::make_unique<TSXTextWriter>(&parts.Device, 16);
   Writer->SetFontHeight(20);
+  if (parts.OptionsHost) {
+    menuCanvas_ = std::make_unique<MenuCanvas>(parts.Device, parts.Textures, parts.Background);
+    options_ = std::make_unique<TOptionsScreen>(
+        OptionsScreenParts{*menuCanvas_, parts.Input, parts.Sound, parts.Settings, *parts.OptionsHost});
+  }
+}
+
+bool TTitle::HoldsKeys() const {
+  return HeldKeyGuard || (Screen == OptionsPage && options_ && options_->CapturingKeys());
 }
 
 TTitle::~TTitle() = default;
@@ -83,6 +95,7 @@ TTitle::~TTitle() = default;
 void TTitle::ShowMainMenu(int cooldown) {
   Screen = MainMenu;
   if (cooldown > 0) Cooldown = uint8_t(cooldown);
+  HeldKeyGuard = true;
 }
 
 void TTitle::Update() {
@@ -97,6 +110,7 @@ void TTitle::Update() {
     alpha = RoundToInt32(double((CrossFade + CrossFadeFrames) * 255) / CrossFadeFrames);
   }
   if (Cooldown > 0) Cooldown -= 1;
+  if (HeldKeyGuard && !AnyMenuKeyHeld()) HeldKeyGuard = false;
 
   switch (Screen) {
     case MainMenu:
@@ -119,6 +133,9 @@ void TTitle::Update() {
       break;
     case DifficultyChoice:
       UpdateDifficultyChoice(alpha);
+      break;
+    case OptionsPage:
+      UpdateOptions(alpha);
       break;
     default:
       break;
@@ -207,6 +224,9 @@ void TTitle::UpdateSubMenu(int alpha) {
     } else if (Cursor == 1) {
       ReleaseMusic();
       GoTo(MusicRoom);
+    } else if (options_) {
+      GoTo(OptionsPage);
+      options_->Open();
     } else {
       GoTo(SubMenu);  // the third position leads nowhere: a cross-fade onto itself
     }
@@ -224,8 +244,19 @@ void TTitle::UpdateSubMenu(int alpha) {
     CancelSound();
     Cooldown = KeyCooldown;
   }
-  // Only the music room has an item; the special script waits unmarked at the first position.
+  // The special script waits unmarked at the first position.
   DrawItem(MusicRoomItem, 400, 100, Cursor == 1);
+  if (options_) DrawItem(OptionsItem, 400, 130, Cursor == 2);
+}
+
+void TTitle::UpdateOptions(int alpha) {
+  const TOptionsScreen::Result r = options_->Update(alpha, KeysOpen());
+  if (r.cooldown > 0) Cooldown = uint8_t(r.cooldown);
+  if (r.waitForRelease) HeldKeyGuard = true;
+  if (r.leave) {
+    GoTo(SubMenu);
+    Cursor = 2;  // back on the options item
+  }
 }
 
 void TTitle::UpdateSpecialConfirm(int alpha) {
@@ -400,6 +431,12 @@ bool TTitle::OkHeld() const {
 
 bool TTitle::CancelHeld() const {
   return parts_.Input.ButtonDown(1);
+}
+
+bool TTitle::AnyMenuKeyHeld() const {
+  const Direction2 d = parts_.Input.Direction();
+  return OkHeld() || CancelHeld() || d.x != 0 || d.y != 0 || parts_.Input.ButtonDown(3) ||
+         parts_.Input.ButtonDown(app_.PauseButton);
 }
 
 void TTitle::ConfirmSound() {

@@ -76,7 +76,8 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Input = input,
                              .Sound = sound,
                              .Flow = *this,
-                             .Music = Music.get()}),
+                             .Music = Music.get(),
+                             .OptionsHost = this}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
   // The ship joins the context and the enemy lists once the player control, made with the
   // context, exists.
