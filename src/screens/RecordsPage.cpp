@@ -15,9 +15,11 @@ constexpr int DifficultyMarks[RankCount] = {23, 24, 26, 27};  // 易 普 難 極
 constexpr int KeyCooldown = 15;
 
 constexpr int CaptionX = 60, CaptionY = 20;
-constexpr int FirstMarkX = 250, MarkStep = 90, MarkY = 14;
-constexpr int LabelX = 50, FirstPlaceRight = 290, PlaceStep = 95, FirstRowY = 100, RowStep = 30;
-constexpr int TimeY = 400;
+// The marks stay left of the background's moon.
+constexpr int FirstMarkX = 160, MarkStep = 85, MarkY = 14;
+constexpr int LabelX = 40, FirstPlaceRight = 260, PlaceStep = 115, HeadingY = 84, FirstRowY = 110,
+              RowStep = 30;
+constexpr int TimeY = 410;
 
 // The ranking rows of the original file in its order: main stages, the group never ranked, the
 // extra stage. Index of the row's first value, label.
@@ -88,6 +90,9 @@ void TRecordsPage::draw() {
   canvas.Item(Caption, CaptionX, CaptionY, true);
   for (int d = 0; d < RankCount; ++d)
     canvas.Item(DifficultyMarks[d], FirstMarkX + MarkStep * d, MarkY, d == difficulty_);
+  for (int place = 0; place < RankingRowSize; ++place)
+    canvas.Text(std::to_string(place + 1) + "位", FirstPlaceRight + PlaceStep * place, HeadingY, false,
+                /*alignRight=*/true);
   const std::vector<RecordRow> rows = RecordRows(parts_.Settings, difficulty_);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int y = FirstRowY + RowStep * int(i);
