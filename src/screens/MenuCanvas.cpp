@@ -52,7 +52,10 @@ TKitTexture* MenuCanvas::lineOf(const std::string& utf8) {
 }
 
 void MenuCanvas::draw(TKitTexture* picture, int x, int y, uint32_t colour, int blend) {
-  TSXScene* scene = background_.Scene.get();
+  DrawScreenPicture(background_.Scene.get(), picture, x, y, colour, blend);
+}
+
+void DrawScreenPicture(TSXScene* scene, TKitTexture* picture, int x, int y, uint32_t colour, int blend) {
   if (!picture || picture->Empty() || !scene) return;
   const float w = float(picture->Width), h = float(picture->Height);
   const float u = picture->MaxU, v = picture->MaxV;

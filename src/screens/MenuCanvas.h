@@ -12,6 +12,7 @@ class TBackGround;
 class TGraphicsDevice;
 class TKitTexture;
 class TSoundKit;
+class TSXScene;
 class TSXTextWriter;
 class TTextureList;
 
@@ -53,3 +54,6 @@ class MenuCanvas {
 
 // The title's confirmation (channel 11) or cancel and cursor sound (channel 10), restarted.
 void PlayMenuSound(TSoundKit& sound, bool confirm);
+
+// A picture queued at (x, y), its own size, point sampled: how the title and its pages draw.
+void DrawScreenPicture(TSXScene* scene, TKitTexture* picture, int x, int y, uint32_t colour, int blend);

@@ -465,12 +465,5 @@ void TTitle::DrawItem(int number, int x, int y, bool selected) {
 }
 
 void TTitle::DrawPicture(TKitTexture* texture, int x, int y, uint32_t colour, int blend) {
-  TSXScene* scene = parts_.Background.Scene.get();
-  if (!texture || texture->Empty() || !scene) return;
-  const float w = float(texture->Width), h = float(texture->Height);
-  const float u = texture->MaxU, v = texture->MaxV;
-  scene->PushQuad(float(x), float(y),
-                  {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{w, 0, colour, u, 0},
-                   QuadVertex{0, h, colour, 0, v}, QuadVertex{w, h, colour, u, v}},
-                  0, /*screenSpace=*/true, /*bilinear=*/false, blend, texture);
+  DrawScreenPicture(parts_.Background.Scene.get(), texture, x, y, colour, blend);
 }

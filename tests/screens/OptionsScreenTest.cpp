@@ -43,16 +43,10 @@ class OptionsTest : public ScreenTest {
     textures.ElseTextures.resize(100);
     for (int n = 81; n < 100; ++n) textures.ElseTextures[size_t(n)] = MakePicture(ElseWidth(n), 10);
     input.AssignKey(1, 3, Key::P);  // the game's second pause key
+    shown = &withOptions;
   }
 
-  void Step(const InputState& held = {}) {
-    background.Scene->Render(nullptr);
-    std::vector<int16_t> out(64 * 2);
-    sound.Pull(out.data(), 64);
-    input.Inject(held);
-    input.Poll();
-    withOptions.Update();
-  }
+  void Step(const InputState& held = {}) { Frame(held); }
   // Presses a key for one frame, then lets go until the title's cooldown is over.
   void Press(const InputState& held) {
     Step(held);
@@ -67,16 +61,7 @@ class OptionsTest : public ScreenTest {
   }
 
   HostCalls host{settings};
-  TTitle withOptions{TitleParts{.Device = device,
-                                .App = app,
-                                .Settings = settings,
-                                .Textures = textures,
-                                .Background = background,
-                                .Input = input,
-                                .Sound = sound,
-                                .Flow = flow,
-                                .Music = &musicLog,
-                                .OptionsHost = &host}};
+  TTitle withOptions{Parts(&host)};
 };
 
 TEST_F(OptionsTest, TheSubMenusThirdItemOpensTheOptionsAndComesBackToIt) {
