@@ -77,27 +77,24 @@ TOptionsScreen::Result TOptionsScreen::Update(int alpha, bool keysOpen) {
     case Page::List:
       result = updateList(keysOpen);
       break;
-    case Page::Keys: {
-      const PageResult r = keys_->Update(keysOpen);
-      if (r.back) {
-        page_ = Page::List;
-        cursor_ = KeysItem;
-      }
-      result = {r.cooldown, false, r.waitForRelease};
+    case Page::Keys:
+      result = fromPage(keys_->Update(keysOpen), KeysItem);
       break;
-    }
-    case Page::Records: {
-      const PageResult r = records_->Update(keysOpen);
-      if (r.back) {
-        page_ = Page::List;
-        cursor_ = RecordsItem;
-      }
-      result = {r.cooldown, false, r.waitForRelease};
+    case Page::Records:
+      result = fromPage(records_->Update(keysOpen), RecordsItem);
       break;
-    }
   }
   if (page_ == Page::List && !result.leave) drawList();
   return result;
+}
+
+// A page going back returns to the list on the item that opened it.
+TOptionsScreen::Result TOptionsScreen::fromPage(const PageResult& page, Item openedBy) {
+  if (page.back) {
+    page_ = Page::List;
+    cursor_ = openedBy;
+  }
+  return {page.cooldown, false, page.waitForRelease};
 }
 
 TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {

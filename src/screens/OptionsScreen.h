@@ -86,6 +86,7 @@ class TOptionsScreen {
 
  private:
   Result updateList(bool keysOpen);
+  Result fromPage(const PageResult& page, Item openedBy);
   void drawList();
   void change(Item item, int direction);
   void confirmSound();
