@@ -192,6 +192,20 @@ TEST_F(PlayRun, AShotHeldThroughTheGameOverStartsNoNewGame) {
   }
 }
 
+// The back key held after it left a paused stage neither moves the title's cursor to the quit
+// item nor, a moment later, closes the game.
+TEST_F(PlayRun, ABackKeyHeldFromPlayLeavesTheTitleAlone) {
+  Install("Stage1.txt", 1);
+  const Frames frames = Run(1, "10 pause\n50-400 pause\n", 400);
+  ASSERT_EQ(frames.size(), 400u) << "the game is still running";
+  const int title = FirstFrame(frames, [](const auto& f) { return f["app_mode"] == 3; });
+  ASSERT_GT(title, 0) << "the paused stage was left";
+  for (int frame = title; frame <= 400; ++frame) {
+    EXPECT_EQ(frames[size_t(frame - 1)]["title"]["screen"], 0) << frame;
+    EXPECT_EQ(frames[size_t(frame - 1)]["title"]["cursor"], 0) << frame;
+  }
+}
+
 // Shot moved to C in the settings file: C fires the volley, Z no longer does, pad button 0 still
 // does.
 TEST_F(PlayRun, ShotRebound) {
