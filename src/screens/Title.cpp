@@ -320,7 +320,8 @@ void TTitle::UpdateDifficultyChoice(int alpha) {
     StartGame(ChoiceGameType, true, Cursor);
     ConfirmSound();
     // As the confirmations always did: the extra stage's start sets the cooldown, the main
-    // game's does not (a shot held through the last tally acts on the title at once).
+    // game's does not (a shot held through the last tally is kept off the title by
+    // HeldKeyGuard instead).
     if (ChoiceGameType == ExtraStageType) Cooldown = KeyCooldown;
     started = true;
   }
