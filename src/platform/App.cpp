@@ -47,6 +47,15 @@ bool InitVideo() {
   return true;
 }
 
+bool HasScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
 void Shutdown() {
   SDL_Quit();
 }

@@ -130,6 +130,8 @@ class TInputKit {
   // From now on Poll takes this state instead of reading devices.
   void Inject(const InputState& state);
   void StopInjecting() { injecting_ = false; }
+  [[nodiscard]] bool Injecting() const { return injecting_; }
+  [[nodiscard]] const InputState& Injected() const { return injected_; }
   [[nodiscard]] const InputState& State() const { return state_; }
 
  private:
