@@ -81,6 +81,7 @@ TSettings ReadSettings(const std::string& path) {
       s.DifficultyRankings[d][size_t(i)] =
           ini.ReadInteger(DifficultyRecordsSection, DifficultyRecordKey(RecordedDifficultyNames[d], i), 0);
   s.Practice = ReadPracticeRecords(ini);
+  s.Options = ReadPlayerOptions(ini);
   return s;
 }
 

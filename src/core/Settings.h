@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/DifficultyRecords.h"
+#include "core/PlayerOptions.h"
 #include "core/PracticeRecords.h"
 
 constexpr int RankingCount = 36;  // groups 1 (stages 1–4), 2 (1–4), 3 (stage 1), 4 places each
@@ -34,6 +35,7 @@ struct TSettings {
   bool WhetherExtraOpen = false;
   bool FullScreen = false;    // held by the script runner in the game
   TPracticeRecords Practice;  // section Practice
+  TPlayerOptions Options;     // sections Options and Keys: saved when changed, not at shutdown
 
   bool operator==(const TSettings&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 namespace platform {
 
 namespace {
+constexpr const char* PadMappingFile = "data/gamecontrollerdb.txt";
 bool headless = false;
 bool focused = true;
 }  // namespace
@@ -22,8 +24,26 @@ bool InitVideo() {
     return false;
   }
   // Pads are optional: a machine without joystick support still plays with the keyboard.
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "SDL joystick: %s\n", SDL_GetError());
+    return true;
+  }
+  // The community's pad mappings, when the player has put them in the data folder; SDL itself
+  // reads SDL_GAMECONTROLLERCONFIG. Mappings given later win, so the file goes first.
+  if (std::FILE* db = std::fopen(PadMappingFile, "rb")) {
+    std::fclose(db);
+    if (SDL_GameControllerAddMappingsFromFile(PadMappingFile) < 0)
+      std::fprintf(stderr, "%s: %s\n", PadMappingFile, SDL_GetError());
+    if (const char* own = SDL_getenv("SDL_GAMECONTROLLERCONFIG")) {
+      std::string lines = own;
+      for (size_t at = 0; at < lines.size();) {
+        const size_t end = std::min(lines.find('\n', at), lines.size());
+        const std::string line = lines.substr(at, end - at);
+        if (!line.empty()) (void)SDL_GameControllerAddMapping(line.c_str());
+        at = end + 1;
+      }
+    }
+  }
   return true;
 }
 
@@ -66,6 +86,12 @@ EventResult PumpEvents() {
       case SDL_QUIT:
         result.quitRequested = true;
         break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym key = event.key.keysym;
+        const bool altEnter = (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
+        if (!event.key.repeat && (altEnter || key.sym == SDLK_F11)) result.toggleFullScreen = true;
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;

@@ -23,7 +23,8 @@ void SleepSeconds(double seconds);
 void Yield();
 
 struct EventResult {
-  bool quitRequested = false;  // the window's close box, or the session ending
+  bool quitRequested = false;     // the window's close box, or the session ending
+  bool toggleFullScreen = false;  // Alt+Enter or F11 was pressed
 };
 // Handles every pending window event (focus changes, close requests, pad hot-plug).
 EventResult PumpEvents();

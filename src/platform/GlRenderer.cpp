@@ -117,19 +117,33 @@ GlRenderer::Rect GlRenderer::FitRect(int drawableWidth, int drawableHeight) {
   return r;
 }
 
-void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) {
+GlRenderer::Rect GlRenderer::WholeMultipleRect(int drawableWidth, int drawableHeight) {
+  Rect r;
+  const int scale = std::min(drawableWidth / kWidth, drawableHeight / kHeight);
+  if (scale < 1) return r;
+  r.width = kWidth * scale;
+  r.height = kHeight * scale;
+  r.x = (drawableWidth - r.width) / 2;
+  r.y = (drawableHeight - r.height) / 2;
+  return r;
+}
+
+void GlRenderer::PresentTo(int drawableWidth, int drawableHeight, bool smooth) {
   if (!ok_ || drawableWidth <= 0 || drawableHeight <= 0) return;
-  // The picture fitted and centred; the bars stay black.
-  const Rect fit = FitRect(drawableWidth, drawableHeight);
+  // The picture centred; the bars stay black.
+  Rect fit = smooth ? Rect{} : WholeMultipleRect(drawableWidth, drawableHeight);
+  if (fit.width == 0) fit = FitRect(drawableWidth, drawableHeight);
   const int x = fit.x, y = fit.y, width = fit.width, height = fit.height;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawableWidth, drawableHeight);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  const bool exact = width == kWidth && height == kHeight;
+  // Whole multiples keep their pixels sharp unless smooth scaling was asked for; 1× is a copy.
+  const bool whole = width % kWidth == 0 && height % kHeight == 0 && width / kWidth == height / kHeight;
+  const bool sharp = whole && (!smooth || width == kWidth);
   glBlitFramebuffer(0, 0, kWidth, kHeight, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
-                    exact ? GL_NEAREST : GL_LINEAR);
+                    sharp ? GL_NEAREST : GL_LINEAR);
   BindFrameTarget();
 }
 

@@ -51,12 +51,16 @@ class GlRenderer {
   void RenderScene(TSXScene& scene, TSXFrame* root);
   // Copies the frame target into the window's drawable of the given size: scaled to fit with
   // the aspect kept, black bars around.
-  void PresentTo(int drawableWidth, int drawableHeight);
+  // smooth: the picture as large as fits, filtered; otherwise the largest whole multiple that
+  // fits, pixels kept sharp (a window under 640 × 480 still gets the filtered fit).
+  void PresentTo(int drawableWidth, int drawableHeight, bool smooth = true);
   // Where PresentTo puts the picture: the largest 4:3 rectangle that fits, centred.
   struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
   };
   [[nodiscard]] static Rect FitRect(int drawableWidth, int drawableHeight);
+  // The largest whole multiple of 640 × 480 that fits, centred; empty when not even 1× fits.
+  [[nodiscard]] static Rect WholeMultipleRect(int drawableWidth, int drawableHeight);
   // The frame target as RGBA bytes, top row first.
   [[nodiscard]] std::vector<uint8_t> ReadPixels();
   void Finish();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TGraphicsDevice;
@@ -350,9 +351,22 @@ class TGraphicsDevice {
   // back end is always Ok.
   [[nodiscard]] bool Ok() const;
 
+  // Window mode: the client area is the picture times the window scale (SetScaling); the window
+  // can then be resized by hand, the picture keeping 4:3 with black bars.
   void SetWindowMode(int width, int height);
+  // Full screen in the desktop's own mode (no mode switch), the picture scaled as in a window; the
+  // mouse cursor hidden.
   void SetFullScreenMode(int width, int height);
   [[nodiscard]] bool FullScreen() const;
+  // Alt+Enter and F11: full screen and back to the window as it was.
+  void ToggleFullScreen();
+  // windowScale 0: the largest whole multiple of 640 × 480 that fits the usable desktop (at
+  // least 1×); 1–8 that multiple. smooth: the picture fills the window (4:3 kept), filtered;
+  // otherwise the largest whole multiple that fits, sharp. A window already shown takes the new
+  // scale at once.
+  void SetScaling(int windowScale, bool smooth);
+  // The window's client area in screen pixels (0 × 0 without a window).
+  [[nodiscard]] std::pair<int, int> ClientSize() const;
   void SetBorderless(bool borderless);
   void SetCaption(const std::string& shiftJis);
   // The caption as the window shows it (UTF-8).
@@ -393,3 +407,7 @@ class TGraphicsDevice {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// The window scale that fits a usable desktop area: the largest whole multiple of 640 × 480
+// inside it, never below 1 nor above 8.
+[[nodiscard]] int FittingWindowScale(int usableWidth, int usableHeight);

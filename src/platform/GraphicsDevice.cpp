@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -23,11 +24,21 @@ struct TGraphicsDevice::Impl {
   bool hidden = false;
   bool nullBackEnd = false;
   bool fullScreen = false;
-  bool robust = false;  // the context reports GPU resets
+  int windowScale = 1;  // 0 fits the desktop
+  bool smooth = false;
+  SDL_Rect windowed{0, 0, 0, 0};  // the window's place and size before full screen (w 0: none yet)
+  bool robust = false;            // the context reports GPU resets
   std::atomic<bool> resetPending{false};
 
   bool CreateContext();
   void DestroyContext();
+  // The client size a window of the current scale gets, and the window put where it fits.
+  void SizeWindow();
+  // Full screen in the desktop's mode. The window is first made borderless and as large as its
+  // display, so it covers the display even where no window manager acts on the full-screen
+  // request; leaving gives it back its place and size.
+  void EnterFullScreen();
+  void LeaveFullScreen();
   [[nodiscard]] bool Ready() const { return renderer && renderer->Ok(); }
 };
 
@@ -122,7 +133,8 @@ TGraphicsDevice::TGraphicsDevice(const Options& options) : impl_(std::make_uniqu
   RequestContext(false);  // the window's pixel format must be chosen with GL attributes set
   const int x = options.left < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.left;
   const int y = options.top < 0 ? int(SDL_WINDOWPOS_CENTERED) : options.top;
-  const Uint32 flags = SDL_WINDOW_OPENGL | (d.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const Uint32 flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (d.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   d.window = SDL_CreateWindow(ShiftJisToUtf8(options.captionShiftJis).c_str(), x, y, ScreenWidth(),
                               ScreenHeight(), flags);
   if (!d.window) {
@@ -134,6 +146,7 @@ TGraphicsDevice::TGraphicsDevice(const Options& options) : impl_(std::make_uniqu
   // leaks to leak checkers.
   static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
   (void)driverPinned;
+  SDL_SetWindowMinimumSize(d.window, ScreenWidth() / 2, ScreenHeight() / 2);
   if (!d.CreateContext()) return;
   SDL_AddEventWatch(WatchResets, &d);
 }
@@ -152,22 +165,102 @@ bool TGraphicsDevice::Ok() const {
   return impl_->nullBackEnd || impl_->Ready();
 }
 
-void TGraphicsDevice::SetWindowMode(int width, int height) {
-  Impl& d = *impl_;
-  d.fullScreen = false;
-  if (!d.window) return;
-  SDL_SetWindowFullscreen(d.window, 0);
-  // The client area is exactly the picture; the window keeps its place.
-  SDL_SetWindowSize(d.window, width, height);
+void TGraphicsDevice::Impl::SizeWindow() {
+  if (!window || fullScreen || hidden) return;  // a hidden window only holds the context
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  SDL_Rect usable{0, 0, ScreenWidth(), ScreenHeight()};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, ScreenWidth(), ScreenHeight()};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  (void)SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+  const int scale =
+      windowScale > 0 ? windowScale : FittingWindowScale(usable.w - left - right, usable.h - top - bottom);
+  const int width = ScreenWidth() * scale, height = ScreenHeight() * scale;
+  SDL_SetWindowSize(window, width, height);
+  // A window grown past the desktop's edge is put in its middle.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  if (x + width + right > usable.x + usable.w || y + height + bottom > usable.y + usable.h)
+    SDL_SetWindowPosition(window, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                          int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
 }
 
-void TGraphicsDevice::SetFullScreenMode(int width, int height) {
-  Impl& d = *impl_;
-  d.fullScreen = true;
-  if (!d.window) return;
-  // The desktop's own mode: the picture is scaled to fit at Present, the monitor never switches.
-  if (SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+int FittingWindowScale(int usableWidth, int usableHeight) {
+  const int scale =
+      std::min(usableWidth / TGraphicsDevice::ScreenWidth(), usableHeight / TGraphicsDevice::ScreenHeight());
+  return std::clamp(scale, 1, 8);
+}
+
+void TGraphicsDevice::Impl::EnterFullScreen() {
+  if (!window) {
+    fullScreen = true;
+    return;
+  }
+  if (!fullScreen) {
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
+  fullScreen = true;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+  }
+  // The desktop's own mode: the picture is scaled at Present, the monitor never switches.
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     std::fprintf(stderr, "Graphics: full screen: %s\n", SDL_GetError());
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+void TGraphicsDevice::Impl::LeaveFullScreen() {
+  const bool was = fullScreen;
+  fullScreen = false;
+  if (!window) return;
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowBordered(window, SDL_TRUE);
+  SDL_ShowCursor(SDL_ENABLE);
+  if (was && windowed.w > 0) {
+    SDL_SetWindowSize(window, windowed.w, windowed.h);
+    SDL_SetWindowPosition(window, windowed.x, windowed.y);
+  }
+}
+
+void TGraphicsDevice::SetWindowMode(int, int) {
+  Impl& d = *impl_;
+  d.LeaveFullScreen();
+  // The client area is the picture times the scale; the window keeps its place if it fits.
+  d.SizeWindow();
+}
+
+void TGraphicsDevice::SetFullScreenMode(int, int) {
+  impl_->EnterFullScreen();
+}
+
+void TGraphicsDevice::ToggleFullScreen() {
+  Impl& d = *impl_;
+  if (!d.window) {
+    d.fullScreen = !d.fullScreen;
+    return;
+  }
+  // Back to the window as it was before, not to the scale's size.
+  if (d.fullScreen)
+    d.LeaveFullScreen();
+  else
+    d.EnterFullScreen();
+}
+
+void TGraphicsDevice::SetScaling(int windowScale, bool smooth) {
+  Impl& d = *impl_;
+  const bool resize = d.windowScale != windowScale;
+  d.windowScale = std::clamp(windowScale, 0, 8);
+  d.smooth = smooth;
+  if (resize) d.SizeWindow();
+}
+
+std::pair<int, int> TGraphicsDevice::ClientSize() const {
+  int width = 0, height = 0;
+  if (impl_->window) SDL_GetWindowSize(impl_->window, &width, &height);
+  return {width, height};
 }
 
 bool TGraphicsDevice::FullScreen() const {
@@ -226,7 +319,7 @@ void TGraphicsDevice::Present() {
   if (!d.Ready() || d.hidden) return;  // a hidden device keeps its picture for ReadPixels only
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(d.window, &width, &height);
-  d.renderer->PresentTo(width, height);
+  d.renderer->PresentTo(width, height, d.smooth);
   SDL_GL_SwapWindow(d.window);
 }
 

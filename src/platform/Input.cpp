@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -14,47 +15,106 @@ SDL_Scancode scancodeOf(Key k) {
   if (k >= Key::A && k <= Key::Z) return SDL_Scancode(SDL_SCANCODE_A + (i - int(Key::A)));
   if (k >= Key::Digit1 && k <= Key::Digit0) return SDL_Scancode(SDL_SCANCODE_1 + (i - int(Key::Digit1)));
   if (k >= Key::F1 && k <= Key::F12) return SDL_Scancode(SDL_SCANCODE_F1 + (i - int(Key::F1)));
-  if (k >= Key::Keypad1 && k <= Key::Keypad9) return SDL_Scancode(SDL_SCANCODE_KP_1 + (i - int(Key::Keypad1)));
+  if (k >= Key::Keypad1 && k <= Key::Keypad9)
+    return SDL_Scancode(SDL_SCANCODE_KP_1 + (i - int(Key::Keypad1)));
   switch (k) {
-    case Key::Escape: return SDL_SCANCODE_ESCAPE;
-    case Key::Return: return SDL_SCANCODE_RETURN;
-    case Key::Space: return SDL_SCANCODE_SPACE;
-    case Key::Tab: return SDL_SCANCODE_TAB;
-    case Key::Shift: return SDL_SCANCODE_LSHIFT;
-    case Key::Ctrl: return SDL_SCANCODE_LCTRL;
-    case Key::Up: return SDL_SCANCODE_UP;
-    case Key::Down: return SDL_SCANCODE_DOWN;
-    case Key::Left: return SDL_SCANCODE_LEFT;
-    case Key::Right: return SDL_SCANCODE_RIGHT;
-    default: return SDL_SCANCODE_UNKNOWN;
+    case Key::Escape:
+      return SDL_SCANCODE_ESCAPE;
+    case Key::Return:
+      return SDL_SCANCODE_RETURN;
+    case Key::Space:
+      return SDL_SCANCODE_SPACE;
+    case Key::Tab:
+      return SDL_SCANCODE_TAB;
+    case Key::Shift:
+      return SDL_SCANCODE_LSHIFT;
+    case Key::Ctrl:
+      return SDL_SCANCODE_LCTRL;
+    case Key::Up:
+      return SDL_SCANCODE_UP;
+    case Key::Down:
+      return SDL_SCANCODE_DOWN;
+    case Key::Left:
+      return SDL_SCANCODE_LEFT;
+    case Key::Right:
+      return SDL_SCANCODE_RIGHT;
+    default:
+      return SDL_SCANCODE_UNKNOWN;
   }
 }
 
-// Pad buttons by the game's numbering: 0 shot, 1 bomb, 5 slow, 3 and 4 pause/back.
+// Pad buttons of the standard layout by the game's numbering, before the player's settings: 0
+// shot, 1 bomb, 5 slow, 3 back/pause, 4 the pause button of the original map.
 struct PadMapping {
   SDL_GameControllerButton button;
   int number;
 };
 constexpr PadMapping padMap[] = {
-    {SDL_CONTROLLER_BUTTON_A, 0},           {SDL_CONTROLLER_BUTTON_B, 1},
-    {SDL_CONTROLLER_BUTTON_X, 2},           {SDL_CONTROLLER_BUTTON_Y, 5},
-    {SDL_CONTROLLER_BUTTON_START, 4},       {SDL_CONTROLLER_BUTTON_BACK, 3},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 5}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+    {SDL_CONTROLLER_BUTTON_A, 0},
+    {SDL_CONTROLLER_BUTTON_B, 1},
+    {SDL_CONTROLLER_BUTTON_X, 2},
+    {SDL_CONTROLLER_BUTTON_Y, 5},
+    {SDL_CONTROLLER_BUTTON_START, 4},
+    {SDL_CONTROLLER_BUTTON_BACK, 3},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 5},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
 };
+
+// The D-pad steers; it never stands for a button.
+bool IsDpad(int button) {
+  return button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
 
 }  // namespace
 
 TInputKit::TInputKit() {
   // The kit's own map; the game changes a few entries at start-up.
-  const Key firstSet[] = {Key::Z, Key::X, Key::C, Key::A, Key::S, Key::D, Key::Digit1, Key::Digit2,
-                          Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6, Key::Digit7,
-                          Key::Digit8, Key::Digit9, Key::Digit0};
+  const Key firstSet[] = {Key::Z,      Key::X,      Key::C,      Key::A,      Key::S,      Key::D,
+                          Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6,
+                          Key::Digit7, Key::Digit8, Key::Digit9, Key::Digit0};
   for (int b = 0; b < 16; ++b) keySets_[0][b] = firstSet[b];
   keySets_[1][0] = Key::Space;
   keySets_[1][1] = Key::Return;
+  padTargets_.fill(-1);
+  for (const PadMapping& m : padMap) padTargets_[size_t(m.button)] = m.number;
 }
 
-TInputKit::~TInputKit() { closePad(); }
+TInputKit::~TInputKit() {
+  closePad();
+}
+
+bool TInputKit::AssignPadButton(int button, std::string_view padButtonName) {
+  const int pad = PadButtonFromName(padButtonName);
+  if (pad < 0 || IsDpad(pad) || button < 0 || button >= ButtonCount) return false;
+  for (int& target : padTargets_)
+    if (target == button) target = -1;
+  padTargets_[size_t(pad)] = button;
+  return true;
+}
+
+std::string TInputKit::AssignedPadButton(int button) const {
+  for (size_t pad = 0; pad < padTargets_.size(); ++pad)
+    if (padTargets_[pad] == button) return PadButtonName(int(pad));
+  return {};
+}
+
+Key TInputKit::FirstHeldKey() const {
+  for (size_t k = 1; k < size_t(Key::Count); ++k)
+    if (state_.keys.test(k)) return Key(k);
+  return Key::None;
+}
+
+int TInputKit::FirstHeldPadButton() const {
+  for (size_t b = 0; b < state_.rawPadButtons.size(); ++b)
+    if (state_.rawPadButtons.test(b) && !IsDpad(int(b))) return int(b);
+  return -1;
+}
 
 void TInputKit::AssignKey(int keySet, int button, Key key) {
   if (keySet < 0 || keySet > 1 || button < 0 || button >= ButtonCount) return;
@@ -80,22 +140,28 @@ void TInputKit::Poll() {
 }
 
 void TInputKit::openPad() {
-  if (controller_ || joystick_) return;
   if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-    if (SDL_IsGameController(i)) {
-      controller_ = SDL_GameControllerOpen(i);
-      if (controller_) return;
-    }
-    joystick_ = SDL_JoystickOpen(i);
-    if (joystick_) return;
+  const int count = SDL_NumJoysticks();
+  if (int(pads_.size()) >= count) return;
+  for (int i = 0; i < count; ++i) {
+    const int32_t instance = SDL_JoystickGetDeviceInstanceID(i);
+    const bool open =
+        std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.instance == instance; });
+    if (open) continue;
+    Pad pad;
+    pad.instance = instance;
+    if (SDL_IsGameController(i)) pad.controller = SDL_GameControllerOpen(i);
+    if (!pad.controller) pad.joystick = SDL_JoystickOpen(i);
+    if (pad.controller || pad.joystick) pads_.push_back(pad);
   }
 }
 
 void TInputKit::closePad() {
-  if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
-  if (joystick_) SDL_JoystickClose(static_cast<SDL_Joystick*>(joystick_));
-  controller_ = joystick_ = nullptr;
+  for (const Pad& pad : pads_) {
+    if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+    if (pad.joystick) SDL_JoystickClose(static_cast<SDL_Joystick*>(pad.joystick));
+  }
+  pads_.clear();
 }
 
 void TInputKit::readDevices() {
@@ -113,34 +179,52 @@ void TInputKit::readDevices() {
     if (keys[SDL_SCANCODE_RCTRL]) state_.Press(Key::Ctrl);
   }
 
-  // A pad unplugged since the last frame is dropped; a new one is picked up.
-  if (controller_ && !SDL_GameControllerGetAttached(static_cast<SDL_GameController*>(controller_))) closePad();
-  if (joystick_ && !SDL_JoystickGetAttached(static_cast<SDL_Joystick*>(joystick_))) closePad();
+  // Pads unplugged since the last frame are dropped; new ones are picked up.
+  std::erase_if(pads_, [](const Pad& p) {
+    if (p.controller && !SDL_GameControllerGetAttached(static_cast<SDL_GameController*>(p.controller))) {
+      SDL_GameControllerClose(static_cast<SDL_GameController*>(p.controller));
+      return true;
+    }
+    if (p.joystick && !SDL_JoystickGetAttached(static_cast<SDL_Joystick*>(p.joystick))) {
+      SDL_JoystickClose(static_cast<SDL_Joystick*>(p.joystick));
+      return true;
+    }
+    return false;
+  });
   openPad();
 
-  if (auto* pad = static_cast<SDL_GameController*>(controller_)) {
-    for (const PadMapping& m : padMap)
-      if (SDL_GameControllerGetButton(pad, m.button)) state_.padButtons.set(size_t(m.number));
-    state_.padAxisX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-    state_.padAxisY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) state_.padAxisX = -1;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) state_.padAxisX = 1;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) state_.padAxisY = -1;
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) state_.padAxisY = 1;
-  } else if (auto* stick = static_cast<SDL_Joystick*>(joystick_)) {
-    const int buttons = SDL_JoystickNumButtons(stick);
-    for (int b = 0; b < buttons && b < ButtonCount; ++b)
-      if (SDL_JoystickGetButton(stick, b)) state_.padButtons.set(size_t(b));
-    if (SDL_JoystickNumAxes(stick) >= 2) {
-      state_.padAxisX = SDL_JoystickGetAxis(stick, 0) / 32767.0f;
-      state_.padAxisY = SDL_JoystickGetAxis(stick, 1) / 32767.0f;
-    }
-    if (SDL_JoystickNumHats(stick) > 0) {
-      const Uint8 hat = SDL_JoystickGetHat(stick, 0);
-      if (hat & SDL_HAT_LEFT) state_.padAxisX = -1;
-      if (hat & SDL_HAT_RIGHT) state_.padAxisX = 1;
-      if (hat & SDL_HAT_UP) state_.padAxisY = -1;
-      if (hat & SDL_HAT_DOWN) state_.padAxisY = 1;
+  // Every pad adds its buttons; the stick or D-pad that is furthest out steers.
+  auto steer = [](float& axis, float value) {
+    if (std::fabs(value) > std::fabs(axis)) axis = value;
+  };
+  for (const Pad& p : pads_) {
+    if (auto* pad = static_cast<SDL_GameController*>(p.controller)) {
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < 32; ++b) {
+        if (!SDL_GameControllerGetButton(pad, SDL_GameControllerButton(b))) continue;
+        state_.rawPadButtons.set(size_t(b));
+        if (padTargets_[size_t(b)] >= 0) state_.padButtons.set(size_t(padTargets_[size_t(b)]));
+      }
+      steer(state_.padAxisX, SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f);
+      steer(state_.padAxisY, SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) state_.padAxisX = -1;
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) state_.padAxisX = 1;
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) state_.padAxisY = -1;
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) state_.padAxisY = 1;
+    } else if (auto* stick = static_cast<SDL_Joystick*>(p.joystick)) {
+      const int buttons = SDL_JoystickNumButtons(stick);
+      for (int b = 0; b < buttons && b < ButtonCount; ++b)
+        if (SDL_JoystickGetButton(stick, b)) state_.padButtons.set(size_t(b));
+      if (SDL_JoystickNumAxes(stick) >= 2) {
+        steer(state_.padAxisX, SDL_JoystickGetAxis(stick, 0) / 32767.0f);
+        steer(state_.padAxisY, SDL_JoystickGetAxis(stick, 1) / 32767.0f);
+      }
+      if (SDL_JoystickNumHats(stick) > 0) {
+        const Uint8 hat = SDL_JoystickGetHat(stick, 0);
+        if (hat & SDL_HAT_LEFT) state_.padAxisX = -1;
+        if (hat & SDL_HAT_RIGHT) state_.padAxisX = 1;
+        if (hat & SDL_HAT_UP) state_.padAxisY = -1;
+        if (hat & SDL_HAT_DOWN) state_.padAxisY = 1;
+      }
     }
   }
 }
@@ -190,4 +274,52 @@ Key KeyFromName(std::string_view name) {
   for (const Named& e : named)
     if (n == e.name) return e.key;
   return Key::None;
+}
+
+namespace {
+
+// SDL's names of the keys the kit knows.
+std::string SdlNameOf(Key k) {
+  const int i = int(k);
+  if (k >= Key::A && k <= Key::Z) return std::string(1, char('A' + (i - int(Key::A))));
+  if (k >= Key::Digit1 && k <= Key::Digit9) return std::string(1, char('1' + (i - int(Key::Digit1))));
+  if (k == Key::Digit0) return "0";
+  if (k >= Key::F1 && k <= Key::F12) return "F" + std::to_string(i - int(Key::F1) + 1);
+  if (k >= Key::Keypad1 && k <= Key::Keypad9) return "Keypad " + std::to_string(i - int(Key::Keypad1) + 1);
+  struct Named {
+    Key key;
+    const char* name;
+  };
+  static const Named named[] = {{Key::Escape, "Escape"}, {Key::Return, "Return"},    {Key::Space, "Space"},
+                                {Key::Tab, "Tab"},       {Key::Shift, "Left Shift"}, {Key::Ctrl, "Left Ctrl"},
+                                {Key::Up, "Up"},         {Key::Down, "Down"},        {Key::Left, "Left"},
+                                {Key::Right, "Right"}};
+  for (const Named& n : named)
+    if (n.key == k) return n.name;
+  return {};
+}
+
+}  // namespace
+
+std::string SdlKeyName(Key key) {
+  return key == Key::None ? std::string() : SdlNameOf(key);
+}
+
+Key KeyFromSdlName(std::string_view name) {
+  if (name.empty()) return Key::None;
+  for (size_t k = 1; k < size_t(Key::Count); ++k)
+    if (SameText(SdlNameOf(Key(k)), name)) return Key(k);
+  return Key::None;
+}
+
+int PadButtonFromName(std::string_view name) {
+  const std::string n(name);
+  const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(n.c_str());
+  return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : int(b);
+}
+
+std::string PadButtonName(int index) {
+  if (index < 0 || index >= SDL_CONTROLLER_BUTTON_MAX) return {};
+  const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(index));
+  return name ? name : "";
 }

@@ -6,7 +6,9 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 enum class Key : uint8_t {
   None = 0,
@@ -83,8 +85,11 @@ enum class Key : uint8_t {
 // Everything the kit reads in one poll.
 struct InputState {
   std::bitset<size_t(Key::Count)> keys;
-  std::bitset<32> padButtons;
+  std::bitset<32> padButtons;        // the game's button numbers, as the pads' buttons are mapped
   float padAxisX = 0, padAxisY = 0;  // −1 … 1; y positive is down
+  // The pads' own buttons held, by the standard pad layout (PadButtonName), before mapping: what
+  // the key settings screen binds.
+  std::bitset<32> rawPadButtons;
 
   void Press(Key k) { keys.set(size_t(k)); }
   [[nodiscard]] bool Held(Key k) const { return keys.test(size_t(k)); }
@@ -111,6 +116,14 @@ class TInputKit {
   [[nodiscard]] bool ButtonDown(int button) const;
   void AssignKey(int keySet, int button, Key key);
   [[nodiscard]] Key AssignedKey(int keySet, int button) const;
+  // The standard pad layout's button (PadButtonName: "a", "start", …) drives the game's button;
+  // the pad buttons that drove it before no longer do. False for an unknown name (nothing changes).
+  bool AssignPadButton(int button, std::string_view padButtonName);
+  // The name of the first pad button that drives the game's button; empty when none does.
+  [[nodiscard]] std::string AssignedPadButton(int button) const;
+  // The first key or pad button held in this poll (Key::None, −1 when none): what a rebind takes.
+  [[nodiscard]] Key FirstHeldKey() const;
+  [[nodiscard]] int FirstHeldPadButton() const;
   // Direct reads of single keys (Shift, Tab, Ctrl, F3, F4, F5, …), as polled.
   [[nodiscard]] bool KeyHeld(Key key) const { return state_.Held(key); }
 
@@ -129,12 +142,27 @@ class TInputKit {
   void closePad();
 
   std::array<std::array<Key, ButtonCount>, 2> keySets_{};
+  std::array<int, ButtonCount> padTargets_{};  // game button of each standard pad button, −1 none
   InputState state_;
   InputState injected_;
   bool injecting_ = false;
-  void* controller_ = nullptr;  // SDL_GameController for known pads
-  void* joystick_ = nullptr;    // SDL_Joystick otherwise
+  // Every pad plugged in, read together: SDL_GameController for pads SDL has a mapping of,
+  // SDL_Joystick otherwise (its buttons drive the game's buttons of the same number).
+  struct Pad {
+    void* controller = nullptr;
+    void* joystick = nullptr;
+    int32_t instance = -1;
+  };
+  std::vector<Pad> pads_;
 };
 
 // Key names for configuration and tools: "z", "escape", "f1", "up", "kp7", …
 [[nodiscard]] Key KeyFromName(std::string_view name);
+// The keys' names as SDL writes them ("Z", "Escape", "Left Shift", "Keypad 7", …), read without
+// regard to case: the names of the settings file's Keys section. Unknown: Key::None / "".
+[[nodiscard]] Key KeyFromSdlName(std::string_view name);
+[[nodiscard]] std::string SdlKeyName(Key key);
+// The standard pad layout's buttons by SDL's names ("a", "b", "x", "y", "back", "guide", "start",
+// "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", …): index and name.
+[[nodiscard]] int PadButtonFromName(std::string_view name);
+[[nodiscard]] std::string PadButtonName(int index);

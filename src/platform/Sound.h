@@ -95,7 +95,13 @@ class TSoundChannel {
   // Hundredths of a decibel, 0 full level, −10000 silent; values outside are clamped.
   void SetVolume(int hundredthsOfDecibel);
 
+  // The player's own level for the channel, 0–100 % of the amplitude the volume gives (100: the
+  // volume alone, 50: 6 dB quieter); values outside are clamped. Kept through SetWave and
+  // SetVolume: the game's volume settings go on top of it.
+  void SetPlayerLevel(int percent);
+
   [[nodiscard]] int Volume() const;
+  [[nodiscard]] int PlayerLevel() const;
   [[nodiscard]] int Status() const;
   [[nodiscard]] bool Playing() const { return (Status() & SoundStatusPlaying) != 0; }
   [[nodiscard]] bool HasWave() const;

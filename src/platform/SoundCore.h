@@ -28,7 +28,10 @@ struct ChannelState {
   int64_t position = 0;                             // sample frames from the start
   int status = 0;                                   // SoundStatus* bits
   int volume = 0;                                   // hundredths of a decibel
-  int32_t gainQ16 = 65536;                          // gain in 1/65536 steps
+  int levelPercent = 100;                           // the player's level, on top of volume
+  int32_t gainQ16 = 65536;                          // both together, in 1/65536 steps
+
+  void UpdateGain();
 
   [[nodiscard]] int64_t Frames() const {
     if (stream) return int64_t(stream->samples.size() / 2);

@@ -159,13 +159,27 @@ void TSoundChannel::Stop() {
   if (ch.stream) core_->CancelFills(held, ch.stream.get());
 }
 
+void ChannelState::UpdateGain() {
+  gainQ16 = int32_t(std::lround(SoundGainFromVolume(volume) * levelPercent / 100.0 * 65536.0));
+}
+
 void TSoundChannel::SetVolume(int hundredthsOfDecibel) {
-  const int v = std::clamp(hundredthsOfDecibel, SoundVolumeMin, SoundVolumeMax);
-  const auto gain = int32_t(std::lround(SoundGainFromVolume(v) * 65536.0));
   std::lock_guard held(core_->lock);
   ChannelState& ch = core_->channels[size_t(index_)];
-  ch.volume = v;
-  ch.gainQ16 = gain;
+  ch.volume = std::clamp(hundredthsOfDecibel, SoundVolumeMin, SoundVolumeMax);
+  ch.UpdateGain();
+}
+
+void TSoundChannel::SetPlayerLevel(int percent) {
+  std::lock_guard held(core_->lock);
+  ChannelState& ch = core_->channels[size_t(index_)];
+  ch.levelPercent = std::clamp(percent, 0, 100);
+  ch.UpdateGain();
+}
+
+int TSoundChannel::PlayerLevel() const {
+  std::lock_guard held(core_->lock);
+  return core_->channels[size_t(index_)].levelPercent;
 }
 
 int TSoundChannel::Volume() const {

@@ -13,7 +13,9 @@
 #include "platform/Sound.h"
 #include "platform/TextEncoding.h"
 #include "screens/GameFlow.h"
+#include "screens/MenuCanvas.h"
 #include "screens/MusicCatalog.h"
+#include "screens/OptionsScreen.h"
 #include "screens/PracticeScreen.h"
 #include "screens/ReplayScreen.h"
 #include "script/TextLines.h"
@@ -38,6 +40,7 @@ constexpr int StagePracticeItem = 115, CardPracticeItem = 116;
 constexpr int SubMenuPositions = 6;
 constexpr int ReplayListItem = 3;
 constexpr int StagePracticePosition = 4, CardPracticePosition = 5;
+constexpr int OptionsItem = 81, OptionsPosition = 2;
 constexpr int TextPanel = 20;
 constexpr int FirstPieceItem = 70;  // 70–76: pieces 1–7
 // 易 普 難 極, in RANK order, and the caption above them.
@@ -86,6 +89,15 @@ TTitle::TTitle(const TitleParts& parts) : app_(parts.App), parts_(parts) {
   Writer = std::make_unique<TSXTextWriter>(&parts.Device, 16);
   Writer->SetFontHeight(20);
   Practice = std::make_unique<TPracticeScreen>(parts, parts.ScriptRoot);
+  if (parts.OptionsHost) {
+    menuCanvas_ = std::make_unique<MenuCanvas>(parts.Device, parts.Textures, parts.Background);
+    options_ = std::make_unique<TOptionsScreen>(
+        OptionsScreenParts{*menuCanvas_, parts.Input, parts.Sound, parts.Settings, *parts.OptionsHost});
+  }
+}
+
+bool TTitle::HoldsKeys() const {
+  return HeldKeyGuard || (Screen == OptionsPage && options_ && options_->CapturingKeys());
 }
 
 TTitle::~TTitle() = default;
@@ -93,12 +105,14 @@ TTitle::~TTitle() = default;
 void TTitle::ShowMainMenu(int cooldown) {
   Screen = MainMenu;
   if (cooldown > 0) Cooldown = uint8_t(cooldown);
+  HeldKeyGuard = true;
 }
 
 void TTitle::ShowPractice(int32_t kind, int cooldown) {
   Screen = kind == PracticeCard ? CardPracticeList : StagePracticeMenu;
   Practice->ForgetCards();  // attempts, captures and met cards may have changed
   if (cooldown > 0) Cooldown = uint8_t(cooldown);
+  HeldKeyGuard = true;  // as after a game: a key held from play waits to be let go
 }
 
 void TTitle::Update() {
@@ -115,6 +129,7 @@ void TTitle::Update() {
   if (Cooldown > 0) Cooldown -= 1;
   // A game just played is offered for saving before the main menu comes back.
   if (Screen == MainMenu && parts_.Replays && parts_.Replays->HasUnsaved()) GoTo(ReplaySave);
+  if (HeldKeyGuard && !AnyMenuKeyHeld()) HeldKeyGuard = false;
 
   switch (Screen) {
     case MainMenu:
@@ -141,11 +156,15 @@ void TTitle::Update() {
     case StagePracticeMenu:
     case CardPracticeList:
       UpdatePractice(alpha);
+      break;
     case ReplayList:
       UpdateReplayList(alpha);
       break;
     case ReplaySave:
       UpdateReplaySave(alpha);
+      break;
+    case OptionsPage:
+      UpdateOptions(alpha);
       break;
     default:
       break;
@@ -242,6 +261,9 @@ void TTitle::UpdateSubMenu(int alpha) {
     } else if (Cursor == ReplayListItem && parts_.Replays) {
       GoTo(ReplayList);
       ShowReplays();
+    } else if (Cursor == OptionsPosition && options_) {
+      GoTo(OptionsPage);
+      options_->Open();
     } else {
       GoTo(SubMenu);  // a position without a screen: a cross-fade onto itself
     }
@@ -265,6 +287,17 @@ void TTitle::UpdateSubMenu(int alpha) {
   DrawItem(CardPracticeItem, 400, 100 + 30 * (CardPracticePosition - 1), Cursor == CardPracticePosition);
   if (parts_.Replays)
     DrawItem(ReplayMenuItem, 400, 100 + 30 * (ReplayListItem - 1), Cursor == ReplayListItem);
+  if (options_) DrawItem(OptionsItem, 400, 100 + 30 * (OptionsPosition - 1), Cursor == OptionsPosition);
+}
+
+void TTitle::UpdateOptions(int alpha) {
+  const TOptionsScreen::Result r = options_->Update(alpha, KeysOpen());
+  if (r.cooldown > 0) Cooldown = uint8_t(r.cooldown);
+  if (r.waitForRelease) HeldKeyGuard = true;
+  if (r.leave) {
+    GoTo(SubMenu);
+    Cursor = OptionsPosition;  // back on the options item
+  }
 }
 
 // The practice screens keep their own cursors; cancel goes back to their place in the sub-menu.
@@ -341,7 +374,8 @@ void TTitle::UpdateDifficultyChoice(int alpha) {
     StartGame(ChoiceGameType, true, Cursor);
     ConfirmSound();
     // As the confirmations always did: the extra stage's start sets the cooldown, the main
-    // game's does not (a shot held through the last tally acts on the title at once).
+    // game's does not (a shot held through the last tally is kept off the title by
+    // HeldKeyGuard instead).
     if (ChoiceGameType == ExtraStageType) Cooldown = KeyCooldown;
     started = true;
   }
@@ -454,6 +488,12 @@ bool TTitle::CancelHeld() const {
   return parts_.Input.ButtonDown(1);
 }
 
+bool TTitle::AnyMenuKeyHeld() const {
+  const Direction2 d = parts_.Input.Direction();
+  return OkHeld() || CancelHeld() || d.x != 0 || d.y != 0 || parts_.Input.ButtonDown(3) ||
+         parts_.Input.ButtonDown(app_.PauseButton);
+}
+
 void TTitle::ConfirmSound() {
   parts_.Sound.Channels[ConfirmChannel].Stop();
   parts_.Sound.Channels[ConfirmChannel].Play();
@@ -480,12 +520,5 @@ void TTitle::DrawItem(int number, int x, int y, bool selected) {
 }
 
 void TTitle::DrawPicture(TKitTexture* texture, int x, int y, uint32_t colour, int blend) {
-  TSXScene* scene = parts_.Background.Scene.get();
-  if (!texture || texture->Empty() || !scene) return;
-  const float w = float(texture->Width), h = float(texture->Height);
-  const float u = texture->MaxU, v = texture->MaxV;
-  scene->PushQuad(float(x), float(y),
-                  {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{w, 0, colour, u, 0},
-                   QuadVertex{0, h, colour, 0, v}, QuadVertex{w, h, colour, u, v}},
-                  0, /*screenSpace=*/true, /*bilinear=*/false, blend, texture);
+  DrawScreenPicture(parts_.Background.Scene.get(), texture, x, y, colour, blend);
 }

@@ -13,7 +13,10 @@
 
 #include "core/GameValues.h"
 
+class MenuCanvas;
 class TBackgroundMusic;
+class TOptionsHost;
+class TOptionsScreen;
 class TBackGround;
 class TGameFlow;
 class TGraphicsDevice;
@@ -35,11 +38,12 @@ struct TitleParts {
   TTextureList& Textures;
   TBackGround& Background;
   TInputKit& Input;
-  TSoundKit& Sound;                   // the confirm and cancel sounds
-  TGameFlow& Flow;                    // starting a game, the quit item
-  TBackgroundMusic* Music = nullptr;  // the music room; none: it is silent
-  std::filesystem::path ScriptRoot;   // whose data/Script the card practice lists the cards of
-  TReplayShelf* Replays = nullptr;    // the replay screens; none: the title has none
+  TSoundKit& Sound;                     // the confirm and cancel sounds
+  TGameFlow& Flow;                      // starting a game, the quit item
+  TBackgroundMusic* Music = nullptr;    // the music room; none: it is silent
+  std::filesystem::path ScriptRoot;     // whose data/Script the card practice lists the cards of
+  TReplayShelf* Replays = nullptr;      // the replay screens; none: the title has none
+  TOptionsHost* OptionsHost = nullptr;  // the options screen; none: the sub-menu's third item leads nowhere
 };
 
 // The credit text of the music room, split into at most three lines: before "[r]" when it starts
@@ -65,6 +69,8 @@ class TTitle {
   static constexpr uint8_t ReplayList = 10;
   // The offer to save the game just played, before the main menu shows again.
   static constexpr uint8_t ReplaySave = 11;
+  // The options screen with its key settings and records pages, the sub-menu's third item.
+  static constexpr uint8_t OptionsPage = 12;
   static constexpr uint8_t QuitItem = 3;  // the main menu's last item closes the window
 
   static constexpr int32_t IntroFrames = 20;      // the title fades in over the opening's background
@@ -89,12 +95,18 @@ class TTitle {
   // One title frame: the fades, the cooldown, the current screen with its keys and pictures.
   void Update();
   // The main menu, as other screens leave it for the title: the cursor stays where it was; a
-  // cooldown above 0 also becomes the title's own.
+  // cooldown above 0 also becomes the title's own. A key still held from play does nothing on
+  // the title until every key has been let go once (HeldKeyGuard).
   void ShowMainMenu(int cooldown);
   // Back from a practice (PracticeStage or PracticeCard): its menu, as it was left.
   void ShowPractice(int32_t kind, int cooldown);
   // The list of saved replays, as a watched replay leaves the title at its end.
   void ShowReplays();
+  // Whether the title still waits for the keys held when play was left to be released.
+  [[nodiscard]] bool WaitingForRelease() const { return HeldKeyGuard; }
+  // Whether the frame loop's back and quit keys must leave the title alone this frame: a key
+  // from before is still held, or the key settings wait for a new key.
+  [[nodiscard]] bool HoldsKeys() const;
 
   // ---- Fields, in the game's order.
   int32_t PanelFrames = 0;  // frames the music room's text panel has been shown, ever
@@ -109,6 +121,9 @@ class TTitle {
   std::string PendingCredit;              // Shift-JIS, waiting to be split into the three lines
   int32_t ChoiceGameType = MainGameType;  // what the difficulty choice starts
   std::unique_ptr<TPracticeScreen> Practice;
+  // Set when play hands over to the title; cleared in the first title frame with no menu key
+  // (OK, cancel, a direction, back) held, so a shot held through a game over starts nothing.
+  bool HeldKeyGuard = false;
 
  private:
   void UpdateMainMenu(int alpha);
@@ -122,6 +137,7 @@ class TTitle {
   void UpdateReplayList(int alpha);  // TitleReplays.cpp
   void UpdateReplaySave(int alpha);
   void ShowReplayRows();
+  void UpdateOptions(int alpha);
   void OpenDifficultyChoice(int32_t gameType);
   void DrawConfirmItems(uint8_t screen);
   void SetUpCredit();
@@ -133,7 +149,8 @@ class TTitle {
   void ReleaseMusic();
   void PlayMusic(int n);
 
-  [[nodiscard]] bool KeysOpen() const { return Cooldown == 0; }
+  [[nodiscard]] bool KeysOpen() const { return Cooldown == 0 && !HeldKeyGuard; }
+  [[nodiscard]] bool AnyMenuKeyHeld() const;
   [[nodiscard]] bool OkHeld() const;
   [[nodiscard]] bool CancelHeld() const;
   void ConfirmSound();
@@ -147,4 +164,6 @@ class TTitle {
   TAppState& app_;
   const TitleParts parts_;
   std::unique_ptr<ReplayScreens> replays_;
+  std::unique_ptr<MenuCanvas> menuCanvas_;
+  std::unique_ptr<TOptionsScreen> options_;
 };

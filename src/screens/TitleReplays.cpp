@@ -57,6 +57,7 @@ std::array<std::string, ReplayScreens::Columns> RowCells(const ReplayListing& l)
 void TTitle::ShowReplays() {
   Screen = ReplayList;
   Cooldown = KeyCooldown;  // the key that ended a watched replay does nothing here
+  HeldKeyGuard = true;     // nor does one still held from it
   if (!replays_) replays_ = std::make_unique<ReplayScreens>();
   replays_->Stale = true;
   // A watched replay that stopped agreeing says where.

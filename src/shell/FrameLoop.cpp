@@ -61,7 +61,7 @@ void TForm1::RunFrame(double now) {
   if (App.AppMode == Title) game.TitleScreen.Update();
   if (App.AppMode == Opening) game.OpeningScreen.Update();
 
-  game.State.DrawFps(Pacer.CurrentFps);
+  if (game.Settings.Options.ShowFps) game.State.DrawFps(Pacer.CurrentFps);
 
   const FastForwardKeys ff = readFastForward(*input_);
   bool extraStep = false;
@@ -87,7 +87,9 @@ void TForm1::HandleSystemKeys() {
 
   const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(App.PauseButton);
   if (pauseKey && App.InputCooldown == 0) {
-    if (App.AppMode == Title) {
+    if (App.AppMode == Title && title.HoldsKeys()) {
+      // A key from play is still held, or a key is being rebound: the title has it.
+    } else if (App.AppMode == Title) {
       // From the main menu's quit item the back key closes the window; from anywhere else it
       // brings the main menu with the cursor on that item.
       if (title.Screen == TTitle::MainMenu && title.Cursor == TTitle::QuitItem) {
@@ -108,5 +110,5 @@ void TForm1::HandleSystemKeys() {
     }
   }
   const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(App.QuitButton);
-  if (quitKey && App.InputCooldown == 0) Close();
+  if (quitKey && App.InputCooldown == 0 && !(App.AppMode == Title && title.HoldsKeys())) Close();
 }

@@ -56,6 +56,9 @@ class TForm1 {
   // The game folder and the player's files (settings and records, script error log, replays).
   [[nodiscard]] const GameFolders& Folders() const { return folders_; }
 
+  // Alt+Enter and F11: full screen in the desktop's mode and back, at any time.
+  void ToggleFullScreen();
+
   // Asks the message loop to end; the window then closes and shuts down.
   void Close() { closeRequested_ = true; }
   [[nodiscard]] bool CloseRequested() const;

@@ -80,7 +80,8 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Flow = *this,
                              .Music = Music.get(),
                              .ScriptRoot = options.ScriptRoot,
-                             .Replays = &Replays}),
+                             .Replays = &Replays,
+                             .OptionsHost = this}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
   // The ship joins the context and the enemy lists once the player control, made with the
   // context, exists.

@@ -26,6 +26,7 @@
 #include "player/PlayerControl.h"
 #include "screens/GameFlow.h"
 #include "screens/Opening.h"
+#include "screens/OptionsScreen.h"
 #include "screens/State.h"
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
@@ -33,7 +34,7 @@
 #include "shell/ObjectFactory.h"
 #include "shell/ReplayDesk.h"
 
-class GameRoot final : public TGameFlow {
+class GameRoot final : public TGameFlow, public TOptionsHost {
  public:
   // What exists when the start-up routine runs: the tables are still empty, the settings unread.
   struct Tables {
@@ -104,6 +105,12 @@ class GameRoot final : public TGameFlow {
   // Drops what the frame queued without drawing it: a frame run but never shown.
   void DiscardFrame();
 
+  // ---- The player's options (the options screen): put in effect at once and saved at once.
+  void ChangeOptions(const TPlayerOptions& options) override;
+  [[nodiscard]] bool FullScreen() const override;
+  void ChangeFullScreen(bool fullScreen) override;
+  [[nodiscard]] int64_t RunningMilliseconds() const override;
+
   // The title's quit item asked the window to close.
   [[nodiscard]] bool CloseRequested() const { return closeRequested_; }
 
@@ -156,3 +163,8 @@ class GameRoot final : public TGameFlow {
 
   bool closeRequested_ = false;
 };
+
+// The player's keys and pad buttons (section Keys) over the start-up assignment.
+void AssignPlayerKeys(TInputKit& input, const TPlayerOptions& options);
+// The player's music and effect volumes over the levels the game sets.
+void SetPlayerVolumes(TSoundKit& sound, const TPlayerOptions& options);

@@ -22,7 +22,9 @@ TForm1::TForm1(const Options& options, GameFolders folders)
     : options_(options), folders_(std::move(folders)) {
   Clock = [] { return platform::ClockSeconds(); };
   ProcessMessages = [this] {
-    if (platform::PumpEvents().quitRequested) Close();
+    const platform::EventResult events = platform::PumpEvents();
+    if (events.toggleFullScreen) ToggleFullScreen();
+    if (events.quitRequested) Close();
   };
 }
 
@@ -32,6 +34,10 @@ TForm1::~TForm1() {
   // first, as it holds the kit's channel 0.
   root_.reset();
   sound_.reset();
+}
+
+void TForm1::ToggleFullScreen() {
+  if (device_) device_->ToggleFullScreen();
 }
 
 bool TForm1::CloseRequested() const {
@@ -102,12 +108,14 @@ void TForm1::Timer1Timer() {
   root_->SeekProgress = [this](int32_t frames) { PresentSeekProgress(*this, frames); };
 
   AssignGameKeys(*input_);
+  AssignPlayerKeys(*input_, root_->Settings.Options);
   App.ShotButton = 0;
   App.BombButton = 1;
   App.SlowButton = 5;
   App.PauseButton = 4;
   App.QuitButton = 16;
   BindFixedChannels(*sound_, root_->Sounds);
+  SetPlayerVolumes(*sound_, root_->Settings.Options);
   if (root_->Music) root_->Music->PlayMusic(3);
 
   App.AppMode = Opening;
@@ -127,7 +135,8 @@ void TForm1::loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music)
   tables.Settings = ReadSettings(settingsFile);
   music.WhetherMusic = tables.Settings.WhetherMusic;
   music.MusicVolume = tables.Settings.MusicVolume;
-  // 3. Display mode.
+  // 3. Display mode, at the player's window scale.
+  device_->SetScaling(tables.Settings.Options.WindowScale, tables.Settings.Options.SmoothScaling);
   if (tables.Settings.FullScreen) {
     device_->SetBorderless(true);
     device_->SetFullScreenMode(640, 480);

@@ -34,7 +34,9 @@ int main(int, char**) {
     form.Timer1Timer();
 
     while (!form.CloseRequested()) {
-      if (platform::PumpEvents().quitRequested) break;
+      const platform::EventResult events = platform::PumpEvents();
+      if (events.toggleFullScreen) form.ToggleFullScreen();
+      if (events.quitRequested) break;
       form.ApplicationEvents1Idle();
       // Sleep until about a millisecond before the next frame is due, then spin, yielding.
       const double wait = form.SecondsUntilDue();

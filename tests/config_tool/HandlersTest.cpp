@@ -189,6 +189,26 @@ TEST(ConfingClearRecords, ZeroesEveryDifficultysRankingsAndNothingElse) {
   EXPECT_EQ(d.folder.DataEntries(), 1);
 }
 
+// The game's own options (sections Options and Keys) are nothing to the dialog: OK and clearing
+// the records leave them as they were, byte for byte.
+TEST(ConfingOk, LeavesThePlayersOptionsAndKeysUntouched) {
+  const std::string options =
+      "[Options]\nWindowScale=3\nSmoothScaling=1\nBgmVolume=40\nSeVolume=70\nShowFps=0\n"
+      "[Keys]\nShot=C\nBomb=V\nSlow=Left Shift\nPause=Q\nQuit=F2\nPadShot=x\nPadBomb=y\n"
+      "PadSlow=leftshoulder\nPadPause=back\n";
+  Dialog d;
+  d.folder.WriteSettings(GameFile(true, false, SomeScores) + options);
+  d.form.FormCreate();
+  d.form.Button3Click();
+  d.form.CheckBox2 = false;
+  d.form.CheckBox1 = true;
+  d.form.Button1Click();
+  EXPECT_EQ(d.folder.ReadSettings(), GameFile(false, true, NoScores) + options);
+  const TPlayerOptions read = ReadSettings(d.folder.SettingsFile().string()).Options;
+  EXPECT_EQ(read.WindowScale, 3);
+  EXPECT_EQ(read.Keys[0], "C");
+}
+
 TEST(ConfingClearRecords, AddsMissingRankingKeysInTheGamesOrder) {
   Dialog d;
   d.folder.WriteSettings("[Score]\nScore2_1_1=500\nAllCrear=1\n\n[Sound]\nWhetherMusic=1\n");

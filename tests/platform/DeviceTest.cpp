@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/GraphicsTestSupport.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/TextEncoding.h"
 
 using namespace gfxtest;
@@ -33,23 +33,48 @@ TEST(DeviceTest, WindowAndFullScreenModesSwitchAtRunTime) {
   EXPECT_EQ(Device().TestCooperativeLevel(), CooperativeLevel::Ok);
 }
 
-TEST(DeviceTest, FullScreenPictureIsFittedWithBars) {
+// Where the picture goes in a window or on a display: filtered, as large as fits; sharp, the
+// largest whole multiple that fits (nothing when not even 1× fits: the filtered fit is used then).
+// Both centred, with black bars.
+TEST(DeviceTest, ThePictureIsPlacedWithBars) {
   struct Case {
+    bool whole;
     int drawableWidth, drawableHeight;
     GlRenderer::Rect want;
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},   {1920, 1080, {240, 0, 1440, 1080}}, {1280, 1024, {0, 32, 1280, 960}},
-      {1024, 768, {0, 0, 1024, 768}}, {2560, 1600, {213, 0, 2133, 1600}}, {0, 480, {0, 0, 0, 0}},
+      {false, 640, 480, {0, 0, 640, 480}},
+      {false, 1920, 1080, {240, 0, 1440, 1080}},
+      {false, 1280, 1024, {0, 32, 1280, 960}},
+      {false, 1024, 768, {0, 0, 1024, 768}},
+      {false, 2560, 1600, {213, 0, 2133, 1600}},
+      {false, 0, 480, {0, 0, 0, 0}},
+      {true, 640, 480, {0, 0, 640, 480}},
+      {true, 1920, 1080, {320, 60, 1280, 960}},
+      {true, 1600, 1200, {160, 120, 1280, 960}},
+      {true, 1300, 1000, {10, 20, 1280, 960}},
+      {true, 639, 480, {0, 0, 0, 0}},
+      {true, 3840, 2160, {640, 120, 2560, 1920}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.drawableWidth << " x " << c.drawableHeight);
-    const GlRenderer::Rect r = GlRenderer::FitRect(c.drawableWidth, c.drawableHeight);
+    SCOPED_TRACE(testing::Message() << (c.whole ? "whole " : "fit ") << c.drawableWidth << " x "
+                                    << c.drawableHeight);
+    const GlRenderer::Rect r = c.whole ? GlRenderer::WholeMultipleRect(c.drawableWidth, c.drawableHeight)
+                                       : GlRenderer::FitRect(c.drawableWidth, c.drawableHeight);
     EXPECT_EQ(r.x, c.want.x);
     EXPECT_EQ(r.y, c.want.y);
     EXPECT_EQ(r.width, c.want.width);
     EXPECT_EQ(r.height, c.want.height);
   }
+}
+
+// The window at start: the largest whole multiple inside the usable desktop, 1× at least.
+TEST(DeviceTest, TheWindowScaleFitsTheDesktop) {
+  const std::tuple<int, int, int> cases[] = {
+      {1600, 1200, 2}, {1920, 1080, 2}, {1920, 1050, 2}, {3840, 2160, 4}, {2560, 1440, 3},
+      {1280, 960, 2},  {1279, 960, 1},  {800, 600, 1},   {320, 200, 1},   {20000, 20000, 8}};
+  for (const auto& [width, height, scale] : cases)
+    EXPECT_EQ(FittingWindowScale(width, height), scale) << width << " x " << height;
 }
 
 TEST(DeviceTest, AReportedResetNeedsResetDeviceAndPicturesComeBack) {

@@ -69,6 +69,31 @@ TEST(SoundMixer, ChannelVolumeScalesTheSamples) {
   }
 }
 
+// The player's level scales the amplitude on top of the channel's volume, whichever is set
+// first, and survives binding another wave.
+TEST(SoundMixer, PlayerLevelGoesOnTopOfTheVolume) {
+  struct Case {
+    int volume, level;
+    int16_t expected;  // output of a constant 10000 wave
+  };
+  const Case cases[] = {{0, 100, 10000}, {0, 50, 5000}, {-600, 50, 2506}, {0, 0, 0},
+                        {0, 150, 10000}, {0, -5, 0},    {-2000, 10, 100}};
+  for (const Case& c : cases) {
+    TSoundKit kit;
+    auto first = Constant(1, 100);
+    auto wave = Constant(10000, 100);
+    kit.Channels[0].SetWave(first.get());
+    kit.Channels[0].SetPlayerLevel(c.level);
+    kit.Channels[0].SetWave(wave.get());
+    kit.Channels[0].SetVolume(c.volume);
+    EXPECT_EQ(kit.Channels[0].Volume(), c.volume);
+    EXPECT_EQ(kit.Channels[0].PlayerLevel(), std::clamp(c.level, 0, 100));
+    kit.Channels[0].Play();
+    const auto out = PullFrames(kit, 10);
+    EXPECT_NEAR(out[0], c.expected, 1) << c.volume << " " << c.level;
+  }
+}
+
 TEST(SoundMixer, BindingCopiesTheWave) {
   TSoundKit kit;
   auto wave = Constant(1000, 100);

@@ -82,7 +82,7 @@ class ScreenTest : public ::testing::Test {
     sound.Pull(out.data(), 64);
     input.Inject(held);
     input.Poll();
-    title.Update();
+    shown->Update();
   }
   void Frames(int n, const InputState& held = {}) {
     for (int i = 0; i < n; ++i) Frame(held);
@@ -150,16 +150,22 @@ class ScreenTest : public ::testing::Test {
   FlowCalls flow;
   std::vector<std::string> music;
   worldtest::MusicLog musicLog{music};
-  TTitle title{TitleParts{.Device = device,
-                          .App = app,
-                          .Settings = settings,
-                          .Textures = textures,
-                          .Background = background,
-                          .Input = input,
-                          .Sound = sound,
-                          .Flow = flow,
-                          .Music = &musicLog,
-                          .ScriptRoot = scriptRoot}};
+  // The title's parts; with a host, the sub-menu's third item opens the options screen.
+  TitleParts Parts(TOptionsHost* optionsHost = nullptr) {
+    return TitleParts{.Device = device,
+                      .App = app,
+                      .Settings = settings,
+                      .Textures = textures,
+                      .Background = background,
+                      .Input = input,
+                      .Sound = sound,
+                      .Flow = flow,
+                      .Music = &musicLog,
+                      .ScriptRoot = scriptRoot,
+                      .OptionsHost = optionsHost};
+  }
+  TTitle title{Parts()};
+  TTitle* shown = &title;  // the title Frame updates
   int& closes = flow.Closes;
   int& respawns = flow.Respawns;
   std::vector<int32_t>& started = flow.Started;

@@ -491,5 +491,37 @@ TEST_F(ScreenTest, ShowMainMenuKeepsTheCursor) {
   EXPECT_EQ(title.Cooldown, 30);
 }
 
+// Back from play, a key still held does nothing until every menu key has been let go once;
+// the cooldown given by the game over still counts as before.
+TEST_F(ScreenTest, AKeyHeldFromPlayWaitsForItsRelease) {
+  struct Case {
+    const char* what;
+    InputState held;
+  };
+  const Case cases[] = {
+      {"OK", Ok()}, {"cancel", Cancel()}, {"down", Keys({Key::Down})}, {"OK by its key", Keys({Key::Z})}};
+  for (const Case& c : cases) {
+    OnScreen(T::MainMenu, 0);
+    title.ShowMainMenu(0);
+    Frames(60, c.held);
+    EXPECT_EQ(title.Screen, T::MainMenu) << c.what;
+    EXPECT_EQ(title.Cursor, 0) << c.what;
+    EXPECT_TRUE(title.WaitingForRelease()) << c.what;
+    Frame();
+    EXPECT_FALSE(title.WaitingForRelease()) << c.what;
+    Frame(Ok());
+    EXPECT_EQ(title.Screen, T::MainGameConfirm) << c.what << ": pressed again, it acts";
+  }
+  // With nothing held the guard goes in the first frame; the game over's cooldown still runs.
+  OnScreen(T::MainMenu, 0);
+  title.ShowMainMenu(30);
+  Frames(28);
+  EXPECT_FALSE(title.WaitingForRelease());
+  Frame(Ok());
+  EXPECT_EQ(title.Screen, T::MainMenu) << "the cooldown of 30 still runs";
+  Frame(Ok());
+  EXPECT_EQ(title.Screen, T::MainGameConfirm);
+}
+
 }  // namespace
 }  // namespace titletest

@@ -9,6 +9,9 @@
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
 #include "core/Random.h"
+#include "core/Settings.h"
+#include "platform/Input.h"
+#include "platform/Sound.h"
 
 namespace {
 
@@ -127,6 +130,42 @@ TEST_F(GameRootTest, LeavingForTheTitleEndsTheSession) {
   EXPECT_TRUE(enemies.Enemies.empty());
   EXPECT_TRUE(enemies.Bullets.empty());
   EXPECT_EQ(runner.Procedures.Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The options screen's changes take effect at once (volumes on top of the channels' levels, the
+// keys) and reach the settings file at once, beside what the shutdown writes.
+TEST_F(GameRootTest, OptionsTakeEffectAndAreSavedAtOnce) {
+  const std::filesystem::path file = folder.Path() / "data" / "information.ini";
+  std::ofstream(file) << "[Screen]\nFullScreen=0\n[Score]\nScore1_1_1=900\n";
+  TPlayerOptions options;
+  options.BgmVolume = 40;
+  options.SeVolume = 70;
+  options.Keys[0] = "C";
+  root.ChangeOptions(options);
+  EXPECT_EQ(root.Settings.Options, options);
+  EXPECT_EQ(kit.Channels[0].PlayerLevel(), 40);
+  for (int channel = 1; channel < SoundChannelCount; ++channel)
+    EXPECT_EQ(kit.Channels[size_t(channel)].PlayerLevel(), 70) << channel;
+  for (const auto& [key, shot] : {std::pair{Key::C, true}, std::pair{Key::Z, false}}) {
+    InputState held;
+    held.Press(key);
+    input.Inject(held);
+    input.Poll();
+    EXPECT_EQ(input.ButtonDown(0), shot) << int(key);
+  }
+  const TSettings saved = ReadSettings(file.string());
+  EXPECT_EQ(saved.Options, options);
+  EXPECT_EQ(saved.Rankings[0], 900);
+  EXPECT_FALSE(saved.FullScreen);
+
+  root.ChangeFullScreen(true);
+  EXPECT_TRUE(root.FullScreen());
+  EXPECT_TRUE(ReadSettings(file.string()).FullScreen) << "the next start follows the choice";
+  EXPECT_TRUE(runner.FullScreen) << "and the shutdown writes it back as chosen";
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ TEST(InputKit, GameKeyMap) {
     Key key;
     int button;
   };
-  const Case cases[] = {{Key::Z, 0},      {Key::X, 1},      {Key::C, 2},      {Key::Escape, 3},
-                        {Key::P, 3},      {Key::F1, 4},     {Key::D, 5},      {Key::Digit1, 6},
-                        {Key::Digit9, 14}, {Key::Digit0, 15}};
+  const Case cases[] = {{Key::Z, 0},  {Key::X, 1}, {Key::C, 2},      {Key::Escape, 3},  {Key::P, 3},
+                        {Key::F1, 4}, {Key::D, 5}, {Key::Digit1, 6}, {Key::Digit9, 14}, {Key::Digit0, 15}};
   for (const Case& c : cases) {
     kit.Inject(keys({c.key}));
     kit.Poll();
-    for (int b = 0; b < 16; ++b) EXPECT_EQ(kit.ButtonDown(b), b == c.button) << "key " << int(c.key) << " button " << b;
+    for (int b = 0; b < 16; ++b)
+      EXPECT_EQ(kit.ButtonDown(b), b == c.button) << "key " << int(c.key) << " button " << b;
   }
 }
 
@@ -110,6 +110,64 @@ TEST(InputKit, KeyNames) {
   EXPECT_EQ(KeyFromName("0"), Key::Digit0);
   EXPECT_EQ(KeyFromName("f13"), Key::None);
   EXPECT_EQ(KeyFromName("nothing"), Key::None);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings file's key names are SDL's, read without regard to case, and every key the kit
+// knows comes back under its own name.
+TEST(InputKit, SdlKeyNamesRoundTrip) {
+  const std::pair<const char*, Key> cases[] = {{"Z", Key::Z},
+                                               {"c", Key::C},
+                                               {"Escape", Key::Escape},
+                                               {"Left Shift", Key::Shift},
+                                               {"left ctrl", Key::Ctrl},
+                                               {"Keypad 5", Key::Keypad5},
+                                               {"F11", Key::F11},
+                                               {"0", Key::Digit0},
+                                               {"Return", Key::Return},
+                                               {"Nothing", Key::None},
+                                               {"", Key::None}};
+  for (const auto& [name, key] : cases) EXPECT_EQ(KeyFromSdlName(name), key) << name;
+  for (size_t k = 1; k < size_t(Key::Count); ++k) {
+    const std::string name = SdlKeyName(Key(k));
+    ASSERT_FALSE(name.empty()) << k;
+    EXPECT_EQ(KeyFromSdlName(name), Key(k)) << name;
+  }
+}
+
+// The player's keys replace the first key of their action; shot on C leaves Z firing nothing.
+TEST(InputKit, PlayerKeysReplaceTheActionsKeys) {
+  TInputKit kit;
+  AssignGameKeys(kit);
+  TPlayerOptions options;
+  options.Keys = {"C", "V", "Left Shift", "Q", "F2"};
+  AssignPlayerKeys(kit, options);
+  const std::tuple<Key, int, bool> cases[] = {
+      {Key::C, 0, true}, {Key::Z, 0, false},      {Key::V, 1, true},  {Key::X, 1, false}, {Key::Q, 3, true},
+      {Key::P, 3, true}, {Key::Escape, 3, false}, {Key::F2, 4, true}, {Key::F1, 4, false}};
+  for (const auto& [key, button, down] : cases) {
+    kit.Inject(keys({key}));
+    kit.Poll();
+    EXPECT_EQ(kit.ButtonDown(button), down) << int(key) << " " << button;
+  }
+}
+
+// A pad button moved to an action drives its button instead of the ones that did.
+TEST(InputKit, PadButtonsAreAssignedByName) {
+  TInputKit kit;
+  EXPECT_EQ(kit.AssignedPadButton(0), "a");
+  EXPECT_TRUE(kit.AssignPadButton(5, "leftshoulder"));
+  EXPECT_EQ(kit.AssignedPadButton(5), "leftshoulder");
+  EXPECT_TRUE(kit.AssignPadButton(0, "X"));
+  EXPECT_EQ(kit.AssignedPadButton(0), "x");
+  EXPECT_EQ(kit.AssignedPadButton(2), "") << "x drove button 2 before";
+  EXPECT_FALSE(kit.AssignPadButton(0, "dpup")) << "the D-pad steers";
+  EXPECT_FALSE(kit.AssignPadButton(0, "nothing"));
+  EXPECT_EQ(PadButtonFromName("rightshoulder"), 10);
+  EXPECT_EQ(PadButtonName(6), "start");
 }
 
 }  // namespace

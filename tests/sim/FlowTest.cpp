@@ -110,8 +110,9 @@ TEST_F(Flow, OpeningTitleFourStagesAndOut) {
   }
   EXPECT_EQ(at(from)["app_mode"], 3) << "after stage 4 the title";
   EXPECT_EQ(from, 1409);
-  // The held shot acts on the title in the same frame (the stage clear gives it no cooldown).
-  EXPECT_EQ(at(from)["title"]["screen"], 4);
+  // The stage clear gives the title no cooldown, but the shot still held from the tally does not
+  // act on it: the title waits for it to be let go.
+  EXPECT_EQ(at(from)["title"]["screen"], 0);
   EXPECT_EQ(at(1445)["title"]["screen"], 0);
   EXPECT_EQ(at(1445)["title"]["cursor"], 3) << "the back key goes to the quit item";
   EXPECT_EQ(at(1445)["input_cooldown"], 30);

@@ -175,4 +175,52 @@ TEST_F(PlayRun, ASidewaysStageIsLostAndTheGameOverConfirmed) {
   EXPECT_EQ(frames[1179]["app_mode"], 3) << "the game over is confirmed in a sideways stage";
 }
 
+// A player holding shot through the whole game, as players of the genre do: the game over is
+// confirmed by the held key, and the title then waits on its main menu for the key to be let go
+// instead of starting a new game.
+TEST_F(PlayRun, AShotHeldThroughTheGameOverStartsNoNewGame) {
+  Install("SidewaysLost.txt", 4);
+  const Frames frames = Run(4, "1-1500 shot\n", 1500);
+  ASSERT_EQ(frames.size(), 1500u);
+  const int title = FirstFrame(frames, [](const auto& f) { return f["app_mode"] == 3; });
+  ASSERT_GT(title, 0) << "the game over is confirmed";
+  ASSERT_LE(title, 1500 - 120);
+  for (int frame = title; frame <= 1500; ++frame) {
+    const auto& f = frames[size_t(frame - 1)];
+    ASSERT_EQ(f["app_mode"], 3) << frame;
+    ASSERT_EQ(f["title"]["screen"], 0) << frame;
+  }
+}
+
+// The back key held after it left a paused stage neither moves the title's cursor to the quit
+// item nor, a moment later, closes the game.
+TEST_F(PlayRun, ABackKeyHeldFromPlayLeavesTheTitleAlone) {
+  Install("Stage1.txt", 1);
+  const Frames frames = Run(1, "10 pause\n50-400 pause\n", 400);
+  ASSERT_EQ(frames.size(), 400u) << "the game is still running";
+  const int title = FirstFrame(frames, [](const auto& f) { return f["app_mode"] == 3; });
+  ASSERT_GT(title, 0) << "the paused stage was left";
+  for (int frame = title; frame <= 400; ++frame) {
+    EXPECT_EQ(frames[size_t(frame - 1)]["title"]["screen"], 0) << frame;
+    EXPECT_EQ(frames[size_t(frame - 1)]["title"]["cursor"], 0) << frame;
+  }
+}
+
+// Shot moved to C in the settings file: C fires the volley, Z no longer does, pad button 0 still
+// does.
+TEST_F(PlayRun, ShotRebound) {
+  Install("Stage1.txt", 1);
+  std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n[Keys]\nShot=C\n";
+  const Frames frames = Run(1, "2-20 z\n40-60 c\n80-100 button0\n", 110);
+  ASSERT_EQ(frames.size(), 110u);
+  auto fired = [&](int from, int to) {
+    for (int frame = from; frame <= to; ++frame)
+      if (frames[size_t(frame - 1)]["player"]["shot_cooldown"] > 0) return true;
+    return false;
+  };
+  EXPECT_FALSE(fired(2, 35)) << "Z is no longer shot";
+  EXPECT_TRUE(fired(40, 60)) << "C is";
+  EXPECT_TRUE(fired(80, 100)) << "the pad's shot button stays";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "SimSupport.h"
+#include "platform/SoundAnalysis.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +65,39 @@ TEST_F(SettingsAndMusic, NoMusicWhenSwitchedOff) {
   const fs::path wav = game_ / "off.wav";
   ASSERT_EQ(runSim("--frames 180 --audio-out " + wav.string()), 0);
   EXPECT_EQ(loudSamples(samples(wav), 0.0, 3.0), 0);
+}
+
+// The player's volumes go on top of the game's levels: half of the amplitude is 6 dB down, for
+// the title music on channel 0 and for the menu's effects on theirs.
+TEST_F(SettingsAndMusic, PlayerVolumesLowerMusicAndEffectsBySixDecibels) {
+  struct Case {
+    const char* what;
+    const char* sound;  // section Sound
+    const char* key;    // the volume under test
+    const char* input;
+    double from, to;  // seconds measured
+  };
+  const Case cases[] = {
+      {"music", "WhetherMusic=1\nMusicVolume=100\n", "BgmVolume", "", 1.2, 2.9},
+      {"effects", "WhetherMusic=0\n", "SeVolume", "20 down\n50 up\n80 down\n110 up\n", 0.0, 2.9},
+  };
+  for (const Case& c : cases) {
+    double level[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      const int volume = i == 0 ? 100 : 50;
+      std::ofstream(game_ / "data" / "information.ini") << "[Sound]\n"
+                                                        << c.sound << "[Options]\n"
+                                                        << c.key << "=" << volume << "\n";
+      std::ofstream(game_ / "input.txt") << c.input;
+      const fs::path wav = game_ / "volume.wav";
+      ASSERT_EQ(runSim("--start title --frames 180 --input " + (game_ / "input.txt").string() +
+                       " --audio-out " + wav.string()),
+                0);
+      level[i] = soundtest::LevelOf(samples(wav), 0, size_t(c.from * 44100), size_t(c.to * 44100));
+    }
+    ASSERT_GT(level[0], 100) << c.what << " is heard at all";
+    EXPECT_NEAR(20 * std::log10(level[1] / level[0]), -6.0, 1.0) << c.what;
+  }
 }
 
 TEST_F(SettingsAndMusic, SettingsFileRoundTripsKeepingForeignLines) {

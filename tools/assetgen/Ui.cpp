@@ -75,6 +75,27 @@ void DifficultyItems(PictureSet& out) {
   out.push_back(TextPicture(Folder, "28", "難易度", MenuStyle(18), Additive(), 0, 30, 4));
 }
 
+// 81–99: the options screen and its pages, in the menu's moonlight like the title's items: the
+// sub-menu's item, the page captions, the options' labels and the actions of the key settings.
+void OptionItems(PictureSet& out) {
+  const struct {
+    int number;
+    const char* text;
+  } items[] = {{81, "オプション"},     {82, "BGM音量"},        {83, "効果音量"}, {84, "画面の倍率"},
+               {85, "フルスクリーン"}, {86, "なめらかに拡大"}, {87, "FPS表示"},  {88, "キー設定"},
+               {89, "記録"},           {90, "初期設定に戻す"}, {91, "もどる"},   {95, "ショット"},
+               {96, "ボム"},           {97, "低速移動"},       {98, "ポーズ"},   {99, "終了"}};
+  for (const auto& item : items)
+    out.push_back(
+        TextPicture(Folder, std::to_string(item.number), item.text, MenuStyle(20), Additive(), 0, 30, 4));
+  const struct {
+    int number;
+    const char* text;
+  } captions[] = {{92, "オプション"}, {93, "キー設定"}, {94, "記録"}};
+  for (const auto& c : captions)
+    out.push_back(TextPicture(Folder, std::to_string(c.number), c.text, MenuStyle(30), Additive(), 0, 44, 6));
+}
+
 void HudLabels(PictureSet& out) {
   const struct {
     int number;
@@ -256,6 +277,7 @@ void AddUi(PictureSet& out) {
   Digits(out);
   MenuItems(out);
   DifficultyItems(out);
+  OptionItems(out);
   HudLabels(out);
   SpellTexts(out);
   Overlay(out, 16, "一時停止", "ショットで再開　／　Esc でタイトルへ", false);

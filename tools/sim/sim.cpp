@@ -208,7 +208,10 @@ int main(int argc, char** argv) {
                  "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
                  "chosen on the title (scripts read it as RANK)")
       ->check(CLI::Range(0, RankCount - 1));
-  app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
+  app.add_option(
+      "--input", inputFile,
+      "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'; names: up down left right shot (Z) bomb (X) "
+      "slow pause quit ctrl shift tab f3 f4 f5, any key by name (c, return, kp7), buttonN");
   app.add_option("--screenshot", screenshots,
                  "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
   app.add_option(
