@@ -73,6 +73,7 @@ class ReplayScreensTest : public ScreenTest {
                           .Sound = sound,
                           .Flow = flow,
                           .Music = &musicLog,
+                          .ScriptRoot = scriptRoot,
                           .Replays = &shelf}};
 };
 
