@@ -97,7 +97,7 @@ bool LoadStageScript(int stageNumber, TStatementList& statementStore, TProcedure
   const std::string label = Label(*file, root);
   if (labelOut) *labelOut = label;
   TStatementList statements = SplitScriptText(ReadFileBytes(*file, label), label);
-  for (const std::string& statement : statements) statementStore.push_back(statement);
+  for (std::size_t i = 0; i < statements.size(); ++i) statementStore.push_back(statements[i], statements.PlaceAt(i));
   PrepareStageStatements(statementStore, procedures, DiskUnitReader(root), label);
   return true;
 }

@@ -158,7 +158,8 @@ void TScriptRun::CheckStageProcedure(const TSecondStringList2& procedure) const 
   const TStatementList& statements = *procedure.Statements;
   const bool opening = procedure.Name == "OPENING";
   auto report = [&](std::size_t i, const std::string& reason) {
-    ReportScriptError({procedure.SourceFile, procedure.Name, static_cast<int>(i), statements[i], reason});
+    ReportScriptError(
+        {procedure.SourceFile, procedure.Name, static_cast<int>(i), statements[i], reason, statements.PlaceAt(i)});
   };
   auto claimed = [&](std::string_view statement) {
     for (const auto& row : Commands())
