@@ -142,11 +142,9 @@ class TScriptRun : public ScriptHost {
   int StageAdjustment(const ScriptLine& line);
   int SetMainCount(const ScriptLine& line);
 
-  // Reports, once at load, what the stage cannot run: an empty file, no MAIN, and statements of
-  // OPENING and MAIN that the stage's dialect ignores (VAR, WHILE, assignments, calls of
-  // procedures that do not exist).
+  // Reports, once at load, what the stage cannot run: an empty file, no MAIN, and the checker's
+  // errors (statements a procedure's dialect does not know, procedures that do not exist, ...).
   void CheckStage(const std::string& label) const;
-  void CheckStageProcedure(const TSecondStringList2& procedure) const;
 
   int create(const ScriptLine& line, void (TStageField::*make)(TSecondStringList2&));
   int enterDialogue(const ScriptLine& line, uint8_t mode);
