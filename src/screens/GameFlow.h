@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/GameValues.h"
 #include "script/StageLinks.h"
@@ -18,6 +19,9 @@ struct SessionStart {
   std::optional<float> Power{};    // of the new ship; none: its usual 1.0
   // RankEasy … RankLunatic: what the stages read as RANK and whose rankings the score enters.
   int32_t Difficulty = RankNormal;
+  // A stage file from anywhere (a modder's --stage): played instead of the game type's stage,
+  // unranked, back to the title at its end. Empty: the game's own stages.
+  std::string StageFile;
 };
 
 class TGameFlow : public TStageExit {

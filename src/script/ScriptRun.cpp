@@ -121,18 +121,33 @@ void TScriptRun::SaveRecords() {
 }
 
 void TScriptRun::LoadStage(int stageNumber) {
-  if (!FindStageScript(stageNumber, Parts.Root)) {
+  LoadErrors.clear();
+  std::error_code error;
+  if (StageFile.empty() ? !FindStageScript(stageNumber, Parts.Root)
+                        : !std::filesystem::is_regular_file(StageFile, error)) {
     // Without its file the stage has nothing to run: no enemies, no banner, no end. Named once.
-    const std::string file = "data/Script/Stage" + std::to_string(stageNumber) + ".txt";
-    ReportScriptError({file, {}, -1, {}, "the stage script is missing"});
+    const std::string file = StageFile.empty() ? "data/Script/Stage" + std::to_string(stageNumber) + ".txt"
+                                               : StageFile.generic_string();
+    LoadErrors.emplace_back(file, "", -1, "", "the stage script is missing");
+    ReportScriptError(LoadErrors.back());
     return;
   }
   Parts.Objects.KillAllEnemies();
   StatementStore.clear();
   Procedures.Clear();
   std::string label;
-  (void)LoadStageScript(stageNumber, StatementStore, Procedures, Parts.Root, &label);
+  // What the load reports goes on to the log as always, and its errors are kept.
+  const ScriptErrorSink log = SetScriptErrorSink({});
+  SetScriptErrorSink([&](const ScriptErrorReport& report) {
+    if (report.Level == Severity::Error) LoadErrors.push_back(report);
+    if (log) log(report);
+  });
+  if (StageFile.empty())
+    (void)LoadStageScript(stageNumber, StatementStore, Procedures, Parts.Root, &label);
+  else
+    (void)LoadStageFile(StageFile, StatementStore, Procedures, Parts.Root, &label);
   CheckStage(label);
+  SetScriptErrorSink(log);
   if (const TSecondStringList2* opening = Procedures.Find("OPENING")) {
     walker_.CurrentLocals = nullptr;
     OpeningHost host(*this);

@@ -10,10 +10,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/GameValues.h"
 #include "script/Dialogue.h"
 #include "script/Roading.h"
+#include "script/ScriptErrors.h"
 #include "script/StageLinks.h"
 
 class PlaySession;
@@ -62,8 +64,9 @@ class TScriptRun : public ScriptHost {
   TScriptRun(const TScriptRun&) = delete;
   TScriptRun& operator=(const TScriptRun&) = delete;
 
-  // Prepares Stage<n>.txt and its units, runs OPENING, then TIME := 0, ModeGame, Loaded. A
-  // missing stage file changes nothing.
+  // Prepares Stage<n>.txt (or StageFile, when set) and its units, runs OPENING, then TIME := 0,
+  // ModeGame, Loaded. A missing stage file changes nothing. The errors the load reports are kept
+  // in LoadErrors.
   void LoadStage(int stageNumber);
   // One frame: nothing unless loaded; by Mode: pause nothing, the dialogue walkers, or TIME + 1
   // and a walk of Main.
@@ -95,6 +98,11 @@ class TScriptRun : public ScriptHost {
   [[nodiscard]] bool CallLocalValue(std::string_view name, float& value) const {
     return walker_.LocalValue(name, value);
   }
+
+  // A stage file from anywhere, loaded in place of the numbered stages; empty: those.
+  std::filesystem::path StageFile;
+  // The errors the last LoadStage reported (the preparation's and the checker's).
+  std::vector<ScriptErrorReport> LoadErrors;
 
   int32_t MainCount = 0;  // TIME
   // RANK, the difficulty of the game being played (RankEasy … RankLunatic); the shell sets it

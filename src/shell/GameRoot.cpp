@@ -91,6 +91,10 @@ GameRoot::~GameRoot() = default;
 void GameRoot::StartSession(const SessionStart& start) {
   // A session still running leaves nothing behind: no enemy of it explodes into the new one.
   ScriptRun.Unload();
+  ScriptRun.StageFile = start.StageFile;
+  stageFileSession_.reset();
+  if (!start.StageFile.empty()) stageFileSession_ = start;
+  ReloadPanel.Clear();
   if (start.Seed) SeedGameRandom(*start.Seed);
   App.AppMode = Playing;
   if (start.NewShip) {
@@ -102,6 +106,20 @@ void GameRoot::StartSession(const SessionStart& start) {
   }
   Session.Difficulty = start.Difficulty;
   GameStart(start.GameType);
+  // A stage file with errors does not start: its errors show, and F6 tries it again.
+  if (stageFileSession_ && !ScriptRun.LoadErrors.empty()) {
+    ScriptRun.Unload();
+    ScriptRun.StopScripts();
+    ReloadPanel.Show(ScriptRun.LoadErrors);
+  }
+}
+
+void GameRoot::ReloadStage() {
+  if (!stageFileSession_ || App.AppMode != Playing) return;
+  // The same mistakes are worth saying again: the file was edited since.
+  ForgetReportedScriptErrors();
+  const SessionStart start = *stageFileSession_;
+  StartSession(start);
 }
 
 void GameRoot::GameStart(int32_t gameType) {
@@ -115,12 +133,19 @@ void GameRoot::GameStart(int32_t gameType) {
 
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
+  ReloadPanel.Clear();
   App.AppMode = Title;
   TitleScreen.ShowMainMenu(titleCooldown);
 }
 
 void GameRoot::StageClearConfirmed() {
   const int32_t type = Session.GameType;
+  if (stageFileSession_) {
+    // A modder's stage is played unranked, and alone.
+    LeaveForTitle(0);
+    App.InputCooldown = 30;
+    return;
+  }
   Session.RecordScore();
   ScriptRun.Unload();
   if (type < 4) {
@@ -135,7 +160,7 @@ void GameRoot::StageClearConfirmed() {
 }
 
 void GameRoot::GameOverConfirmed() {
-  Session.RecordScore();
+  if (!stageFileSession_) Session.RecordScore();
   LeaveForTitle(30);
 }
 
@@ -151,6 +176,7 @@ void GameRoot::RunPlayFrame() {
   } catch (const std::bad_alloc&) {
     // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
   }
+  if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }
 
 void GameRoot::UpdatePlay() {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backgrounds/Back.h"
@@ -30,6 +31,7 @@
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 #include "shell/ObjectFactory.h"
+#include "shell/ReloadPanel.h"
 
 class GameRoot final : public TGameFlow {
  public:
@@ -72,6 +74,12 @@ class GameRoot final : public TGameFlow {
   void GameStart(int32_t gameType);
   // Ends the session for the title: the stage is unloaded and the title shows its main menu.
   void LeaveForTitle(int titleCooldown) override;
+  // F6 while a stage file (--stage) is played: the file and its units are read again and the
+  // session starts over as it was started. A file with errors shows them (ReloadPanel) and waits
+  // for the next F6.
+  void ReloadStage();
+  // Whether the session plays a stage file given by path.
+  [[nodiscard]] bool PlaysStageFile() const { return stageFileSession_.has_value(); }
 
   // ---- The frame
   // One play frame (AppMode Playing): the adventure scene's short frame or the whole one, every
@@ -112,6 +120,8 @@ class GameRoot final : public TGameFlow {
   TState State;
   TTitle TitleScreen;
   TOpening OpeningScreen;
+  // The errors of a stage file that does not load, over the play field.
+  TReloadPanel ReloadPanel{Device, Textures};
 
  private:
   void StageClearConfirmed() override;
@@ -121,4 +131,5 @@ class GameRoot final : public TGameFlow {
   void UpdateAdventure();
 
   bool closeRequested_ = false;
+  std::optional<SessionStart> stageFileSession_;  // how the running stage file's session started
 };

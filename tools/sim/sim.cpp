@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "SimBot.h"
 #include "SimInput.h"
@@ -190,6 +191,15 @@ int main(int argc, char** argv) {
                  "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
                  "chosen on the title (scripts read it as RANK)")
       ->check(CLI::Range(0, RankCount - 1));
+  std::string stageFile;
+  app.add_option("--stage", stageFile,
+                 "a stage file (UTF-8 or Shift-JIS) from any folder, played as a new game plays a stage: its "
+                 "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it");
+  std::optional<int32_t> lives, bombs;
+  std::optional<float> power;
+  app.add_option("--lives", lives, "lives of the new ship of --start stage:N or --stage (default 3)");
+  app.add_option("--bombs", bombs, "bombs of that ship (default 3)");
+  app.add_option("--power", power, "shot power of that ship (default 1.0)");
   app.add_option("--input", inputFile, "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'");
   app.add_option("--screenshot", screenshots,
                  "FRAME:FILE.png, the picture of that frame; frame 0 is the loading picture (repeatable)");
@@ -257,6 +267,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The stage file is named from where the sim was started, not the game folder.
+  if (!stageFile.empty()) stageFile = std::filesystem::absolute(stageFile).string();
   const std::string audioPath =
       audioOut.empty() ? std::string() : std::filesystem::absolute(audioOut).string();
 
@@ -294,13 +306,19 @@ int main(int argc, char** argv) {
     }
     std::vector<int16_t> audio;
 
-    if (start == "title") {
+    SessionStart session;
+    session.Difficulty = difficulty;
+    if (lives) session.Lives = *lives;
+    session.Bombs = bombs;
+    session.Power = power;
+    if (!stageFile.empty()) {
+      session.StageFile = stageFile;
+      game.StartSession(session);
+    } else if (start == "title") {
       form.App.AppMode = Title;
     } else if (start.rfind("stage:", 0) == 0) {
       // A new game as the title starts one: a fresh ship with three lives, then the stage.
-      SessionStart session;
       session.GameType = std::atoi(start.c_str() + 6);
-      session.Difficulty = difficulty;
       game.StartSession(session);
     } else if (start != "opening") {
       std::fprintf(stderr, "--start wants opening, title or stage:N\n");
@@ -375,6 +393,7 @@ int main(int argc, char** argv) {
               {"adv_line_count", game.Overlays.AdvLineCount}}},
             {"reference_score", game.Session.ReferenceScore},
             {"game_type", game.Session.GameType},
+            {"reload_panel", game.ReloadPanel.Text()},
             {"difficulty", game.Session.Difficulty}};
         if (dumpObjects) line["objects"] = objectsJson(game.Enemies);
         dump << line.dump() << '\n';
