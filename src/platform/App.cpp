@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace platform {
@@ -26,7 +27,18 @@ bool InitVideo() {
   return true;
 }
 
-void Shutdown() { SDL_Quit(); }
+bool HasScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
+void Shutdown() {
+  SDL_Quit();
+}
 
 double ClockSeconds() {
   using clock = std::chrono::steady_clock;
@@ -34,13 +46,17 @@ double ClockSeconds() {
   return std::chrono::duration<double>(clock::now() - start).count();
 }
 
-void SleepMilliseconds(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMilliseconds(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 void SleepSeconds(double seconds) {
   if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-void Yield() { std::this_thread::yield(); }
+void Yield() {
+  std::this_thread::yield();
+}
 
 EventResult PumpEvents() {
   EventResult result;
@@ -62,7 +78,9 @@ EventResult PumpEvents() {
   return result;
 }
 
-bool WindowActive() { return headless || focused; }
+bool WindowActive() {
+  return headless || focused;
+}
 
 void ShowMessage(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
@@ -75,7 +93,11 @@ void FatalError(const std::string& text) {
   std::_Exit(1);
 }
 
-void SetHeadless(bool on) { headless = on; }
-bool Headless() { return headless; }
+void SetHeadless(bool on) {
+  headless = on;
+}
+bool Headless() {
+  return headless;
+}
 
 }  // namespace platform

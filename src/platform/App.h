@@ -9,6 +9,10 @@ namespace platform {
 
 // Starts SDL's video, joystick and game-controller subsystems (audio is opened by the sound kit).
 [[nodiscard]] bool InitVideo();
+// After InitVideo: whether a window would be seen. Without a display SDL falls back on its
+// off-screen driver, and a game started there would play on unseen; asking for that driver by
+// name (SDL_VIDEODRIVER) counts as seen.
+[[nodiscard]] bool HasScreen();
 void Shutdown();
 
 // Seconds from a monotonic clock with sub-microsecond resolution.

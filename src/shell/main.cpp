@@ -63,6 +63,12 @@ int main(int argc, char** argv) {
   (void)PreparePlayerFolder(folders);
   SetScriptErrorLogPath(folders.PlayerFile("script_errors.log").string());
   if (!platform::InitVideo()) return 1;
+  if (!platform::HasScreen()) {
+    std::fprintf(stderr,
+                 "orbweave: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+    platform::Shutdown();
+    return 1;
+  }
   int status = 0;
   {
     TForm1 form(TForm1::Options{}, folders);
