@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Random.h"
+#include "shell/StageSeek.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ void GameRoot::StartSession(const SessionStart& start) {
     ScriptRun.Unload();
     ScriptRun.StopScripts();
     ReloadPanel.Show(ScriptRun.LoadErrors);
+    return;
+  }
+  if (start.AtTime > 0) {
+    const int32_t at = start.AtTime;
+    (void)SeekStage(*this, [at](const GameRoot& game) { return game.ScriptRun.MainCount >= at; });
   }
 }
 

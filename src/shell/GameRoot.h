@@ -66,7 +66,8 @@ class GameRoot final : public TGameFlow {
 
   // ---- Play sessions
   // A new session: the stage of a session still running unloaded, the generator seeded if asked,
-  // AppMode Playing, the ship made as described, then GameStart of the game type.
+  // AppMode Playing, the ship made as described, then GameStart of the game type, and the seek to
+  // its AtTime if it has one.
   void StartSession(const SessionStart& start) override;
   // Starts a stage of the running session: the stage file of that type at the session's
   // Difficulty (what its scripts read as RANK), the background chosen by type, the overlays and
@@ -75,8 +76,8 @@ class GameRoot final : public TGameFlow {
   // Ends the session for the title: the stage is unloaded and the title shows its main menu.
   void LeaveForTitle(int titleCooldown) override;
   // F6 while a stage file (--stage) is played: the file and its units are read again and the
-  // session starts over as it was started. A file with errors shows them (ReloadPanel) and waits
-  // for the next F6.
+  // session starts over as it was started (at its TIME, --at, if it had one). A file with errors shows them
+  // (ReloadPanel) and waits for the next F6.
   void ReloadStage();
   // Whether the session plays a stage file given by path.
   [[nodiscard]] bool PlaysStageFile() const { return stageFileSession_.has_value(); }

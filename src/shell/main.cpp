@@ -1,7 +1,7 @@
 // Program entry of the game: the window, its loading sequence, then the frame loop until the
 // window closes. It finds its data in the game folder it is started in, or installed, beside its
 // own programs (GameFolders.h). For stage writers: `--stage FILE` starts straight into a stage
-// file from any folder (with `--lives N`, `--bombs N`, `--power F`), and F6 reloads it.
+// file from any folder (with `--at TIME`, `--lives N`, `--bombs N`, `--power F`), and F6 reloads it.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +17,9 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: orbweave [--stage FILE [--lives N] [--bombs N] [--power F]]\n"
-    "  --stage FILE  play a stage file (UTF-8 or Shift-JIS) from any folder; F6 reloads it\n";
+    "usage: orbweave [--stage FILE [--at TIME] [--lives N] [--bombs N] [--power F]]\n"
+    "  --stage FILE  play a stage file (UTF-8 or Shift-JIS) from any folder; F6 reloads it\n"
+    "  --at TIME     start at that TIME of the stage (F6 starts there again)\n";
 
 // The session the command line asks for, if any; nothing (and `ok` false) on a mistake.
 std::optional<SessionStart> ReadArguments(int argc, char** argv, bool& ok) {
@@ -34,6 +35,8 @@ std::optional<SessionStart> ReadArguments(int argc, char** argv, bool& ok) {
     if (option == "--stage") {
       // Made absolute before the game enters its folder.
       start.StageFile = std::filesystem::absolute(value).string();
+    } else if (option == "--at") {
+      start.AtTime = std::atoi(value);
     } else if (option == "--lives") {
       start.Lives = std::atoi(value);
     } else if (option == "--bombs") {

@@ -100,6 +100,25 @@ TEST_F(StageFileTest, F6ReadsTheEditedFileAndStartsOver) {
   EXPECT_FLOAT_EQ(FirstBulletSpeed(), 3.5f);
 }
 
+// --at: play starts at that TIME, the enemies of the frames before it on the field; F6 goes back
+// there.
+TEST_F(StageFileTest, AtTimeStartsThereAndF6ReturnsThere) {
+  Write(Stage("2"), Waves("2"));
+  SessionStart start = Start();
+  start.AtTime = 50;
+  root.StartSession(start);
+  EXPECT_EQ(runner.MainCount, 50);
+  EXPECT_EQ(enemies.Enemies.size(), 1u) << "made at TIME 2, on its way";
+  EXPECT_EQ(players.Player.Lives, 5);
+  EXPECT_EQ(session.Score, 0) << "the seek keeps no score";
+  PlayFrames(20);
+  Write(Stage("2"), Waves("4"));
+  root.ReloadStage();
+  EXPECT_EQ(runner.MainCount, 50);
+  ASSERT_FALSE(enemies.Bullets.empty());
+  EXPECT_FLOAT_EQ(FirstBulletSpeed(), 4.0f);
+}
+
 TEST_F(StageFileTest, AFileThatNoLongerLoadsShowsItsErrorsAndWaitsForTheNextF6) {
   Write(Stage("2"), Waves("2"));
   root.StartSession(Start());

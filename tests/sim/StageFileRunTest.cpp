@@ -70,6 +70,17 @@ TEST_F(StageFileRun, F6StartsTheStageOver) {
   EXPECT_EQ(frames[49]["counts"]["enemies"], 0);
 }
 
+TEST_F(StageFileRun, AtStartsPlayAtThatTime) {
+  const auto frames =
+      simtest::RunSim(game_, "--stage " + (elsewhere_ / "workshop.txt").string() + " --at 60 --frames 5", "");
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_EQ(frames[0]["time"], 61) << "the scene paged through and the frames up to TIME 60 run unseen";
+  EXPECT_EQ(frames[0]["mode"], 0);
+  EXPECT_EQ(frames[0]["counts"]["enemies"], 1);
+  EXPECT_EQ(frames[0]["player"]["lives"], 3);
+  EXPECT_EQ(frames[0]["score"], 0);
+}
+
 TEST_F(StageFileRun, AStageWithErrorsWaitsBehindItsPanel) {
   std::ofstream(elsewhere_ / "waves.txt", std::ios::binary)
       << "TYPE\nPROCEDURE SHOOTER;\nEND;\nIMPLEMENTATION\nPROCEDURE SHOOTER;\nBEGIN\n  FIRE(2);\nEND;\n";

@@ -195,6 +195,12 @@ int main(int argc, char** argv) {
   app.add_option("--stage", stageFile,
                  "a stage file (UTF-8 or Shift-JIS) from any folder, played as a new game plays a stage: its "
                  "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it");
+  int32_t atTime = 0;
+  app.add_option(
+         "--at", atTime,
+         "with --stage or --start stage:N: play starts at this TIME, the frames before it run without "
+         "drawing (the seek), the ship out of harm")
+      ->check(CLI::NonNegativeNumber);
   std::optional<int32_t> lives, bombs;
   std::optional<float> power;
   app.add_option("--lives", lives, "lives of the new ship of --start stage:N or --stage (default 3)");
@@ -311,6 +317,7 @@ int main(int argc, char** argv) {
     if (lives) session.Lives = *lives;
     session.Bombs = bombs;
     session.Power = power;
+    session.AtTime = atTime;
     if (!stageFile.empty()) {
       session.StageFile = stageFile;
       game.StartSession(session);
