@@ -171,7 +171,7 @@ class Checker {
                       bool stageTop) {
     const TStatementList& statements = *procedure.Statements;
     const std::string& s = statements[i];
-    if (s.find("ELSE") != std::string::npos && s.ends_with("ELSE;")) return;  // ELSE does nothing anywhere
+    if (s.ends_with("ELSE;")) return;  // ELSE does nothing anywhere
     if (shape && !shape->Walks) {
       CheckSceneStatement(procedure, i, *shape);
       return;
@@ -195,8 +195,7 @@ class Checker {
     }
     if (!shape) {
       // A unit alone: only what every dialect reads the same way.
-      if (const std::size_t at = s.find(":="); at != std::string::npos)
-        CheckAssignedExpression(procedure, i, shape);
+      if (s.find(":=") != std::string::npos) CheckAssignedExpression(procedure, i, shape);
       return;
     }
     if (s.find(":=") != std::string::npos) {
