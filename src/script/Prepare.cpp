@@ -200,16 +200,19 @@ TStatementList SplitScriptText(std::string_view fileText, const std::string& lab
   TStatementList statements;
   // The text being cut into statements, and for each of its bytes the place it came from: a
   // statement is placed where its first character was written.
+  // The place buffers live across lines, so that a line costs no allocation of its own.
   std::string carry;
   std::vector<SourcePlace> carryPlaces;
+  std::vector<SourcePlace> places;
   std::uint32_t lineNumber = 0;
   bool droppedLong = false;
   ForEachLine(fileText, [&](std::string_view rawLine) {
     ++lineNumber;
     std::string line = std::move(carry);
-    std::vector<SourcePlace> places = std::move(carryPlaces);
     carry.clear();
+    places.assign(carryPlaces.begin(), carryPlaces.end());
     carryPlaces.clear();
+    places.reserve(places.size() + rawLine.size() + kTerminatedWords.size());
     std::uint32_t column = 1;
     for (std::size_t i = 0; i < rawLine.size(); ++i, ++column) {
       places.push_back({lineNumber, column});
@@ -228,7 +231,8 @@ TStatementList SplitScriptText(std::string_view fileText, const std::string& lab
       const std::string_view trimmed = TrimScript(line);
       const auto begin = static_cast<std::ptrdiff_t>(trimmed.data() - line.data());
       const auto end = begin + static_cast<std::ptrdiff_t>(trimmed.size());
-      places = std::vector<SourcePlace>(places.begin() + begin, places.begin() + end);
+      places.erase(places.begin() + end, places.end());
+      places.erase(places.begin(), places.begin() + begin);
       line = std::string(trimmed);
     }
     if (line.empty()) return;
