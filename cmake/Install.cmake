@@ -12,6 +12,7 @@ install(TARGETS
   orbweave         # the game
   orbweave_config  # the settings dialog
   orbweave_sim     # the game headless, for modders' screenshots and checks
+  orbweave_check   # the script checker for stage writers
   RUNTIME DESTINATION bin)
 
 # The generated data as the game folder has it, but never the build's own settings file (it may
@@ -49,8 +50,9 @@ stages, an extra stage and a special script, dialogue scenes, 3-D backgrounds,
 a music room and high scores. Stages are plain-text scripts; every picture,
 sound and piece of music is generated from code.
 
-The package holds the game (orbweave), its settings dialog (orbweave_config)
-and the game headless for modders (orbweave_sim). Records and options are kept
+The package holds the game (orbweave), its settings dialog (orbweave_config),
+the game headless for modders (orbweave_sim) and their script checker
+(orbweave_check). Records and options are kept
 in ~/.local/share/orbweave/.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

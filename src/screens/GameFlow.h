@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/GameValues.h"
 #include "script/StageLinks.h"
@@ -26,6 +27,12 @@ struct SessionStart {
   // then played alone.
   int32_t Practice = PracticeNone;
   int32_t Card = 0;
+  // A stage file from anywhere (a modder's --stage): played instead of the game type's stage,
+  // unranked, back to the title at its end. Empty: the game's own stages.
+  std::string StageFile;
+  // Play starts at this TIME of the stage: the frames before it are run without drawing, the
+  // ship out of harm (the seek). 0: from the start.
+  int32_t AtTime = 0;
 };
 
 class TGameFlow : public TStageExit {

@@ -113,7 +113,8 @@ void TDialogueScenes::TakePage(Commands commands) {
     } catch (ScriptError& error) {
       // The bad statement ends there and the scene goes on: a walk that stopped at it would
       // meet it again at every page and never reach the end of the scene.
-      if (!error.Located()) error.Locate(scene->SourceFile, scene->Name, int(i), statements[i]);
+      if (!error.Located())
+        error.Locate(scene->SourceFile, scene->Name, int(i), statements[i], statements.PlaceAt(i));
       ReportScriptError(error);
       continue;
     }

@@ -106,24 +106,68 @@ std::size_t DeclarationsEnd(const TStatementList& list, std::size_t typeIndex) {
 
 // Reports every name registered from index `first` on that got no body: declared in a TYPE
 // section (of the file `declaredIn` gives) but never implemented.
+struct Declaration {
+  std::string File;
+  SourcePlace Place;
+};
 void ReportUnimplemented(const TProcedureTable& procedures, std::size_t first,
-                         const std::vector<std::string>& declaredIn) {
+                         const std::vector<Declaration>& declaredIn) {
   for (std::size_t i = first; i < procedures.Count(); ++i) {
     if (procedures.ProcedureAt(i)) continue;
     const std::string& name = procedures.NameAt(i);
-    ReportScriptError({i < declaredIn.size() ? declaredIn[i] : std::string(),
+    const Declaration where = i < declaredIn.size() ? declaredIn[i] : Declaration{};
+    ReportScriptError({where.File,
                        name,
                        -1,
                        {},
-                       "procedure " + name + " is declared in TYPE but never implemented"});
+                       "procedure " + name + " is declared in TYPE but never implemented",
+                       where.Place});
   }
+}
+
+// Of a procedure whose BEGIN ... END never balances (statements from `first` up to the next
+// header): the BEGIN that was left open. Nesting alone would blame the procedure's own BEGIN, whose
+// END closed the inner block instead; the indentation says which END was meant for which BEGIN,
+// so an END is matched to the open BEGIN whose line starts in the same column, when there is one.
+std::size_t UnclosedBegin(const TStatementList& list, std::size_t first, std::size_t header) {
+  std::size_t limit = first;
+  while (limit < list.size() && list[limit].find("PROCEDURE ") == std::string::npos) ++limit;
+  // The column at which each line's first statement starts.
+  std::unordered_map<std::uint32_t, std::uint32_t> indent;
+  for (std::size_t i = first; i < limit; ++i) {
+    const SourcePlace place = list.PlaceAt(i);
+    const auto [at, added] = indent.emplace(place.Line, place.Column);
+    if (!added) at->second = std::min(at->second, place.Column);
+  }
+  const auto indentOf = [&](std::size_t i) { return indent[list.PlaceAt(i).Line]; };
+  std::vector<std::size_t> open;
+  std::optional<std::size_t> skipped;  // the innermost BEGIN an END passed over
+  for (std::size_t i = first; i < limit; ++i) {
+    if (list[i] == "BEGIN;") {
+      open.push_back(i);
+    } else if (list[i] == "END;" && !open.empty()) {
+      const std::uint32_t column = indentOf(i);
+      const auto meant =
+          std::find_if(open.rbegin(), open.rend(), [&](std::size_t b) { return indentOf(b) == column; });
+      if (meant == open.rend() || meant == open.rbegin()) {
+        open.pop_back();
+        continue;
+      }
+      if (!skipped) skipped = open.back();
+      open.erase(std::prev(meant.base()), open.end());
+    }
+  }
+  if (skipped) return *skipped;
+  return open.empty() ? header : open.back();
 }
 
 // An IF or FOR whose guarded block never ends: at run time it would jump to statement 1.
 void ReportMissingBlock(const TSecondStringList2& procedure, std::size_t index, const std::string& statement,
                         const char* keyword) {
-  ReportScriptError({procedure.SourceFile, procedure.Name, static_cast<int>(index), statement,
-                     std::string(keyword) + " without its block: no statement or balanced BEGIN ... END follows"});
+  ReportScriptError(
+      {procedure.SourceFile, procedure.Name, static_cast<int>(index), statement,
+       std::string(keyword) + " without its block: no statement or balanced BEGIN ... END follows",
+       procedure.Statements->PlaceAt(index)});
 }
 
 std::size_t FindStatement(const TStatementList& list, std::string_view statement) {
@@ -154,28 +198,74 @@ std::string CompactStatement(std::string_view statement) {
 
 TStatementList SplitScriptText(std::string_view fileText, const std::string& label) {
   TStatementList statements;
+  // The text being cut into statements, and for each of its bytes the place it came from: a
+  // statement is placed where its first character was written.
+  // The place buffers live across lines, so that a line costs no allocation of its own.
   std::string carry;
+  std::vector<SourcePlace> carryPlaces;
+  std::vector<SourcePlace> places;
+  std::uint32_t lineNumber = 0;
+  bool droppedLong = false;
   ForEachLine(fileText, [&](std::string_view rawLine) {
+    ++lineNumber;
     std::string line = std::move(carry);
     carry.clear();
+    places.assign(carryPlaces.begin(), carryPlaces.end());
+    carryPlaces.clear();
+    places.reserve(places.size() + rawLine.size() + kTerminatedWords.size());
+    std::uint32_t column = 1;
+    for (std::size_t i = 0; i < rawLine.size(); ++i, ++column) {
+      places.push_back({lineNumber, column});
+      if (IsShiftJisLeadByte(static_cast<unsigned char>(rawLine[i])) && i + 1 < rawLine.size()) {
+        places.push_back({lineNumber, column});
+        ++i;
+      }
+    }
     line += rawLine;
-    if (const std::size_t comment = line.find("//"); comment != std::string::npos) line.erase(comment);
-    line = std::string(TrimScript(UpperCaseScript(line)));
+    if (const std::size_t comment = line.find("//"); comment != std::string::npos) {
+      line.erase(comment);
+      places.resize(comment);
+    }
+    line = UpperCaseScript(line);
+    {
+      const std::string_view trimmed = TrimScript(line);
+      const auto begin = static_cast<std::ptrdiff_t>(trimmed.data() - line.data());
+      const auto end = begin + static_cast<std::ptrdiff_t>(trimmed.size());
+      places.erase(places.begin() + end, places.end());
+      places.erase(places.begin(), places.begin() + begin);
+      line = std::string(trimmed);
+    }
     if (line.empty()) return;
     for (std::string_view word : kTerminatedWords) {
       const std::size_t at = line.find(word);
-      if (at != std::string::npos) line.insert(at + word.size(), ";");
+      if (at == std::string::npos) continue;
+      const std::size_t after = at + word.size();
+      line.insert(after, ";");
+      places.insert(places.begin() + static_cast<std::ptrdiff_t>(after), places[after - 1]);
     }
     std::size_t from = 0;
     for (std::size_t semicolon; (semicolon = line.find(';', from)) != std::string::npos;
          from = semicolon + 1) {
-      const std::string_view piece = TrimScript(std::string_view(line).substr(from, semicolon + 1 - from));
-      if (!piece.empty()) statements.push_back(CompactStatement(piece));
+      const std::string_view whole = std::string_view(line).substr(from, semicolon + 1 - from);
+      const std::string_view piece = TrimScript(whole);
+      if (piece.empty()) continue;
+      const auto start = static_cast<std::size_t>(piece.data() - line.data());
+      statements.push_back(CompactStatement(piece), places[start]);
     }
     carry = line.substr(from);
+    carryPlaces.assign(places.begin() + static_cast<std::ptrdiff_t>(from), places.end());
     if (carry.size() > kMaxStatementLength) {
-      ReportScriptError({label, {}, -1, carry.substr(0, 200), "statement longer than 8192 bytes dropped"});
+      // Once per file: the lines after a runaway statement would each repeat it.
+      if (!droppedLong)
+        ReportScriptError({label,
+                           {},
+                           -1,
+                           carry.substr(0, 200),
+                           "statement longer than 8192 bytes dropped",
+                           carryPlaces.front()});
+      droppedLong = true;
       carry.clear();
+      carryPlaces.clear();
     }
   });
   return statements;  // a remainder without ";" at the end of the file is dropped
@@ -200,9 +290,11 @@ std::string ProcedureNameOf(std::string_view header) {
   return std::string(name);
 }
 
-void RegisterTypeSection(const TStatementList& list, std::size_t typeIndex, TProcedureTable& procedures) {
+void RegisterTypeSection(const TStatementList& list, std::size_t typeIndex, TProcedureTable& procedures,
+                         std::vector<SourcePlace>* places) {
   for (std::size_t i = typeIndex; i < list.size(); ++i) {
-    procedures.Register(ProcedureNameOf(list[i]));  // ignores empty and repeated names
+    // Empty and repeated names are not registered.
+    if (procedures.Register(ProcedureNameOf(list[i])) && places) places->push_back(list.PlaceAt(i));
     if (list[i].find("END;") != std::string::npos) break;
   }
 }
@@ -215,19 +307,24 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
   const std::string& header = list[headerIndex];
   procedure->Name = ProcedureNameOf(header);
   procedure->SourceFile = std::move(sourceFile);
+  procedure->HeaderPlace = list.PlaceAt(headerIndex);
   TStatementList& statements = *procedure->Statements;
   TVariableList& locals = *procedure->Locals;
 
   const auto end = ProcedureEndCounted(list, headerIndex + 1, work);
   if (work < 0) return nullptr;
   if (!end) {
-    ReportScriptError({procedure->SourceFile, procedure->Name, -1, header,
-                       "no balanced BEGIN ... END: the procedure has no statements"});
+    // Said at the BEGIN left open, when the indentation shows which one it is.
+    const std::size_t open = UnclosedBegin(list, headerIndex + 1, headerIndex);
+    ReportScriptError({procedure->SourceFile, procedure->Name, -1, list[open],
+                       open == headerIndex ? "no balanced BEGIN ... END: the procedure has no statements"
+                                           : "no balanced BEGIN ... END: this BEGIN is never closed, so the "
+                                             "procedure has no statements",
+                       list.PlaceAt(open)});
   } else {
     work -= static_cast<long long>(*end - headerIndex);
     if (work < 0) return nullptr;
-    statements.assign(list.begin() + static_cast<std::ptrdiff_t>(headerIndex + 1),
-                      list.begin() + static_cast<std::ptrdiff_t>(*end + 1));
+    statements.AssignRange(list, headerIndex + 1, *end + 1);
   }
 
   if (header.find('(') != std::string::npos) {
@@ -236,6 +333,7 @@ std::unique_ptr<TSecondStringList2> BuildProcedure(const TStatementList& list, s
     if (!parameters.empty()) {
       for (std::string_view name : SplitFields(parameters, ',')) locals.Add(std::string(name));
     }
+    procedure->ParameterCount = locals.Count();
   }
 
   // A VAR scan runs to the first "BEGIN;". A later statement containing "VAR" before that BEGIN
@@ -298,8 +396,13 @@ void PrepareStageStatements(const TStatementList& store, TProcedureTable& proced
   // The file whose TYPE section declared each name, by the table's order, for the names that are
   // never implemented.
   const std::size_t firstNew = procedures.Count();
-  std::vector<std::string> declaredIn(firstNew);
-  auto noteDeclarations = [&](const std::string& file) { declaredIn.resize(procedures.Count(), file); };
+  std::vector<Declaration> declaredIn(firstNew);
+  std::vector<SourcePlace> places;  // of the names declared since the last note
+  auto noteDeclarations = [&](const std::string& file) {
+    for (std::size_t k = 0; declaredIn.size() < procedures.Count(); ++k)
+      declaredIn.push_back({file, k < places.size() ? places[k] : SourcePlace{}});
+    places.clear();
+  };
   std::size_t declarationsEnd = 0;  // a header before it is a declaration of a TYPE section
   for (std::size_t i = 0; i < store.size(); ++i) {
     const std::string& statement = store[i];
@@ -317,16 +420,17 @@ void PrepareStageStatements(const TStatementList& store, TProcedureTable& proced
                              {},
                              -1,
                              store[i + 1],
-                             "the unit " + std::string(name) + " named in USES does not exist"});
+                             "the unit " + std::string(name) + " named in USES does not exist",
+                             store.PlaceAt(i + 1)});
           continue;
         }
-        for (const std::string& attached : PrepareUnitText(text, procedures, unitLabel, &budget)) {
+        for (const std::string& attached : PrepareUnitText(text, procedures, unitLabel, &budget, &places)) {
           lastHeader.erase(UpperCaseScript(attached));
         }
         noteDeclarations(unitLabel);
       }
     } else if (StartsWithKeyword("TYPE;", statement)) {
-      RegisterTypeSection(store, i, procedures);
+      RegisterTypeSection(store, i, procedures, &places);
       noteDeclarations(label);
       declarationsEnd = DeclarationsEnd(store, i);
     } else if (statement.find("PROCEDURE ") != std::string::npos) {
@@ -343,12 +447,13 @@ void PrepareStageStatements(const TStatementList& store, TProcedureTable& proced
 }
 
 std::vector<std::string> PrepareUnitText(std::string_view fileText, TProcedureTable& procedures,
-                                         const std::string& label, PreparationBudget* budget) {
+                                         const std::string& label, PreparationBudget* budget,
+                                         std::vector<SourcePlace>* declared) {
   PreparationBudget own;
   PreparationBudget& allowance = budget ? *budget : own;
   const TStatementList list = SplitScriptText(fileText, label);
   if (const std::size_t type = FindStatement(list, "TYPE;"); type < list.size()) {
-    RegisterTypeSection(list, type, procedures);
+    RegisterTypeSection(list, type, procedures, declared);
   }
   std::unordered_map<std::string, std::size_t> lastHeader;
   const std::size_t implementation = FindStatement(list, "IMPLEMENTATION;");

@@ -51,8 +51,10 @@ struct PreparationBudget {
 [[nodiscard]] std::string ProcedureNameOf(std::string_view header);
 
 // Registers the names declared from the "TYPE;" statement at `typeIndex` up to and including the
-// first statement that contains "END;".
-void RegisterTypeSection(const TStatementList& list, std::size_t typeIndex, TProcedureTable& procedures);
+// first statement that contains "END;". `places`, when given, receives where each new name was
+// declared, in the table's order.
+void RegisterTypeSection(const TStatementList& list, std::size_t typeIndex, TProcedureTable& procedures,
+                         std::vector<SourcePlace>* places = nullptr);
 
 // Builds the procedure object of the header at `headerIndex`: statements up to the procedure's
 // END (IF and FOR rewritten with their jump targets), parameters, then VAR declarations.
@@ -74,6 +76,8 @@ void PrepareStageStatements(const TStatementList& store, TProcedureTable& proced
                             const UnitFileReader& readUnit, const std::string& label);
 
 // A unit's text: TYPE names, then procedure bodies after "IMPLEMENTATION;". USES is not followed.
-// Returns the names that got a body.
+// Returns the names that got a body; `declared`, when given, receives where each name it
+// registered was declared.
 std::vector<std::string> PrepareUnitText(std::string_view fileText, TProcedureTable& procedures,
-                                         const std::string& label, PreparationBudget* budget = nullptr);
+                                         const std::string& label, PreparationBudget* budget = nullptr,
+                                         std::vector<SourcePlace>* declared = nullptr);

@@ -35,12 +35,17 @@ std::string FormatScriptErrorLine(const ScriptErrorReport& report) {
   std::string statement = report.Statement;
   if (statement.size() > kMaxStatementInReport)
     statement = statement.substr(0, kMaxStatementInReport) + "...";
-  std::string line = "script error: ";
-  line += report.File.empty() ? std::string("(no file)") : ShiftJisToUtf8(report.File);
-  if (!report.Procedure.empty()) line += ", procedure " + ShiftJisToUtf8(report.Procedure);
-  if (report.Index >= 0) line += ", statement " + std::to_string(report.Index);
-  if (!statement.empty()) line += " \"" + ShiftJisToUtf8(statement) + "\"";
-  line += ": " + report.Reason;
+  std::string line = report.File.empty() ? std::string("(no file)") : ShiftJisToUtf8(report.File);
+  if (report.Place.Line != 0)
+    line += ":" + std::to_string(report.Place.Line) + ":" + std::to_string(report.Place.Column);
+  line += report.Level == Severity::Warning ? ": warning: " : ": error: ";
+  line += report.Reason;
+  std::string where;
+  if (!report.Procedure.empty()) where += "procedure " + ShiftJisToUtf8(report.Procedure);
+  if (report.Index >= 0)
+    where += (where.empty() ? "" : ", ") + std::string("statement ") + std::to_string(report.Index);
+  if (!statement.empty()) where += (where.empty() ? "" : " ") + ("\"" + ShiftJisToUtf8(statement) + "\"");
+  if (!where.empty()) line += " [" + where + "]";
   return line;
 }
 
@@ -54,6 +59,9 @@ void ReportScriptError(const ScriptErrorReport& report) {
   key += report.Statement;
   key += '\x1f';
   key += report.Reason;
+  key += '\x1f';
+  key += std::to_string(report.Place.Line) + ":" + std::to_string(report.Place.Column);
+  key += report.Level == Severity::Warning ? 'w' : 'e';
   if (Reported.count(key) != 0) return;
   if (Reported.size() >= kMaxRememberedErrors) {
     if (!SuppressionNoted && Sink) {
@@ -67,7 +75,7 @@ void ReportScriptError(const ScriptErrorReport& report) {
 }
 
 void ReportScriptError(const ScriptError& error) {
-  ReportScriptError({error.File, error.Procedure, error.Index, error.Statement, error.what()});
+  ReportScriptError({error.File, error.Procedure, error.Index, error.Statement, error.what(), error.Place});
 }
 
 ScriptErrorSink SetScriptErrorSink(ScriptErrorSink sink) {

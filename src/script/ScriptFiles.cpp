@@ -31,10 +31,63 @@ std::string ReadFileBytes(const fs::path& file, const std::string& label) {
 
 std::string Label(const fs::path& file, const fs::path& root) {
   const fs::path relative = root.empty() ? file : file.lexically_relative(root);
-  return (relative.empty() ? file : relative).generic_string();
+  if (relative.empty() || *relative.begin() == "..") return file.generic_string();
+  return relative.generic_string();
 }
 
 }  // namespace
+
+bool LooksLikeUtf8(std::string_view bytes) {
+  bool wide = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    wide = true;
+    i += length;
+  }
+  return wide;
+}
+
+std::string ReadAnyScriptFile(const fs::path& file, const std::string& label) {
+  std::string bytes = ReadFileBytes(file, label);
+  return LooksLikeUtf8(bytes) ? Utf8ToShiftJis(bytes) : bytes;
+}
+
+UnitFileReader BesideFileUnitReader(const fs::path& root, const fs::path& folder) {
+  return [root, folder](std::string_view name, std::string& text, std::string& label) {
+    auto file = ResolvePathIgnoringCase(name, root);
+    if (!file) file = ResolvePathIgnoringCase(name, folder);
+    if (!file) {
+      const std::size_t slash = name.find_last_of("/\\");
+      if (slash != std::string_view::npos) file = ResolvePathIgnoringCase(name.substr(slash + 1), folder);
+    }
+    if (!file) return false;
+    label = Label(*file, root);
+    text = ReadAnyScriptFile(*file, label);
+    return true;
+  };
+}
+
+bool LoadStageFile(const fs::path& file, TStatementList& statementStore, TProcedureTable& procedures,
+                   const fs::path& root, std::string* labelOut) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return false;
+  const std::string label = file.generic_string();
+  if (labelOut) *labelOut = label;
+  const TStatementList statements = SplitScriptText(ReadAnyScriptFile(file, label), label);
+  for (std::size_t i = 0; i < statements.size(); ++i)
+    statementStore.push_back(statements[i], statements.PlaceAt(i));
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  PrepareStageStatements(statementStore, procedures, BesideFileUnitReader(root, folder), label);
+  return true;
+}
 
 std::optional<fs::path> ResolvePathIgnoringCase(std::string_view path, const fs::path& root) {
   std::error_code error;
@@ -97,7 +150,8 @@ bool LoadStageScript(int stageNumber, TStatementList& statementStore, TProcedure
   const std::string label = Label(*file, root);
   if (labelOut) *labelOut = label;
   TStatementList statements = SplitScriptText(ReadFileBytes(*file, label), label);
-  for (const std::string& statement : statements) statementStore.push_back(statement);
+  for (std::size_t i = 0; i < statements.size(); ++i)
+    statementStore.push_back(statements[i], statements.PlaceAt(i));
   PrepareStageStatements(statementStore, procedures, DiskUnitReader(root), label);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
+#include "script/ScriptCheck.h"
 #include "script/StageOverlays.h"
 
 namespace {
@@ -120,18 +121,33 @@ void TScriptRun::SaveRecords() {
 }
 
 void TScriptRun::LoadStage(int stageNumber) {
-  if (!FindStageScript(stageNumber, Parts.Root)) {
+  LoadErrors.clear();
+  std::error_code error;
+  if (StageFile.empty() ? !FindStageScript(stageNumber, Parts.Root)
+                        : !std::filesystem::is_regular_file(StageFile, error)) {
     // Without its file the stage has nothing to run: no enemies, no banner, no end. Named once.
-    const std::string file = "data/Script/Stage" + std::to_string(stageNumber) + ".txt";
-    ReportScriptError({file, {}, -1, {}, "the stage script is missing"});
+    const std::string file = StageFile.empty() ? "data/Script/Stage" + std::to_string(stageNumber) + ".txt"
+                                               : StageFile.generic_string();
+    LoadErrors.emplace_back(file, "", -1, "", "the stage script is missing");
+    ReportScriptError(LoadErrors.back());
     return;
   }
   Parts.Objects.KillAllEnemies();
   StatementStore.clear();
   Procedures.Clear();
   std::string label;
-  (void)LoadStageScript(stageNumber, StatementStore, Procedures, Parts.Root, &label);
+  // What the load reports goes on to the log as always, and its errors are kept.
+  const ScriptErrorSink log = SetScriptErrorSink({});
+  SetScriptErrorSink([&](const ScriptErrorReport& report) {
+    if (report.Level == Severity::Error) LoadErrors.push_back(report);
+    if (log) log(report);
+  });
+  if (StageFile.empty())
+    (void)LoadStageScript(stageNumber, StatementStore, Procedures, Parts.Root, &label);
+  else
+    (void)LoadStageFile(StageFile, StatementStore, Procedures, Parts.Root, &label);
   CheckStage(label);
+  SetScriptErrorSink(log);
   if (const TSecondStringList2* opening = Procedures.Find("OPENING")) {
     walker_.CurrentLocals = nullptr;
     OpeningHost host(*this);
@@ -149,46 +165,10 @@ void TScriptRun::CheckStage(const std::string& label) const {
     return;
   }
   if (!Procedures.Find("MAIN")) ReportScriptError({label, {}, -1, {}, "the stage has no procedure MAIN"});
-  for (const char* name : {"OPENING", "MAIN"}) {
-    if (const TSecondStringList2* procedure = Procedures.Find(name)) CheckStageProcedure(*procedure);
-  }
-}
-
-void TScriptRun::CheckStageProcedure(const TSecondStringList2& procedure) const {
-  const TStatementList& statements = *procedure.Statements;
-  const bool opening = procedure.Name == "OPENING";
-  auto report = [&](std::size_t i, const std::string& reason) {
-    ReportScriptError({procedure.SourceFile, procedure.Name, static_cast<int>(i), statements[i], reason});
-  };
-  auto claimed = [&](std::string_view statement) {
-    for (const auto& row : Commands())
-      if (RowMatches(row, statement)) return true;
-    if (opening) {
-      for (const auto& row : OpeningHost::Commands())
-        if (RowMatches(row, statement)) return true;
-    }
-    return false;
-  };
-  bool declaring = false;  // between VAR and BEGIN: declarations, not statements
-  for (std::size_t i = 0; i < statements.size(); ++i) {
-    const std::string& s = statements[i];
-    if (s == "BEGIN;") declaring = false;
-    if (declaring || s == "BEGIN;" || s == "END;") continue;
-    if (s == "VAR;") {
-      report(i, "VAR in " + procedure.Name + ": the stage has no variables of its own to declare");
-      declaring = true;
-    } else if (StartsWithKeyword("WHILE", s)) {
-      report(i, "there is no WHILE loop in the script language");
-    } else if (StartsWithKeyword("FOR ", s)) {
-      continue;  // a FOR without its block, reported by the preparation
-    } else if (s.find(":=") != std::string::npos) {
-      report(i, "the stage cannot assign in " + procedure.Name + ": it has no variables there");
-    } else if (!claimed(s) && !StartsWithKeyword("FOR(", s) && !StartsWithKeyword("END(", s) &&
-               !StartsWithKeyword("EXIT;", s) && s.find("ELSE") == std::string::npos) {
-      // Not a stage statement: a procedure call, which must name a procedure with a body.
-      const std::string_view name = std::string_view(s).substr(0, s.find_first_of("(;"));
-      if (!Procedures.Find(name)) report(i, "no procedure " + std::string(name) + " to call");
-    }
+  // What the checker finds that cannot work; its warnings about the language's quirks are for
+  // orbweave_check, the game runs those statements as written.
+  for (const ScriptErrorReport& report : CheckScript({Procedures, true, label})) {
+    if (report.Level == Severity::Error) ReportScriptError(report);
   }
 }
 

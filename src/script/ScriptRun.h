@@ -10,10 +10,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/GameValues.h"
 #include "script/Dialogue.h"
 #include "script/Roading.h"
+#include "script/ScriptErrors.h"
 #include "script/StageLinks.h"
 
 class PlaySession;
@@ -62,8 +64,9 @@ class TScriptRun : public ScriptHost {
   TScriptRun(const TScriptRun&) = delete;
   TScriptRun& operator=(const TScriptRun&) = delete;
 
-  // Prepares Stage<n>.txt and its units, runs OPENING, then TIME := 0, ModeGame, Loaded. A
-  // missing stage file changes nothing.
+  // Prepares Stage<n>.txt (or StageFile, when set) and its units, runs OPENING, then TIME := 0,
+  // ModeGame, Loaded. A missing stage file changes nothing. The errors the load reports are kept
+  // in LoadErrors.
   void LoadStage(int stageNumber);
   // One frame: nothing unless loaded; by Mode: pause nothing, the dialogue walkers, or TIME + 1
   // and a walk of Main.
@@ -95,6 +98,11 @@ class TScriptRun : public ScriptHost {
   [[nodiscard]] bool CallLocalValue(std::string_view name, float& value) const {
     return walker_.LocalValue(name, value);
   }
+
+  // A stage file from anywhere, loaded in place of the numbered stages; empty: those.
+  std::filesystem::path StageFile;
+  // The errors the last LoadStage reported (the preparation's and the checker's).
+  std::vector<ScriptErrorReport> LoadErrors;
 
   int32_t MainCount = 0;  // TIME
   // RANK, the difficulty of the game being played (RankEasy … RankLunatic); the shell sets it
@@ -142,11 +150,9 @@ class TScriptRun : public ScriptHost {
   int StageAdjustment(const ScriptLine& line);
   int SetMainCount(const ScriptLine& line);
 
-  // Reports, once at load, what the stage cannot run: an empty file, no MAIN, and statements of
-  // OPENING and MAIN that the stage's dialect ignores (VAR, WHILE, assignments, calls of
-  // procedures that do not exist).
+  // Reports, once at load, what the stage cannot run: an empty file, no MAIN, and the checker's
+  // errors (statements a procedure's dialect does not know, procedures that do not exist, ...).
   void CheckStage(const std::string& label) const;
-  void CheckStageProcedure(const TSecondStringList2& procedure) const;
 
   int create(const ScriptLine& line, void (TStageField::*make)(TSecondStringList2&));
   int enterDialogue(const ScriptLine& line, uint8_t mode);

@@ -55,9 +55,17 @@ class TVariableList {
   std::size_t* TableOperatorNames = nullptr;  // the count of the procedure table holding the list
 };
 
+// Where a statement began in its file: 1-based line and column (a double-byte character counts as
+// one column). Line 0: not known (a statement made by a test or a tool rather than read from a file).
+struct SourcePlace {
+  std::uint32_t Line = 0;
+  std::uint32_t Column = 0;
+  friend bool operator==(const SourcePlace&, const SourcePlace&) = default;
+};
+
 // Statement texts, read like a vector. A text is changed only through Set, which moves the
 // revision on: what was read from the texts (the walker's prepared statements) checks the revision
-// instead of the texts.
+// instead of the texts. Each text may carry the place it was read from; a rewrite keeps the place.
 class TStatementList {
  public:
   using const_iterator = std::vector<std::string>::const_iterator;
@@ -76,18 +84,35 @@ class TStatementList {
   [[nodiscard]] const_iterator end() const { return Texts.end(); }
   friend bool operator==(const TStatementList& a, const TStatementList& b) { return a.Texts == b.Texts; }
 
-  void push_back(std::string text) {
+  void push_back(std::string text) { push_back(std::move(text), SourcePlace{}); }
+  void push_back(std::string text, SourcePlace place) {
+    if (place.Line != 0 && Places.size() < Texts.size()) Places.resize(Texts.size());
+    if (place.Line != 0 || !Places.empty()) Places.push_back(place);
     Texts.push_back(std::move(text));
     ++Revision_;
   }
   template <class Iterator>
   void assign(Iterator first, Iterator last) {
     Texts.assign(first, last);
+    Places.clear();
+    ++Revision_;
+  }
+  // Statements first through last - 1 of another list, with their places.
+  void AssignRange(const TStatementList& from, std::size_t first, std::size_t last) {
+    const auto begin = static_cast<std::ptrdiff_t>(first), end = static_cast<std::ptrdiff_t>(last);
+    Texts.assign(from.Texts.begin() + begin, from.Texts.begin() + end);
+    Places.clear();
+    if (from.Places.size() >= last) Places.assign(from.Places.begin() + begin, from.Places.begin() + end);
     ++Revision_;
   }
   void clear() {
     Texts.clear();
+    Places.clear();
     ++Revision_;
+  }
+  // Where statement `index` was read from; Line 0 when not known.
+  [[nodiscard]] SourcePlace PlaceAt(std::size_t index) const {
+    return index < Places.size() ? Places[index] : SourcePlace{};
   }
   void Set(std::size_t index, std::string text) {
     Texts[index] = std::move(text);
@@ -98,6 +123,7 @@ class TStatementList {
 
  private:
   std::vector<std::string> Texts;
+  std::vector<SourcePlace> Places;  // empty, or one per text
   std::uint64_t Revision_ = 0;
 };
 
@@ -120,6 +146,9 @@ struct TSecondStringList2 {
   // For error reports only: where the procedure came from.
   std::string Name;
   std::string SourceFile;
+  SourcePlace HeaderPlace;  // where its header is written
+  // How many of the first Locals are the header's parameters (the rest are its VAR declarations).
+  std::size_t ParameterCount = 0;
   // Filled by the walker as it meets the statements; each entry stays valid for its exact text.
   mutable std::unique_ptr<PreparedProcedure, PreparedProcedureDeleter> Prepared;
 };

@@ -22,7 +22,7 @@ void LocateError(ScriptError& error, const TSecondStringList2& procedure, std::s
   if (error.Located()) return;  // the innermost procedure already said where
   const TStatementList& statements = *procedure.Statements;
   error.Locate(procedure.SourceFile, procedure.Name, static_cast<int>(index),
-               index < statements.size() ? statements[index] : std::string());
+               index < statements.size() ? statements[index] : std::string(), statements.PlaceAt(index));
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ void TForm1::HandleSystemKeys() {
       App.InputCooldown = 30;
     }
   }
+  // F6, while a stage file is played: it is read again and starts over.
+  const bool reloadKey = input_->KeyHeld(Key::F6);
+  if (reloadKey && !reloadHeld_) game.ReloadStage();
+  reloadHeld_ = reloadKey;
+
   const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(App.QuitButton);
   if (quitKey && App.InputCooldown == 0 && !(App.AppMode == Title && title.HoldsKeys())) Close();
 }

@@ -103,6 +103,7 @@ class TForm1 {
   bool loaded_ = false;
   bool closeRequested_ = false;
   bool renderedLastFrame_ = false;
+  bool reloadHeld_ = false;  // F6 acts once per press
 };
 
 // Milliseconds from the frame clock, to the nearest integer.

@@ -96,6 +96,10 @@ GameRoot::~GameRoot() = default;
 void GameRoot::StartSession(const SessionStart& start) {
   // A session still running leaves nothing behind: no enemy of it explodes into the new one.
   ScriptRun.Unload();
+  ScriptRun.StageFile = start.StageFile;
+  stageFileSession_.reset();
+  if (!start.StageFile.empty()) stageFileSession_ = start;
+  ReloadPanel.Clear();
   if (start.Seed) SeedGameRandom(*start.Seed);
   Replays.SessionStarting(start);
   App.AppMode = Playing;
@@ -109,7 +113,29 @@ void GameRoot::StartSession(const SessionStart& start) {
   Session.Difficulty = start.Difficulty;
   Practice = PracticeRun{.Kind = start.Practice, .Stage = start.GameType, .Card = start.Card};
   GameStart(start.GameType);
+  // A stage file with errors does not start: its errors show, and F6 tries it again.
+  if (stageFileSession_ && !ScriptRun.LoadErrors.empty()) {
+    ScriptRun.Unload();
+    ScriptRun.StopScripts();
+    ReloadPanel.Show(ScriptRun.LoadErrors);
+    return;
+  }
   if (start.Practice == PracticeCard) StartCardPractice();
+  if (start.AtTime > 0) {
+    const int32_t at = start.AtTime;
+    Seeking = true;  // the frames before that TIME are not play: no card is met in them
+    (void)SeekStage(
+        *this, [at](const GameRoot& game) { return game.ScriptRun.MainCount >= at; }, SeekProgress);
+    Seeking = false;
+  }
+}
+
+void GameRoot::ReloadStage() {
+  if (!stageFileSession_ || App.AppMode != Playing) return;
+  // The same mistakes are worth saying again: the file was edited since.
+  ForgetReportedScriptErrors();
+  const SessionStart start = *stageFileSession_;
+  StartSession(start);
 }
 
 void GameRoot::GameStart(int32_t gameType) {
@@ -125,6 +151,7 @@ void GameRoot::GameStart(int32_t gameType) {
 
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
+  ReloadPanel.Clear();
   App.AppMode = Title;
   // A practice's menu waits a moment: a shot held through the end of the practice must not
   // start the next one at once.
@@ -137,9 +164,9 @@ void GameRoot::LeaveForTitle(int titleCooldown) {
 
 void GameRoot::StageClearConfirmed() {
   const int32_t type = Session.GameType;
-  if (Practice.Kind != PracticeNone) {
-    // A practice ends with its stage and is never ranked.
-    Session.Score = 0;
+  if (Practice.Kind != PracticeNone || stageFileSession_) {
+    // A practice ends with its stage, and a modder's stage file is played alone: neither is ranked.
+    if (Practice.Kind != PracticeNone) Session.Score = 0;
     LeaveForTitle(0);
     App.InputCooldown = 30;
     return;
@@ -159,8 +186,8 @@ void GameRoot::StageClearConfirmed() {
 
 void GameRoot::GameOverConfirmed() {
   if (Practice.Kind != PracticeNone)
-    Session.Score = 0;  // never ranked
-  else
+    Session.Score = 0;          // never ranked
+  else if (!stageFileSession_)  // a modder's stage file is played unranked
     Session.RecordScore();
   LeaveForTitle(30);
 }
@@ -249,6 +276,7 @@ void GameRoot::RunPlayFrame() {
     }
   }
   if (!Seeking && App.AppMode == Playing) AfterPlayFrame();
+  if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }
 
 void GameRoot::UpdatePlay() {

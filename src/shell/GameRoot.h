@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backgrounds/Back.h"
@@ -32,6 +33,7 @@
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 #include "shell/ObjectFactory.h"
+#include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
 
 class GameRoot final : public TGameFlow, public TOptionsHost {
@@ -67,7 +69,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
   // ---- Play sessions
   // A new session: the stage of a session still running unloaded, the generator seeded if asked,
-  // AppMode Playing, the ship made as described, then GameStart of the game type.
+  // AppMode Playing, the ship made as described, then GameStart of the game type, and the seek to
+  // its AtTime if it has one.
   void StartSession(const SessionStart& start) override;
   // Starts a stage of the running session: the stage file of that type at the session's
   // Difficulty (what its scripts read as RANK), the background chosen by type, the overlays and
@@ -76,6 +79,12 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   // Ends the session for the title: the stage is unloaded and the title shows its main menu (a
   // practice's menu after a practice).
   void LeaveForTitle(int titleCooldown) override;
+  // F6 while a stage file (--stage) is played: the file and its units are read again and the
+  // session starts over as it was started (at its TIME, --at, if it had one). A file with errors shows them
+  // (ReloadPanel) and waits for the next F6.
+  void ReloadStage();
+  // Whether the session plays a stage file given by path.
+  [[nodiscard]] bool PlaysStageFile() const { return stageFileSession_.has_value(); }
 
   // ---- Practice
   // What the running session practises, and how its card went.
@@ -144,6 +153,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   TTitle TitleScreen;
   TOpening OpeningScreen;
   ReplayDesk Replays{*this};  // every game recorded; a recorded one played back
+  // The errors of a stage file that does not load, over the play field.
+  TReloadPanel ReloadPanel{Device, Textures};
 
  private:
   void StageClearConfirmed() override;
@@ -162,6 +173,7 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   std::map<std::pair<int32_t, int32_t>, int32_t> seekFrames_;  // (stage, card) → frames its seek ran
 
   bool closeRequested_ = false;
+  std::optional<SessionStart> stageFileSession_;  // how the running stage file's session started
 };
 
 // The player's keys and pad buttons (section Keys) over the start-up assignment.

@@ -85,6 +85,8 @@ void ReplayDesk::SessionStarting(const SessionStart& start) {
   }
   FinishRecording();
   if (start.GameType == TTitle::SpecialScriptType) return;  // a story, not a game
+  // A modder's stage file (and a start at a TIME) is work in progress, not a game to keep.
+  if (!start.StageFile.empty() || start.AtTime > 0) return;
   const Inherited now = TakeInherited();
   Replay r;
   r.GameVersion = ReplayGameVersion;

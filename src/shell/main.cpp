@@ -1,14 +1,66 @@
 // Program entry of the game: the window, its loading sequence, then the frame loop until the
-// window closes. The game takes no arguments; it finds its data in the game folder it is started
-// in, or installed, beside its own programs (GameFolders.h).
+// window closes. It finds its data in the game folder it is started in, or installed, beside its
+// own programs (GameFolders.h). For stage writers: `--stage FILE` starts straight into a stage
+// file from any folder (with `--at TIME`, `--lives N`, `--bombs N`, `--power F`), and F6 reloads it.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/GameFolders.h"
 #include "platform/App.h"
 #include "script/ScriptErrors.h"
 #include "shell/GAME.h"
 
-int main(int, char**) {
+namespace {
+
+constexpr const char* Usage =
+    "usage: orbweave [--stage FILE [--at TIME] [--lives N] [--bombs N] [--power F]]\n"
+    "  --stage FILE  play a stage file (UTF-8 or Shift-JIS) from any folder; F6 reloads it\n"
+    "  --at TIME     start at that TIME of the stage (F6 starts there again)\n";
+
+// The session the command line asks for, if any; nothing (and `ok` false) on a mistake.
+std::optional<SessionStart> ReadArguments(int argc, char** argv, bool& ok) {
+  ok = true;
+  SessionStart start;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (i + 1 >= argc) {
+      ok = false;
+      break;
+    }
+    const char* value = argv[++i];
+    if (option == "--stage") {
+      // Made absolute before the game enters its folder.
+      start.StageFile = std::filesystem::absolute(value).string();
+    } else if (option == "--at") {
+      start.AtTime = std::atoi(value);
+    } else if (option == "--lives") {
+      start.Lives = std::atoi(value);
+    } else if (option == "--bombs") {
+      start.Bombs = std::atoi(value);
+    } else if (option == "--power") {
+      start.Power = std::strtof(value, nullptr);
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok) return std::nullopt;
+  if (start.StageFile.empty()) return std::nullopt;
+  return start;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool argumentsOk = true;
+  const std::optional<SessionStart> stage = ReadArguments(argc, argv, argumentsOk);
+  if (!argumentsOk || (argc > 1 && !stage)) {
+    std::fputs(Usage, stderr);
+    return 2;
+  }
   const GameFolders folders = FindGameFolders();
   if (!EnterGameFolder(folders)) return 1;
   (void)PreparePlayerFolder(folders);
@@ -32,6 +84,7 @@ int main(int, char**) {
     platform::PumpEvents();
     platform::SleepMilliseconds(1);
     form.Timer1Timer();
+    if (stage && form.Root()) form.Root()->StartSession(*stage);
 
     while (!form.CloseRequested()) {
       const platform::EventResult events = platform::PumpEvents();

@@ -159,7 +159,10 @@ TEST_F(BossTest, StageCommandsMakeBossesAndFamiliars) {
   EXPECT_STREQ(enemies.Enemies[1]->ClassName(), "TTukaima");
   EXPECT_FLOAT_EQ(enemies.Enemies[1]->X, 0);
   EXPECT_FLOAT_EQ(enemies.Enemies[1]->Y, 0);
-  EXPECT_TRUE(errors.Reports.empty());
+  // The missing boss creates nothing; the load said so, at its line, and nothing else was said.
+  ASSERT_EQ(errors.Reports.size(), 1u);
+  EXPECT_EQ(errors.Reports[0].Reason, "CREATEBOSS names no procedure NOSUCH: it does nothing");
+  EXPECT_EQ(errors.Reports[0].Place.Line, 15u);
 }
 
 TEST_F(BossTest, AnImmuneBossScoresTwoPerShotAndLosesNothing) {

@@ -34,6 +34,47 @@ TEST(SplitScriptText, SourceLinesGiveTheDocumentedStatements) {
   for (const auto& c : cases) EXPECT_EQ(SplitScriptText(c.line), c.expected) << c.line;
 }
 
+// Every statement keeps the line and column where its first character was written, through the
+// ";" the preparation inserts, comments, statements carried across lines and double-byte text.
+TEST(SplitScriptText, StatementsKeepWhereTheyWereWritten) {
+  struct Case {
+    const char* text;
+    std::vector<SourcePlace> places;
+  };
+  const Case cases[] = {
+      {"IF TIME = 100 THEN CREATEENEMY(ENEMY1);", {{1, 1}, {1, 20}}},
+      {"  A := 1;  B := 2;\n\n\tC;", {{1, 3}, {1, 12}, {3, 2}}},
+      {"CREATE\nENEMY(E1);\nX;", {{1, 1}, {3, 1}}},  // a statement starts where it was begun
+      {"A := 1 // B;\n  + 2; C;", {{1, 1}, {2, 8}}},
+      {"  END ELSE BEGIN X;", {{1, 3}, {1, 12}, {1, 18}}},
+      {"@\x82\xA0\x82\xA2; D;\r\nE;", {{1, 1}, {1, 6}, {2, 1}}},  // a double-byte character is one column
+      {"VAR A: SINGLE;", {{1, 1}, {1, 5}}},
+  };
+  for (const Case& c : cases) {
+    const TStatementList statements = SplitScriptText(c.text);
+    ASSERT_EQ(statements.size(), c.places.size()) << c.text;
+    for (std::size_t i = 0; i < statements.size(); ++i)
+      EXPECT_EQ(statements.PlaceAt(i), c.places[i]) << c.text << " statement " << i << " " << statements[i];
+  }
+}
+
+TEST(BuildProcedure, StatementsKeepTheirPlacesThroughTheRewrites) {
+  const TStatementList store = SplitScriptText(
+      "PROCEDURE P;\nVAR I: SINGLE;\nBEGIN\n  FOR I := 1 TO 3 DO BEGIN\n    X;\n  END;\n  IF I = 3 THEN "
+      "Y;\nEND;\n");
+  const auto procedure = BuildProcedure(store, 0, "p.txt");
+  ASSERT_NE(procedure, nullptr);
+  const TStatementList& s = *procedure->Statements;
+  ASSERT_EQ(s.size(), 10u);
+  EXPECT_EQ(s[3], "FOR(I,1,3)(4,7)");
+  EXPECT_EQ(s.PlaceAt(3), (SourcePlace{4, 3}));
+  EXPECT_EQ(s[6], "END(3)");
+  EXPECT_EQ(s.PlaceAt(6), (SourcePlace{6, 3}));
+  EXPECT_EQ(s[7], "IF I=3(8)(9)");
+  EXPECT_EQ(s.PlaceAt(7), (SourcePlace{7, 3}));
+  EXPECT_EQ(s.PlaceAt(8), (SourcePlace{7, 17}));
+}
+
 TEST(SplitScriptText, StatementsCarryAcrossLines) {
   // Joined without a separator.
   EXPECT_EQ(SplitScriptText("CREATE\nENEMY(E1);"), Statements({"CREATEENEMY(E1);"}));
@@ -267,6 +308,10 @@ TEST(PrepareStage, DeclaredButNeverImplementedAndMissingUnitsAreReported) {
   EXPECT_EQ(errors.Reports[2].File, "stage.txt");
   EXPECT_EQ(errors.Reports[2].Procedure, "GHOST");
   EXPECT_EQ(errors.Reports[2].Reason, "procedure GHOST is declared in TYPE but never implemented");
+  // Each says where: the USES list, and the declarations in the unit and in the stage.
+  EXPECT_EQ(errors.Reports[0].Place, (SourcePlace{1, 6}));
+  EXPECT_EQ(errors.Reports[1].Place, (SourcePlace{1, 24}));
+  EXPECT_EQ(errors.Reports[2].Place, (SourcePlace{4, 1}));
 }
 
 TEST(PrepareLimits, HugeInputsAreCutOffInsteadOfExhaustingTheGame) {

@@ -241,3 +241,17 @@ TEST_F(ScriptRunTest, UnloadEmptiesTheStage) {
 }
 
 }  // namespace
+
+// The game's log names the checker's three-mistake fixture at the same lines orbweave_check does.
+TEST_F(ScriptRunTest, TheGameReportsScriptMistakesAtTheirLinesWhenTheStageLoads) {
+  fs::copy_file(OW_TEST_DIR "/fixtures/three_mistakes.txt", root_ / "data" / "Script" / "Stage1.txt",
+                fs::copy_options::overwrite_existing);
+  CapturedErrors captured;
+  run_.LoadStage(1);
+  std::vector<std::string> lines;
+  for (const ScriptErrorReport& r : captured.Reports) lines.push_back(FormatScriptErrorLine(r).substr(0, 26));
+  EXPECT_EQ(lines, (std::vector<std::string>{"data/Script/Stage1.txt:30:", "data/Script/Stage1.txt:23:",
+                                             "data/Script/Stage1.txt:17:"}));
+  for (int frame = 0; frame < 100; ++frame) run_.RunFrame();
+  EXPECT_EQ(captured.Reports.size(), 3u) << "the walks add nothing: every mistake was said at load";
+}

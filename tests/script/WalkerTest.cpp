@@ -212,9 +212,10 @@ END;
   EXPECT_EQ(report.Index, 3);
   EXPECT_EQ(report.Statement, "Q:=1/0;");
   EXPECT_EQ(report.Reason, "division by zero");
+  EXPECT_EQ(report.Place, (SourcePlace{16, 3}));  // where "Q := 1/0;" is written
   EXPECT_EQ(stage.Walker.CurrentLocals, nullptr);
   EXPECT_EQ(FormatScriptErrorLine(report),
-            "script error: test.txt, procedure SUB, statement 3 \"Q:=1/0;\": division by zero");
+            "test.txt:16:3: error: division by zero [procedure SUB, statement 3 \"Q:=1/0;\"]");
 }
 
 TEST(ScriptErrors, RunawayScriptsAndMalformedStatementsEndTheirWalk) {
@@ -334,7 +335,7 @@ TEST(ScriptErrors, DefaultSinkAppendsToTheLogFile) {
   std::ifstream in(log);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "script error: s.txt, procedure MAIN, statement 4 \"A:=1/0;\": division by zero\n");
+  EXPECT_EQ(text.str(), "s.txt: error: division by zero [procedure MAIN, statement 4 \"A:=1/0;\"]\n");
   std::filesystem::remove(log);
 }
 

@@ -22,7 +22,7 @@ bool applyName(const std::string& name, InputState& state) {
       {"up", Key::Up},   {"down", Key::Down}, {"left", Key::Left},   {"right", Key::Right},
       {"shot", Key::Z},  {"bomb", Key::X},    {"slow", Key::Shift},  {"pause", Key::Escape},
       {"quit", Key::F1}, {"ctrl", Key::Ctrl}, {"shift", Key::Shift}, {"tab", Key::Tab},
-      {"f3", Key::F3},   {"f4", Key::F4},     {"f5", Key::F5},
+      {"f3", Key::F3},   {"f4", Key::F4},     {"f5", Key::F5},       {"f6", Key::F6},
   };
   for (const Named& n : named) {
     if (name == n.name) {

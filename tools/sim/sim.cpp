@@ -208,6 +208,16 @@ int main(int argc, char** argv) {
                  "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
                  "chosen on the title (scripts read it as RANK)")
       ->check(CLI::Range(0, RankCount - 1));
+  std::string stageFile;
+  app.add_option("--stage", stageFile,
+                 "a stage file (UTF-8 or Shift-JIS) from any folder, played as a new game plays a stage: its "
+                 "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it");
+  int32_t atTime = 0;
+  app.add_option(
+         "--at", atTime,
+         "with --stage or --start stage:N: play starts at this TIME, the frames before it run without "
+         "drawing (the seek), the ship out of harm")
+      ->check(CLI::NonNegativeNumber);
   app.add_option(
       "--input", inputFile,
       "per-frame input: lines 'FROM[-TO] NAME[+NAME...]'; names: up down left right shot (Z) bomb (X) "
@@ -287,6 +297,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The stage file is named from where the sim was started, not the game folder.
+  if (!stageFile.empty()) stageFile = std::filesystem::absolute(stageFile).string();
   const std::string audioPath =
       audioOut.empty() ? std::string() : std::filesystem::absolute(audioOut).string();
 
@@ -340,7 +352,11 @@ int main(int argc, char** argv) {
     if (bombs) session.Bombs = *bombs;
     if (power) session.Power = *power;
     int cardStage = 0, card = 0;
-    if (start == "title") {
+    session.AtTime = atTime;
+    if (!stageFile.empty()) {
+      session.StageFile = stageFile;
+      game.StartSession(session);
+    } else if (start == "title") {
       form.App.AppMode = Title;
     } else if (start.rfind("stage:", 0) == 0) {
       // A new game as the title starts one: a fresh ship with three lives, then the stage.
@@ -440,6 +456,7 @@ int main(int argc, char** argv) {
               {"adv_line_count", game.Overlays.AdvLineCount}}},
             {"reference_score", game.Session.ReferenceScore},
             {"game_type", game.Session.GameType},
+            {"reload_panel", game.ReloadPanel.Text()},
             {"difficulty", game.Session.Difficulty},
             {"practice",
              {{"kind", game.Practice.Kind}, {"stage", game.Practice.Stage}, {"card", game.Practice.Card}}}};

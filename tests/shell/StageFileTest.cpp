@@ -1,0 +1,149 @@
+// A modder's stage file played from any folder (--stage): UTF-8 with its units beside it, its
+// errors held back on a panel, and F6 reading it again so that an edit shows in the next run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bullets/EnemyTama.h"
+#include "common/GameWorld.h"
+#include "platform/TextEncoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using worldtest::GameWorld;
+
+// The unit is named as the game's own stages name theirs; it is found beside the stage.
+std::string Stage(const std::string& speed) {
+  return "// 工房の試験面: a wave and a word of welcome.\n"
+         "USES DATA\\SCRIPT\\WAVES.TXT;\nTYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE HELLO;\nEND;\n"
+         "IMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\nSETSHOTMODE(VERTICAL);\nEND;\n"
+         "PROCEDURE MAIN;\nBEGIN\nIF TIME = 2 THEN CREATEENEMY(SHOOTER);\nEND;\n"
+         "PROCEDURE HELLO;\nBEGIN\n@ようこそ、工房へ！;\nGAMEMODE;\nEND;\n"
+         "// speed " +
+         speed + "\n";
+}
+
+std::string Waves(const std::string& speed) {
+  return "TYPE\nPROCEDURE SHOOTER;\nEND;\nIMPLEMENTATION\nPROCEDURE SHOOTER;\nBEGIN\n"
+         "IF OPENING THEN BEGIN\nX := 200; Y := 100; HP := 50;\nEND;\n"
+         "IF COUNT = 1 THEN BU01(" +
+         speed + ", 90, 20);\nEND;\n";
+}
+
+class StageFileTest : public GameWorld {
+ protected:
+  void SetUp() override {
+    fs::create_directories(elsewhere);
+    app.AppMode = Title;
+  }
+
+  void Write(const std::string& stage, const std::string& waves) {
+    std::ofstream(elsewhere / "workshop.txt", std::ios::binary) << stage;
+    std::ofstream(elsewhere / "waves.txt", std::ios::binary) << waves;
+  }
+
+  void PlayFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      input.Poll();
+      root.RunPlayFrame();
+      root.DiscardFrame();
+    }
+  }
+
+  float FirstBulletSpeed() const {
+    return enemies.Bullets.empty() ? -1.0f : static_cast<const TEnemyTama*>(enemies.Bullets[0])->Speed;
+  }
+
+  SessionStart Start() const {
+    SessionStart start;
+    start.StageFile = (elsewhere / "workshop.txt").string();
+    start.Lives = 5;
+    return start;
+  }
+
+  fs::path elsewhere = folder.Path() / "elsewhere";
+};
+
+TEST_F(StageFileTest, AUtf8StageOutsideTheGameFolderPlaysWithItsUnits) {
+  Write(Stage("2"), Waves("2"));
+  errors.Reports.clear();
+  root.StartSession(Start());
+  EXPECT_TRUE(errors.Reports.empty()) << FormatScriptErrorLine(errors.Reports[0]);
+  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_TRUE(runner.Loaded);
+  EXPECT_EQ(players.Player.Lives, 5);
+  ASSERT_NE(runner.Procedures.Find("HELLO"), nullptr);
+  // The Japanese page is read as the game's Shift-JIS, byte for byte.
+  EXPECT_EQ((*runner.Procedures.Find("HELLO")->Statements)[1], Utf8ToShiftJis("@ようこそ、工房へ！;"));
+  PlayFrames(3);
+  EXPECT_EQ(enemies.Enemies.size(), 1u) << "the enemy of the unit beside the stage";
+  EXPECT_FLOAT_EQ(FirstBulletSpeed(), 2.0f);
+}
+
+TEST_F(StageFileTest, F6ReadsTheEditedFileAndStartsOver) {
+  Write(Stage("2"), Waves("2"));
+  root.StartSession(Start());
+  PlayFrames(40);
+  EXPECT_FLOAT_EQ(FirstBulletSpeed(), 2.0f);
+  players.Player.Lives = 1;
+
+  Write(Stage("3.5"), Waves("3.5"));
+  root.ReloadStage();
+  EXPECT_EQ(runner.MainCount, 0) << "the stage starts over";
+  EXPECT_EQ(players.Player.Lives, 5) << "with the ship it was started with";
+  EXPECT_TRUE(enemies.Bullets.empty());
+  PlayFrames(3);
+  EXPECT_FLOAT_EQ(FirstBulletSpeed(), 3.5f);
+}
+
+// --at: play starts at that TIME, the enemies of the frames before it on the field; F6 goes back
+// there.
+TEST_F(StageFileTest, AtTimeStartsThereAndF6ReturnsThere) {
+  Write(Stage("2"), Waves("2"));
+  SessionStart start = Start();
+  start.AtTime = 50;
+  root.StartSession(start);
+  EXPECT_EQ(runner.MainCount, 50);
+  EXPECT_EQ(enemies.Enemies.size(), 1u) << "made at TIME 2, on its way";
+  EXPECT_EQ(players.Player.Lives, 5);
+  EXPECT_EQ(session.Score, 0) << "the seek keeps no score";
+  PlayFrames(20);
+  Write(Stage("2"), Waves("4"));
+  root.ReloadStage();
+  EXPECT_EQ(runner.MainCount, 50);
+  ASSERT_FALSE(enemies.Bullets.empty());
+  EXPECT_FLOAT_EQ(FirstBulletSpeed(), 4.0f);
+}
+
+TEST_F(StageFileTest, AFileThatNoLongerLoadsShowsItsErrorsAndWaitsForTheNextF6) {
+  Write(Stage("2"), Waves("2"));
+  root.StartSession(Start());
+  PlayFrames(10);
+
+  // The unit's enemy now fires a command no enemy knows.
+  Write(Stage("2"),
+        "TYPE\nPROCEDURE SHOOTER;\nEND;\nIMPLEMENTATION\nPROCEDURE SHOOTER;\nBEGIN\n"
+        "  FIRE(2);\nEND;\n");
+  errors.Reports.clear();
+  root.ReloadStage();
+  EXPECT_FALSE(runner.Loaded) << "the stage waits";
+  ASSERT_TRUE(root.ReloadPanel.Shown());
+  ASSERT_EQ(root.ReloadPanel.Text().size(), 2u);
+  EXPECT_EQ(root.ReloadPanel.Text()[1].substr(0, root.ReloadPanel.Text()[1].find(": ")), "waves.txt:7:3");
+  EXPECT_EQ(errors.Reports.size(), 1u) << "and the log has it";
+  PlayFrames(30);
+  EXPECT_TRUE(enemies.Enemies.empty());
+
+  Write(Stage("2"), Waves("2"));
+  root.ReloadStage();
+  EXPECT_FALSE(root.ReloadPanel.Shown());
+  EXPECT_TRUE(runner.Loaded);
+  PlayFrames(3);
+  EXPECT_EQ(enemies.Enemies.size(), 1u);
+}
+
+}  // namespace
