@@ -64,17 +64,12 @@ class ReplayScreensTest : public ScreenTest {
   }
 
   FakeShelf shelf;
-  TTitle shown{TitleParts{.Device = device,
-                          .App = app,
-                          .Settings = settings,
-                          .Textures = textures,
-                          .Background = background,
-                          .Input = input,
-                          .Sound = sound,
-                          .Flow = flow,
-                          .Music = &musicLog,
-                          .ScriptRoot = scriptRoot,
-                          .Replays = &shelf}};
+  // The fixture's parts, with the replay shelf.
+  static TitleParts WithShelf(TitleParts parts, TReplayShelf& shelf) {
+    parts.Replays = &shelf;
+    return parts;
+  }
+  TTitle shown{WithShelf(Parts(), shelf)};
 };
 
 TEST_F(ReplayScreensTest, AGameJustPlayedIsOfferedBeforeTheMainMenu) {
