@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
 
   classic::UseCaptionFont();
   TFltkMessageBoxes messages;
-  TForm1 form(folders.SettingsFile(), messages);
+  TForm1 form(folders.SettingsPath(), messages);
   TConfingWindow window(form);
   window.Create();
 

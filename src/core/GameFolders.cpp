@@ -35,7 +35,7 @@ std::string Environment(const char* name) {
 
 }  // namespace
 
-fs::path GameFolders::SettingsFile() const {
+fs::path GameFolders::SettingsPath() const {
   return PlayerFilesInHome ? PlayerFolder / SettingsName : ShippedSettingsFile();
 }
 
@@ -122,7 +122,7 @@ bool PreparePlayerFolder(const GameFolders& folders) {
     std::fprintf(stderr, "cannot make %s: %s\n", folders.PlayerFolder.string().c_str(), ec.message().c_str());
     return false;
   }
-  const fs::path settings = folders.SettingsFile();
+  const fs::path settings = folders.SettingsPath();
   if (fs::exists(fs::symlink_status(settings, ec))) return true;
   std::ifstream shipped(folders.ShippedSettingsFile(), std::ios::binary);
   if (!shipped) return true;  // nothing shipped: the defaults, as in a game folder without the file

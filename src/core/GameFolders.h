@@ -31,7 +31,7 @@ struct GameFolders {
 
   // The settings and records file: data/information.ini of the game folder, or information.ini
   // in the player's folder.
-  [[nodiscard]] std::filesystem::path SettingsFile() const;
+  [[nodiscard]] std::filesystem::path SettingsPath() const;
   // The file the game ships its default settings in (the game folder's data/information.ini).
   [[nodiscard]] std::filesystem::path ShippedSettingsFile() const;
   // A file or folder of the player's own (script_errors.log, replays): beside data/ in a game

@@ -108,17 +108,7 @@ TScriptRun::TScriptRun(const ScriptRunParts& parts)
   TextWriter->SetFontHeight(20);
 }
 
-TScriptRun::~TScriptRun() {
-  SaveRecords();
-}
-
-void TScriptRun::SaveRecords() {
-  TSettings values = Parts.Settings;
-  values.FullScreen = FullScreen;
-  const RecordsFile& records = Parts.Records;
-  const int32_t now = records.NowMilliseconds ? records.NowMilliseconds() : records.StartMilliseconds;
-  (void)WriteSettings((Parts.Root / records.Path).string(), values, records.StartMilliseconds, now);
-}
+TScriptRun::~TScriptRun() = default;
 
 void TScriptRun::LoadStage(int stageNumber) {
   LoadErrors.clear();

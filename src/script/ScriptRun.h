@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,14 +28,6 @@ class TTextureList;
 struct TSettings;
 struct TStageOverlays;
 
-// Where the records go when the game closes: the settings file, and the clock (milliseconds) at
-// start-up and now, for the running-time total.
-struct RecordsFile {
-  std::filesystem::path Path = "data/information.ini";  // relative to the runner's Root
-  int32_t StartMilliseconds = 0;
-  std::function<int32_t()> NowMilliseconds;  // none: the running time stands still
-};
-
 // The parts of the game the stage and its scenes work on. The composition root owns them all.
 struct ScriptRunParts {
   TGraphicsDevice& Device;   // the dialogue lines' text writer draws on it
@@ -49,17 +40,15 @@ struct ScriptRunParts {
   TSoundKit& Sound;
   TSoundList& Sounds;                 // the adventure scenes' sound effects
   TInputKit& Input;                   // pages are turned with the shot button or Ctrl
-  const TSettings& Settings;          // the music switch and level; the records written at shutdown
+  const TSettings& Settings;          // the music switch and level
   TStageExit& Exit;                   // GAMETERMINATE
   TBackgroundMusic* Music = nullptr;  // none: the stage runs silent
   std::filesystem::path Root;         // the folder that holds data/ (empty: the working directory)
-  RecordsFile Records;
 };
 
 class TScriptRun : public ScriptHost {
  public:
   explicit TScriptRun(const ScriptRunParts& parts);
-  // Writes the settings and records file (SaveRecords) before anything is released.
   ~TScriptRun() override;
   TScriptRun(const TScriptRun&) = delete;
   TScriptRun& operator=(const TScriptRun&) = delete;
@@ -82,8 +71,6 @@ class TScriptRun : public ScriptHost {
   // The last ship is lost: from now on neither the stage nor its enemies run their scripts, until
   // the next stage loads.
   void StopScripts() { Loaded = false; }
-  // The shutdown write of data/information.ini from the settings and records.
-  void SaveRecords();
 
   int ExecuteLine(std::string_view statement) override;
   bool GetValue(std::string_view name, float& value) override;
@@ -113,7 +100,7 @@ class TScriptRun : public ScriptHost {
   uint8_t Mode = ModeGame;
   TSecondStringList2* DialogueLines = nullptr;  // the procedure shown as dialogue (not owned)
   int32_t DialogueIndex = 0;
-  bool FullScreen = false;
+  bool FullScreen = false;  // the full-screen setting as held: what the shutdown writes back
   int32_t PageWait = 0;
   std::unique_ptr<TSXTextWriter> TextWriter;
   bool Loaded = false;

@@ -42,7 +42,8 @@ class TForm1 {
   // The one-shot loading sequence: the game's managers made through its composition root
   // (Root()), behind the loading picture; AppMode stays Loading until it ends.
   void Timer1Timer();
-  // Release of the managers, in order.
+  // Shutdown: the settings and records written (the root's SaveRecords), then the managers
+  // released in order.
   void FormDestroy();
 
   // One call of the idle handler: runs a frame when one is due. Returns true if it did.

@@ -1,5 +1,5 @@
 // The player's options put in effect: keys and pad buttons, volumes, the window; and saved in the
-// settings file the moment they change.
+// settings file the moment they change. The shutdown's write of the settings and records.
 #include <filesystem>
 
 #include "core/IniFile.h"
@@ -27,14 +27,6 @@ void SetPlayerVolumes(TSoundKit& sound, const TPlayerOptions& options) {
     sound.Channels[size_t(channel)].SetPlayerLevel(channel == 0 ? options.BgmVolume : options.SeVolume);
 }
 
-namespace {
-
-std::string SettingsPathOf(const TScriptRun& runner) {
-  return (runner.Parts.Root / runner.Parts.Records.Path).string();
-}
-
-}  // namespace
-
 void GameRoot::ChangeOptions(const TPlayerOptions& options) {
   const TPlayerOptions before = Settings.Options;
   Settings.Options = options;
@@ -44,7 +36,7 @@ void GameRoot::ChangeOptions(const TPlayerOptions& options) {
   SetPlayerVolumes(Sound, options);
   if (before.WindowScale != options.WindowScale || before.SmoothScaling != options.SmoothScaling)
     Device.SetScaling(options.WindowScale, options.SmoothScaling);
-  (void)SavePlayerOptions(SettingsPathOf(ScriptRun), options);
+  (void)SavePlayerOptions(SettingsPath().string(), options);
 }
 
 bool GameRoot::FullScreen() const {
@@ -61,14 +53,26 @@ void GameRoot::ChangeFullScreen(bool fullScreen) {
   // Chosen here, it is also how the next run starts: the shutdown writes it back as held.
   Settings.FullScreen = fullScreen;
   ScriptRun.FullScreen = fullScreen;
-  TIniFile ini(SettingsPathOf(ScriptRun));
+  TIniFile ini(SettingsPath().string());
   if (!ini.Exists()) return;
   ini.WriteBool(SettingsKeys::FullScreen.Section, SettingsKeys::FullScreen.Key, fullScreen);
   (void)ini.UpdateFile();
 }
 
+namespace {
+
+int32_t NowMilliseconds(const RecordsFile& records) {
+  return records.NowMilliseconds ? records.NowMilliseconds() : records.StartMilliseconds;
+}
+
+}  // namespace
+
 int64_t GameRoot::RunningMilliseconds() const {
-  const RecordsFile& records = ScriptRun.Parts.Records;
-  const int32_t now = records.NowMilliseconds ? records.NowMilliseconds() : records.StartMilliseconds;
-  return int64_t(Settings.AllTime) + (int64_t(now) - records.StartMilliseconds);
+  return int64_t(Settings.AllTime) + (int64_t(NowMilliseconds(records_)) - records_.StartMilliseconds);
+}
+
+void GameRoot::SaveRecords() {
+  TSettings values = Settings;
+  values.FullScreen = ScriptRun.FullScreen;
+  (void)WriteSettings(SettingsPath().string(), values, records_.StartMilliseconds, NowMilliseconds(records_));
 }

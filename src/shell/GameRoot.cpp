@@ -30,6 +30,8 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
       Textures(options.PictureRoot),
       Music(std::move(options.Music)),
       Background(device, &Textures, field),
+      records_(std::move(options.Records)),
+      settingsPath_(options.ScriptRoot / records_.Path),
       startedUp_(RunStartUp(options, Tables{Textures, Sounds, Background, Settings})),
       ScriptRun(ScriptRunParts{.Device = device,
                                .Field = field,
@@ -44,8 +46,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                                .Settings = Settings,
                                .Exit = *this,
                                .Music = Music.get(),
-                               .Root = options.ScriptRoot,
-                               .Records = std::move(options.Records)}),
+                               .Root = options.ScriptRoot}),
       Objects{.Field = field,
               .App = app,
               .Textures = Textures,
@@ -259,8 +260,7 @@ void GameRoot::FollowPracticeCard() {
 }
 
 void GameRoot::SavePracticeRecords() {
-  (void)::SavePracticeRecords((ScriptRun.Parts.Root / ScriptRun.Parts.Records.Path).string(),
-                              Settings.Practice);
+  (void)::SavePracticeRecords(SettingsPath().string(), Settings.Practice);
 }
 
 // ---- The frame

@@ -36,6 +36,14 @@
 #include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
 
+// Where the settings and records go: the settings file, and the clock (milliseconds) at start-up
+// and now, for the running-time total.
+struct RecordsFile {
+  std::filesystem::path Path = "data/information.ini";  // relative to the root's ScriptRoot
+  int32_t StartMilliseconds = 0;
+  std::function<int32_t()> NowMilliseconds;  // none: the running time stands still
+};
+
 class GameRoot final : public TGameFlow, public TOptionsHost {
  public:
   // What exists when the start-up routine runs: the tables are still empty, the settings unread.
@@ -54,7 +62,7 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
     std::filesystem::path ScriptRoot;
     std::string LogoFile = "data/Graphic/Other/9.bmp";  // the opening's logo; empty: none
     std::unique_ptr<TBackgroundMusic> Music;            // none: the game is silent
-    RecordsFile Records;                                // where the records go at the end
+    RecordsFile Records;                                // where the settings and records are saved
     // Runs when the tables and the background exist, before anything that takes its pictures
     // when it is made (the player's shots): fills the tables, reads the settings. The game's
     // start-up routine; tests fill the tables with pictures of their own.
@@ -66,6 +74,15 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   ~GameRoot() override;
   GameRoot(const GameRoot&) = delete;
   GameRoot& operator=(const GameRoot&) = delete;
+
+  // ---- Persistence
+  // The settings and records file every save of the game writes: the records' path in the
+  // script folder.
+  [[nodiscard]] const std::filesystem::path& SettingsPath() const { return settingsPath_; }
+  // The shutdown write of the settings and records (the full-screen setting as the stage runner
+  // holds it, the running time up to now). The window's release calls it first, while every
+  // manager still exists; nothing is written when the root merely goes away.
+  void SaveRecords();
 
   // ---- Play sessions
   // A new session: the stage of a session still running unloaded, the generator seeded if asked,
@@ -131,13 +148,15 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
   // The managers, in the order they are made (each refers only to those before it, except where
   // noted: a reference bound to a later one is only used once the root is complete).
-  TSettings Settings;  // read by the start-up routine, written when the stage runner goes
+  TSettings Settings;  // read by the start-up routine, written by SaveRecords at shutdown
   TTextureList Textures;
   TSoundList Sounds;
   const std::unique_ptr<TBackgroundMusic> Music;  // the music player (TMusicPlayer) in the game
   TBackGround Background;
 
  private:
+  const RecordsFile records_;
+  const std::filesystem::path settingsPath_;
   const bool startedUp_;  // the start-up routine has run
 
  public:

@@ -95,7 +95,7 @@ void TForm1::Timer1Timer() {
   auto music = std::make_unique<TMusicPlayer>(*sound_, RequireOggVorbis());
   TMusicPlayer& player = *music;
   options.Music = std::move(music);
-  options.Records = RecordsFile{.Path = folders_.SettingsFile(),
+  options.Records = RecordsFile{.Path = folders_.SettingsPath(),
                                 .StartMilliseconds = startMilliseconds_,
                                 .NowMilliseconds = [] { return int32_t(GetNowTime()); }};
   options.StartUp = [this, &player](const GameRoot::Tables& tables) { loadingRoutine(tables, player); };
@@ -130,7 +130,7 @@ void TForm1::loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music)
   // 2. Settings and records (defaults when the file does not exist); the music player keeps its
   //    own switch and level. A shutdown write that was killed before its rename left a hidden
   //    temporary file beside them: it goes first.
-  const std::string settingsFile = folders_.SettingsFile().string();
+  const std::string settingsFile = folders_.SettingsPath().string();
   (void)RemoveStaleTemporaries(settingsFile);
   tables.Settings = ReadSettings(settingsFile);
   music.WhetherMusic = tables.Settings.WhetherMusic;
@@ -163,7 +163,9 @@ void AssignGameKeys(TInputKit& input) {
 void TForm1::FormDestroy() {
   if (!loaded_) return;
   loaded_ = false;
-  // Every manager goes with the root; the stage runner's release writes the settings file.
+  // The settings and records are written while every manager still exists; then the managers
+  // go with the root.
+  root_->SaveRecords();
   root_.reset();
   loadingPicture_.reset();
 }

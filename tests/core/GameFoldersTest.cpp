@@ -230,7 +230,7 @@ TEST(GameFolders, RuleOverFolderLayouts) {
     const GameFolders f = ChooseGameFolders(facts);
     EXPECT_EQ(f.Root.string(), c.root) << c.what;
     EXPECT_EQ(f.Installed, c.installed) << c.what;
-    EXPECT_EQ(f.SettingsFile().string(), c.settings) << c.what;
+    EXPECT_EQ(f.SettingsPath().string(), c.settings) << c.what;
     EXPECT_EQ(f.PlayerFile("script_errors.log").string(), c.log) << c.what;
   }
 }
@@ -263,24 +263,24 @@ class FirstStart : public ::testing::Test {
 TEST_F(FirstStart, CopiesTheShippedSettingsAsAFileThePlayerMayWrite) {
   Ship("[Sound]\r\nWhetherMusic=1\r\n");
   ASSERT_TRUE(PreparePlayerFolder(folders_));
-  EXPECT_EQ(ReadAll(folders_.SettingsFile()), "[Sound]\r\nWhetherMusic=1\r\n");
+  EXPECT_EQ(ReadAll(folders_.SettingsPath()), "[Sound]\r\nWhetherMusic=1\r\n");
   // The shipped file is read-only; the copy must not be, or the game would never save to it.
-  EXPECT_NE(fs::status(folders_.SettingsFile()).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_NE(fs::status(folders_.SettingsPath()).permissions() & fs::perms::owner_write, fs::perms::none);
   EXPECT_TRUE(IsWritableFolder(folders_.PlayerFolder));
 }
 
 TEST_F(FirstStart, NeverTouchesTheSettingsThePlayerHas) {
   Ship("[Sound]\nWhetherMusic=1\n");
   fs::create_directories(folders_.PlayerFolder);
-  std::ofstream(folders_.SettingsFile(), std::ios::binary) << "[Score]\nScore1_1_1=900\n";
+  std::ofstream(folders_.SettingsPath(), std::ios::binary) << "[Score]\nScore1_1_1=900\n";
   ASSERT_TRUE(PreparePlayerFolder(folders_));
-  EXPECT_EQ(ReadAll(folders_.SettingsFile()), "[Score]\nScore1_1_1=900\n");
+  EXPECT_EQ(ReadAll(folders_.SettingsPath()), "[Score]\nScore1_1_1=900\n");
 }
 
 TEST_F(FirstStart, NothingShippedMeansNoFile) {
   ASSERT_TRUE(PreparePlayerFolder(folders_));
   EXPECT_TRUE(fs::is_directory(folders_.PlayerFolder));
-  EXPECT_FALSE(fs::exists(folders_.SettingsFile()));
+  EXPECT_FALSE(fs::exists(folders_.SettingsPath()));
 }
 
 TEST_F(FirstStart, AGameFolderIsLeftAsItIs) {
@@ -290,7 +290,7 @@ TEST_F(FirstStart, AGameFolderIsLeftAsItIs) {
   folders_.PlayerFolder = folders_.Root;
   ASSERT_TRUE(PreparePlayerFolder(folders_));
   EXPECT_FALSE(fs::exists(scratch_.Path() / "home"));
-  EXPECT_EQ(folders_.SettingsFile(), folders_.ShippedSettingsFile());
+  EXPECT_EQ(folders_.SettingsPath(), folders_.ShippedSettingsFile());
 }
 
 TEST(WritableFolder, AFolderMarkedReadOnlyIsNotWritableEvenForAnAdministrator) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
@@ -166,6 +168,46 @@ TEST_F(GameRootTest, OptionsTakeEffectAndAreSavedAtOnce) {
   EXPECT_TRUE(root.FullScreen());
   EXPECT_TRUE(ReadSettings(file.string()).FullScreen) << "the next start follows the choice";
   EXPECT_TRUE(runner.FullScreen) << "and the shutdown writes it back as chosen";
+}
+
+}  // namespace
+
+namespace {
+
+// The settings and records reach the file only when the root is asked to save them: a root that
+// merely goes away (a test's world, a tool's) leaves the file as it was.
+TEST_F(GameRootTest, SettingsAreWrittenWhenSavedNeverWhenTheRootGoesAway) {
+  const testsupport::ScratchFolder other("saving");
+  const std::filesystem::path file = other.Path() / "data" / "information.ini";
+  std::vector<std::string> otherMusic;
+  auto options = WorldOptions(other.Path(), otherMusic);
+  options.Records.StartMilliseconds = 1000;
+  options.Records.NowMilliseconds = [] { return int32_t(4000); };
+  std::ofstream(file) << "[Score]\nScore1_1_1=10\n";
+  {
+    GameRoot second{app, field, device, input, kit, std::move(options)};
+    second.Settings.Rankings[0] = 777;
+    second.Settings.AllTime = 500;
+    second.ScriptRun.FullScreen = true;
+    EXPECT_EQ(second.SettingsPath(), file);
+  }
+  std::ifstream in(file);
+  const std::string untouched{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(untouched, "[Score]\nScore1_1_1=10\n") << "going away writes nothing";
+
+  std::vector<std::string> thirdMusic;
+  auto again = WorldOptions(other.Path(), thirdMusic);
+  again.Records.StartMilliseconds = 1000;
+  again.Records.NowMilliseconds = [] { return int32_t(4000); };
+  GameRoot third{app, field, device, input, kit, std::move(again)};
+  third.Settings.Rankings[0] = 777;
+  third.Settings.AllTime = 500;
+  third.ScriptRun.FullScreen = true;
+  third.SaveRecords();
+  const TSettings saved = ReadSettings(file.string());
+  EXPECT_EQ(saved.Rankings[0], 777);
+  EXPECT_EQ(saved.AllTime, 3500) << "the time read plus the time since start-up";
+  EXPECT_TRUE(saved.FullScreen) << "as the stage runner holds it";
 }
 
 }  // namespace
