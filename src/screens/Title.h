@@ -1,10 +1,14 @@
-// The title screen: the main menu and the five screens reached from it — the confirmations of the
-// main game, the extra stage and the special script, the sub-menu, and the music room that plays
-// each piece with its credit text — and the choice of difficulty that follows the first two
-// confirmations. Runs while AppMode is Title: Update once per frame queues the
-// pictures and reads the keys (only while the title's own cooldown is 0, in each screen's order).
+// The title screen: the main menu and the screens reached from it — the confirmations of the
+// main game, the extra stage and the special script, the sub-menu, the music room that plays each
+// piece with its credit text, the options, the replays and the practices — and the choice of
+// difficulty that follows the first two confirmations. Runs while AppMode is Title: Update once
+// per frame runs the screen its Screen names (TitleScreens.h lists them; each is a class of its
+// own file), which queues its pictures and reads the keys (only while the title's own cooldown
+// is 0, in each screen's order).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,11 +16,10 @@
 #include <vector>
 
 #include "core/GameValues.h"
+#include "screens/TitleScreens.h"
 
-class MenuCanvas;
 class TBackgroundMusic;
 class TOptionsHost;
-class TOptionsScreen;
 class TBackGround;
 class TGameFlow;
 class TGraphicsDevice;
@@ -52,26 +55,14 @@ struct TitleParts {
 
 class TTitle {
  public:
-  // Screen numbers.
-  static constexpr uint8_t MainMenu = 0;
-  static constexpr uint8_t MainGameConfirm = 4;
-  static constexpr uint8_t ExtraConfirm = 5;
-  static constexpr uint8_t SubMenu = 6;
-  static constexpr uint8_t SpecialConfirm = 7;
-  static constexpr uint8_t MusicRoom = 8;
-  // The row of four difficulties after はじめる (main game) or the extra stage's OK; cancel
-  // goes back to the confirmation it came from.
-  static constexpr uint8_t DifficultyChoice = 9;
-  // The sub-menu's stage practice (position 4) and card practice (position 5).
-  static constexpr uint8_t StagePracticeMenu = 20;
-  static constexpr uint8_t CardPracticeList = 21;
-  // The saved replays, from the sub-menu's fourth position; a watched replay comes back to it.
-  static constexpr uint8_t ReplayList = 10;
-  // The offer to save the game just played, before the main menu shows again.
-  static constexpr uint8_t ReplaySave = 11;
-  // The options screen with its key settings and records pages, the sub-menu's third item.
-  static constexpr uint8_t OptionsPage = 12;
+  // The screens by name (TTitle::MainMenu …); the list is TitleScreens.h.
+  using enum TitleScreenId;
   static constexpr uint8_t QuitItem = 3;  // the main menu's last item closes the window
+  // Positions of the sub-menu: 0 the special script, 1 the music room, 2 the options, 3 the
+  // replays, 4 and 5 the practices. A screen reached from it comes back to its position.
+  static constexpr uint8_t SubMenuPositions = 6;
+  static constexpr uint8_t MusicRoomPosition = 1, OptionsPosition = 2, ReplayListPosition = 3;
+  static constexpr uint8_t StagePracticePosition = 4, CardPracticePosition = 5;
 
   static constexpr int32_t IntroFrames = 20;      // the title fades in over the opening's background
   static constexpr int32_t CrossFadeFrames = 30;  // the screen being left fades out
@@ -105,13 +96,17 @@ class TTitle {
   // Whether the title still waits for the keys held when play was left to be released.
   [[nodiscard]] bool WaitingForRelease() const { return HeldKeyGuard; }
   // Whether the frame loop's back and quit keys must leave the title alone this frame: a key
-  // from before is still held, or the key settings wait for a new key.
+  // from before is still held, or the screen holds them (the key settings wait for a new key).
   [[nodiscard]] bool HoldsKeys() const;
+  // The frame loop's back key on the title: from the main menu's quit item it closes the window
+  // (true); a screen that takes it as its own has it; from anywhere else the main menu shows
+  // with the cursor on the quit item.
+  [[nodiscard]] bool BackKey();
 
   // ---- Fields, in the game's order.
   int32_t PanelFrames = 0;  // frames the music room's text panel has been shown, ever
   std::unique_ptr<TSXTextWriter> Writer;
-  uint8_t Screen = MainMenu;
+  TitleScreenId Screen = MainMenu;
   int32_t CrossFade = 0;  // −30 … 0; while negative the previous background fades out
   int32_t PreviousBackground = 0;
   int32_t IntroFade = IntroFrames;
@@ -125,45 +120,43 @@ class TTitle {
   // (OK, cancel, a direction, back) held, so a shot held through a game over starts nothing.
   bool HeldKeyGuard = false;
 
- private:
-  void UpdateMainMenu(int alpha);
-  void UpdateMainGameConfirm(int alpha);
-  void UpdateExtraConfirm(int alpha);
-  void UpdateSubMenu(int alpha);
-  void UpdateSpecialConfirm(int alpha);
-  void UpdateMusicRoom(int alpha);
-  void UpdateDifficultyChoice(int alpha);
-  void UpdatePractice(int alpha);
-  void UpdateReplayList(int alpha);  // TitleReplays.cpp
-  void UpdateReplaySave(int alpha);
-  void ShowReplayRows();
-  void UpdateOptions(int alpha);
-  void OpenDifficultyChoice(int32_t gameType);
-  void DrawConfirmItems(uint8_t screen);
-  void SetUpCredit();
-  void DrawTextPanel();
-
-  [[nodiscard]] int BackgroundOf(uint8_t screen) const;
-  void GoTo(uint8_t screen);
+  // ---- What the screens work with (TitleScreens.h)
+  [[nodiscard]] const TitleParts& Parts() const { return parts_; }
+  // The screen of that name; none when the title has no such screen.
+  [[nodiscard]] TitlePage* Page(TitleScreenId screen) const { return pages_[size_t(screen)].get(); }
+  // Moves to a screen: the one left fades out, the cursor goes to 0, the new screen is entered.
+  void GoTo(TitleScreenId screen);
+  // AppMode Playing and a session of that game type, as the title starts a game.
   void StartGame(int32_t gameType, bool withNewShip, int32_t difficulty);
   void ReleaseMusic();
   void PlayMusic(int n);
+  // What the two replay screens keep between frames.
+  [[nodiscard]] ReplayScreens& ReplayState();
+  [[nodiscard]] bool HasReplayState() const { return replays_ != nullptr; }
 
+  // A cursor moved by `value` steps on a row of `count` positions, wrapping round.
+  [[nodiscard]] static int Wrap(int value, int count) { return ((value % count) + count) % count; }
   [[nodiscard]] bool KeysOpen() const { return Cooldown == 0 && !HeldKeyGuard; }
-  [[nodiscard]] bool AnyMenuKeyHeld() const;
   [[nodiscard]] bool OkHeld() const;
   [[nodiscard]] bool CancelHeld() const;
   void ConfirmSound();
   void CancelSound();
 
+  // BackTextures numbers: the main menu's picture (its cleared variant once the whole game has
+  // been cleared) and the one under the sub-menu and the screens reached from it.
+  [[nodiscard]] int MainBackground() const;
+  static constexpr int MenuBackground = 20;
+  [[nodiscard]] int BackgroundOf(TitleScreenId screen) const;
   void DrawBackground(int number, int alpha);
   void DrawPicture(TKitTexture* texture, int x, int y, uint32_t colour, int blend);
   void DrawItem(int number, int x, int y, bool selected);
   [[nodiscard]] TKitTexture* Else(int n) const;
 
+ private:
+  [[nodiscard]] bool AnyMenuKeyHeld() const;
+
   TAppState& app_;
   const TitleParts parts_;
   std::unique_ptr<ReplayScreens> replays_;
-  std::unique_ptr<MenuCanvas> menuCanvas_;
-  std::unique_ptr<TOptionsScreen> options_;
+  std::array<std::unique_ptr<TitlePage>, 256> pages_;  // by screen number
 };

@@ -58,19 +58,20 @@ void TTitle::ShowReplays() {
   Screen = ReplayList;
   Cooldown = KeyCooldown;  // the key that ended a watched replay does nothing here
   HeldKeyGuard = true;     // nor does one still held from it
-  if (!replays_) replays_ = std::make_unique<ReplayScreens>();
-  replays_->Stale = true;
+  ReplayScreens& s = ReplayState();
+  s.Stale = true;
   // A watched replay that stopped agreeing says where.
-  replays_->MessageText = parts_.Replays ? parts_.Replays->WatchMessage() : std::string();
-  ReplacePicture(parts_.Background.Scene.get(), replays_->Message,
-                 replays_->MessageText.empty()
-                     ? nullptr
-                     : Writer->MakeTextTexture(Utf8ToShiftJis(replays_->MessageText)));
+  s.MessageText = parts_.Replays ? parts_.Replays->WatchMessage() : std::string();
+  ReplacePicture(parts_.Background.Scene.get(), s.Message,
+                 s.MessageText.empty() ? nullptr : Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
 }
 
-void TTitle::ShowReplayRows() {
-  ReplayScreens& s = *replays_;
-  TSXScene* scene = parts_.Background.Scene.get();
+namespace {
+
+// The text pictures of the visible rows, from the entry in the top row on.
+void ShowReplayRows(TTitle& t) {
+  ReplayScreens& s = t.ReplayState();
+  TSXScene* scene = t.Parts().Background.Scene.get();
   s.Rows.resize(ReplayScreens::VisibleRows);
   for (int i = 0; i < ReplayScreens::VisibleRows; ++i) {
     const int entry = s.First + i;
@@ -80,142 +81,168 @@ void TTitle::ShowReplayRows() {
     for (int k = 0; k < ReplayScreens::Columns; ++k)
       ReplacePicture(
           scene, s.Rows[size_t(i)][size_t(k)],
-          cells[size_t(k)].empty() ? nullptr : Writer->MakeTextTexture(Utf8ToShiftJis(cells[size_t(k)])));
+          cells[size_t(k)].empty() ? nullptr : t.Writer->MakeTextTexture(Utf8ToShiftJis(cells[size_t(k)])));
   }
 }
 
-void TTitle::UpdateReplayList(int alpha) {
-  DrawBackground(BackgroundOf(ReplayList), alpha);
-  if (!replays_) ShowReplays();
-  ReplayScreens& s = *replays_;
-  if (s.Stale && parts_.Replays) {
-    s.Entries = parts_.Replays->List();
+class ReplayListScreen final : public TitlePage {
+ public:
+  using TitlePage::TitlePage;
+
+  void Enter() override { title_.ShowReplays(); }
+  void Update(int alpha) override;
+};
+
+void ReplayListScreen::Update(int alpha) {
+  TTitle& t = title_;
+  DrawBackground(alpha);
+  if (!t.HasReplayState()) t.ShowReplays();
+  ReplayScreens& s = t.ReplayState();
+  if (s.Stale && t.Parts().Replays) {
+    s.Entries = t.Parts().Replays->List();
     s.First = 0;
-    Cursor = 0;
+    t.Cursor = 0;
     s.Stale = false;
-    ShowReplayRows();
+    ShowReplayRows(t);
   }
   const int count = int(s.Entries.size());
-  if (KeysOpen() && OkHeld() && count > 0 && parts_.Replays) {
+  if (t.KeysOpen() && t.OkHeld() && count > 0 && t.Parts().Replays) {
     std::string message;
-    if (parts_.Replays->Watch(s.Entries[size_t(Cursor)].File, message)) {
-      CrossFade = 0;
-      ConfirmSound();
+    if (t.Parts().Replays->Watch(s.Entries[size_t(t.Cursor)].File, message)) {
+      t.CrossFade = 0;
+      t.ConfirmSound();
       return;
     }
     s.MessageText = "再生できません：" + message;
-    ReplacePicture(parts_.Background.Scene.get(), s.Message,
-                   Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
-    CancelSound();
-    Cooldown = KeyCooldown;
+    ReplacePicture(t.Parts().Background.Scene.get(), s.Message,
+                   t.Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
+    t.CancelSound();
+    t.Cooldown = TTitle::KeyCooldown;
   }
-  if (KeysOpen() && CancelHeld()) {
-    GoTo(SubMenu);
-    Cursor = 3;
-    CancelSound();
-    Cooldown = KeyCooldown;
+  if (t.KeysOpen() && t.CancelHeld()) {
+    t.GoTo(TTitle::SubMenu);
+    t.Cursor = TTitle::ReplayListPosition;
+    t.CancelSound();
+    t.Cooldown = TTitle::KeyCooldown;
     return;
   }
-  if (KeysOpen() && parts_.Input.Direction().y != 0 && count > 0) {
+  if (t.KeysOpen() && t.Parts().Input.Direction().y != 0 && count > 0) {
     // The cursor is the entry's index; the rows scroll to keep it in view.
-    Cursor = uint8_t(WrapInto(Cursor + parts_.Input.Direction().y, std::min(count, 255)));
-    const int first = std::clamp(s.First, Cursor - ReplayScreens::VisibleRows + 1, int(Cursor));
+    t.Cursor = uint8_t(WrapInto(t.Cursor + t.Parts().Input.Direction().y, std::min(count, 255)));
+    const int first = std::clamp(s.First, t.Cursor - ReplayScreens::VisibleRows + 1, int(t.Cursor));
     if (first != s.First) {
       s.First = first;
-      ShowReplayRows();
+      ShowReplayRows(t);
     }
-    CancelSound();
-    Cooldown = KeyCooldown;
+    t.CancelSound();
+    t.Cooldown = TTitle::KeyCooldown;
   }
-  DrawItem(ListHeading, 40, 40, true);
-  DrawItem(ListHint, 40, 430, false);
-  if (count == 0) DrawItem(EmptyList, 120, 200, false);
+  t.DrawItem(ListHeading, 40, 40, true);
+  t.DrawItem(ListHint, 40, 430, false);
+  if (count == 0) t.DrawItem(EmptyList, 120, 200, false);
   for (int i = 0; i < int(s.Rows.size()); ++i) {
-    const uint32_t colour = s.First + i == Cursor ? SelectedColour : UnselectedColour;
+    const uint32_t colour = s.First + i == t.Cursor ? TTitle::SelectedColour : TTitle::UnselectedColour;
     for (int k = 0; k < ReplayScreens::Columns; ++k) {
       TKitTexture* cell = s.Rows[size_t(i)][size_t(k)].get();
       const int x = k == ReplayScreens::Columns - 1 && cell ? ScoreRight - int(cell->Width) : ColumnX[k];
-      DrawPicture(cell, x, RowTop + RowStep * i, colour, BlendAlpha);
+      t.DrawPicture(cell, x, RowTop + RowStep * i, colour, BlendAlpha);
     }
   }
-  if (s.Message) DrawPicture(s.Message.get(), 40, 400, 0xFFFFC0C0, BlendAlpha);
+  if (s.Message) t.DrawPicture(s.Message.get(), 40, 400, 0xFFFFC0C0, BlendAlpha);
 }
 
-void TTitle::UpdateReplaySave(int alpha) {
-  DrawBackground(BackgroundOf(ReplaySave), alpha);
-  if (!replays_) replays_ = std::make_unique<ReplayScreens>();
-  ReplayScreens& s = *replays_;
-  TSXScene* scene = parts_.Background.Scene.get();
+class ReplaySaveScreen final : public TitlePage {
+ public:
+  using TitlePage::TitlePage;
+
+  void Update(int alpha) override;
+};
+
+void ReplaySaveScreen::Update(int alpha) {
+  TTitle& t = title_;
+  DrawBackground(alpha);
+  ReplayScreens& s = t.ReplayState();
+  TSXScene* scene = t.Parts().Background.Scene.get();
   if (s.LetterPictures.empty()) {
     for (const char* c = ReplayScreens::Letters; *c; ++c)
       s.LetterPictures.push_back(
-          Writer->MakeTextTexture(*c == ' ' ? Utf8ToShiftJis("□") : std::string(1, *c)));
+          t.Writer->MakeTextTexture(*c == ' ' ? Utf8ToShiftJis("□") : std::string(1, *c)));
   }
   auto leave = [&] {
     s.Name.clear();
     s.Column = s.Row = 0;
     s.MessageText.clear();
     ReplacePicture(scene, s.Message, nullptr);
-    GoTo(MainMenu);
+    t.GoTo(TTitle::MainMenu);
   };
   const bool onActions = s.Row == ReplayScreens::LetterRows;
-  if (KeysOpen() && OkHeld()) {
+  if (t.KeysOpen() && t.OkHeld()) {
     if (!onActions) {
       if (s.Name.size() < ReplayScreens::NameLetters)
         s.Name += ReplayScreens::Letters[s.Row * ReplayScreens::LetterColumns + s.Column];
     } else if (s.Column == ReplayScreens::Erase) {
       if (!s.Name.empty()) s.Name.pop_back();
-    } else if (s.Column == ReplayScreens::Done && parts_.Replays) {
+    } else if (s.Column == ReplayScreens::Done && t.Parts().Replays) {
       // Spaces at the ends say nothing: a name of spaces is no name, and the date stands for it.
       const auto first = s.Name.find_first_not_of(' ');
       const std::string name = first == std::string::npos
                                    ? std::string()
                                    : s.Name.substr(first, s.Name.find_last_not_of(' ') - first + 1);
       std::string message;
-      if (parts_.Replays->SaveUnsaved(name, message)) {
+      if (t.Parts().Replays->SaveUnsaved(name, message)) {
         leave();
       } else {
         s.MessageText = "保存できません：" + message;
-        ReplacePicture(scene, s.Message, Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
+        ReplacePicture(scene, s.Message, t.Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
       }
-    } else if (parts_.Replays) {
-      parts_.Replays->DropUnsaved();
+    } else if (t.Parts().Replays) {
+      t.Parts().Replays->DropUnsaved();
       leave();
     }
-    ConfirmSound();
-    Cooldown = KeyCooldown;
+    t.ConfirmSound();
+    t.Cooldown = TTitle::KeyCooldown;
   }
-  if (KeysOpen() && CancelHeld()) {
+  if (t.KeysOpen() && t.CancelHeld()) {
     // Cancel takes back the last letter.
     if (!s.Name.empty()) s.Name.pop_back();
-    CancelSound();
-    Cooldown = KeyCooldown;
+    t.CancelSound();
+    t.Cooldown = TTitle::KeyCooldown;
   }
-  const Direction2 d = parts_.Input.Direction();
-  if (KeysOpen() && (d.x != 0 || d.y != 0)) {
+  const Direction2 d = t.Parts().Input.Direction();
+  if (t.KeysOpen() && (d.x != 0 || d.y != 0)) {
     s.Row = WrapInto(s.Row + d.y, ReplayScreens::LetterRows + 1);
     const int columns =
         s.Row == ReplayScreens::LetterRows ? int(ReplayScreens::ActionCount) : ReplayScreens::LetterColumns;
     s.Column = WrapInto(std::min(s.Column, columns - 1) + d.x, columns);
-    CancelSound();
-    Cooldown = KeyCooldown;
+    t.CancelSound();
+    t.Cooldown = TTitle::KeyCooldown;
   }
   if (s.NameShown != s.Name || !s.NameLine) {
     std::string line = s.Name;
     line.resize(ReplayScreens::NameLetters, '_');
-    ReplacePicture(scene, s.NameLine, Writer->MakeTextTexture(line));
+    ReplacePicture(scene, s.NameLine, t.Writer->MakeTextTexture(line));
     s.NameShown = s.Name;
   }
-  DrawItem(SaveHeading, 40, 40, true);
-  DrawItem(NameLabel, 120, 150, true);
-  DrawPicture(s.NameLine.get(), 220, 150, SelectedColour, BlendAlpha);
+  t.DrawItem(SaveHeading, 40, 40, true);
+  t.DrawItem(NameLabel, 120, 150, true);
+  t.DrawPicture(s.NameLine.get(), 220, 150, TTitle::SelectedColour, BlendAlpha);
   for (int i = 0; i < int(s.LetterPictures.size()); ++i) {
     const int row = i / ReplayScreens::LetterColumns, column = i % ReplayScreens::LetterColumns;
     const bool lit = row == s.Row && column == s.Column;
-    DrawPicture(s.LetterPictures[size_t(i)].get(), LetterX + LetterStep * column, LetterY + LetterStep * row,
-                lit ? SelectedColour : UnselectedColour, BlendAlpha);
+    t.DrawPicture(s.LetterPictures[size_t(i)].get(), LetterX + LetterStep * column, LetterY + LetterStep * row,
+                lit ? TTitle::SelectedColour : TTitle::UnselectedColour, BlendAlpha);
   }
   for (int a = 0; a < ReplayScreens::ActionCount; ++a)
-    DrawItem(FirstAction + a, ActionX[a], ActionY, s.Row == ReplayScreens::LetterRows && s.Column == a);
-  if (s.Message) DrawPicture(s.Message.get(), 40, 430, 0xFFFFC0C0, BlendAlpha);
+    t.DrawItem(FirstAction + a, ActionX[a], ActionY, s.Row == ReplayScreens::LetterRows && s.Column == a);
+  if (s.Message) t.DrawPicture(s.Message.get(), 40, 430, 0xFFFFC0C0, BlendAlpha);
+}
+
+}  // namespace
+
+std::unique_ptr<TitlePage> MakeReplayListScreen(TTitle& title) {
+  return std::make_unique<ReplayListScreen>(title);
+}
+
+std::unique_ptr<TitlePage> MakeReplaySaveScreen(TTitle& title) {
+  return std::make_unique<ReplaySaveScreen>(title);
 }

@@ -90,14 +90,8 @@ void TForm1::HandleSystemKeys() {
     if (App.AppMode == Title && title.HoldsKeys()) {
       // A key from play is still held, or a key is being rebound: the title has it.
     } else if (App.AppMode == Title) {
-      // From the main menu's quit item the back key closes the window; from anywhere else it
-      // brings the main menu with the cursor on that item.
-      if (title.Screen == TTitle::MainMenu && title.Cursor == TTitle::QuitItem) {
-        Close();
-      } else {
-        title.Screen = TTitle::MainMenu;
-        title.Cursor = TTitle::QuitItem;
-      }
+      // The title's back key: from the main menu's quit item it closes the window.
+      if (title.BackKey()) Close();
       App.InputCooldown = 30;
     } else if (App.AppMode == Playing) {
       if (runner.Mode == ModeGame) {

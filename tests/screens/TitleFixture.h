@@ -88,7 +88,7 @@ class ScreenTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame(held);
   }
   // A title already shown past its intro, on the given screen and cursor, keys open.
-  void OnScreen(uint8_t screen, uint8_t cursor) {
+  void OnScreen(TitleScreenId screen, uint8_t cursor) {
     title.IntroFade = 0;
     title.CrossFade = 0;
     title.Screen = screen;

@@ -55,7 +55,7 @@ class ReplayScreensTest : public ScreenTest {
     Step(held);
     for (int i = 0; i < T::KeyCooldown; ++i) Step();
   }
-  void On(uint8_t screen, uint8_t cursor) {
+  void On(TitleScreenId screen, uint8_t cursor) {
     shown.IntroFade = 0;
     shown.CrossFade = 0;
     shown.Screen = screen;

@@ -47,7 +47,8 @@ TEST_F(ScreenTest, MainMenuKeys) {
     const char* what;
     uint8_t cursor;
     InputState keys;
-    uint8_t screen, cursorAfter;
+    TitleScreenId screen;
+    uint8_t cursorAfter;
     bool confirm, cancel;
     int closes;
   };
@@ -282,7 +283,7 @@ TEST_F(ScreenTest, TheDifficultyRowLiesUnderItsConfirmationAndLightsTheChoice) {
 
 TEST_F(ScreenTest, CancelInTheDifficultyRowGoesBackToItsConfirmation) {
   for (const int32_t type : {1, 5}) {
-    const uint8_t parent = type == 1 ? T::MainGameConfirm : T::ExtraConfirm;
+    const TitleScreenId parent = type == 1 ? T::MainGameConfirm : T::ExtraConfirm;
     OnScreen(parent, 0);
     Frame(Ok());
     Frames(15);
@@ -299,7 +300,7 @@ TEST_F(ScreenTest, CancelInTheDifficultyRowGoesBackToItsConfirmation) {
 TEST_F(ScreenTest, SubMenuItems) {
   struct Case {
     uint8_t cursor;
-    uint8_t screen;
+    TitleScreenId screen;
     std::vector<std::string> music;
   };
   const Case cases[] = {
@@ -521,6 +522,33 @@ TEST_F(ScreenTest, AKeyHeldFromPlayWaitsForItsRelease) {
   EXPECT_EQ(title.Screen, T::MainMenu) << "the cooldown of 30 still runs";
   Frame(Ok());
   EXPECT_EQ(title.Screen, T::MainGameConfirm);
+}
+
+}  // namespace
+}  // namespace titletest
+
+namespace titletest {
+namespace {
+
+// Every screen of the list is made with the title and runs when its Screen names it; a number
+// the list does not name has no screen, and a title frame on it draws nothing of one.
+TEST_F(ScreenTest, EveryListedScreenIsMadeAndAnUnlistedNumberHasNone) {
+  const TitleScreenId listed[] = {
+#define LISTED_SCREEN(name, number) TTitle::name,
+      ORBWEAVE_TITLE_SCREENS(LISTED_SCREEN)
+#undef LISTED_SCREEN
+  };
+  for (const TitleScreenId id : listed) {
+    if (id == TTitle::OptionsPage) continue;  // made only with an options host, which this title has not
+    EXPECT_NE(title.Page(id), nullptr) << int(id);
+  }
+  EXPECT_EQ(title.Page(TTitle::OptionsPage), nullptr);
+  const auto unlisted = TitleScreenId(1);
+  EXPECT_EQ(title.Page(unlisted), nullptr);
+  OnScreen(unlisted, 0);
+  Frame(Ok());
+  EXPECT_EQ(title.Screen, unlisted);
+  EXPECT_FALSE(ConfirmPlayed());
 }
 
 }  // namespace

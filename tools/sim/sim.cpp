@@ -446,7 +446,7 @@ int main(int argc, char** argv) {
               {"layers", layersJson(game.Background.Layers)},
               {"origin", {form.Field.PlayFieldOriginX, form.Field.PlayFieldOriginY}}}},
             {"title",
-             {{"screen", game.TitleScreen.Screen},
+             {{"screen", int(game.TitleScreen.Screen)},
               {"cursor", game.TitleScreen.Cursor},
               {"cooldown", game.TitleScreen.Cooldown}}},
             {"dialogue",
