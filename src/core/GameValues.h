@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
-// The screen being shown (AppMode).
-enum : uint8_t { Playing = 0, Loading = 1, Opening = 2, Title = 3 };
+// The screen being shown (the numbers are what the sim's dump shows as app_mode).
+enum class AppMode : uint8_t { Playing = 0, Loading = 1, Opening = 2, Title = 3 };
 // What a play frame does (the stage runner's Mode): the pause and dialogue scenes freeze enemies.
-enum : uint8_t { ModeGame = 0, ModePause = 1, ModeNovel = 2, ModeAdv = 3 };
+// The numbers are what the sim's dump shows as mode and the replays' state hash takes.
+enum class RunnerMode : uint8_t { ModeGame = 0, ModePause = 1, ModeNovel = 2, ModeAdv = 3 };
 // How the ship faces (ShotMode): its volley, bounds, and the removal boxes of everything.
 enum : uint8_t { VERTICAL = 0, SIDEWAYS = 1, SLANT = 2 };
 // The difficulty a game is played at, chosen on the title; every script reads it as RANK.
@@ -36,7 +37,7 @@ struct TPlayField {
 // play state's clear and game over, the title, the opening, the end of an adventure scene) write
 // AppMode and InputCooldown.
 struct TAppState {
-  uint8_t AppMode = Loading;
+  ::AppMode AppMode = ::AppMode::Loading;
   int32_t InputCooldown = 0;  // frames during which the pause, back and quit keys are ignored
   // Pad button numbers, set at start-up.
   int32_t ShotButton = 0;

@@ -160,6 +160,6 @@ int TBoss::StageAdjustment(const ScriptLine&) {
 
 int TBoss::NovelMode(const ScriptLine& line) {
   // A name that is no procedure changes nothing.
-  (void)Context.Runner.StartScene(line.Group(1), ModeNovel);
+  (void)Context.Runner.StartScene(line.Group(1), RunnerMode::ModeNovel);
   return kNextStatement;
 }

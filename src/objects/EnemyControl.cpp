@@ -32,7 +32,7 @@ bool HasPlace(const TCharacter& object) {
 
 }  // namespace
 
-TEnemyControl::TEnemyControl(const uint8_t& runnerMode, PlaySession& session, TObjectMaker& makers)
+TEnemyControl::TEnemyControl(const RunnerMode& runnerMode, PlaySession& session, TObjectMaker& makers)
     : runnerMode_(runnerMode), session_(session), makers_(makers) {}
 
 TEnemyControl::~TEnemyControl() {
@@ -47,7 +47,7 @@ TPlayerBase* TEnemyControl::Ship() const {
 }
 
 void TEnemyControl::Process() {
-  if (runnerMode_ == ModePause) {
+  if (runnerMode_ == RunnerMode::ModePause) {
     // A pause that pauses: the frame shows the field as it stood, and play resumes from there.
     DrawStill();
     return;
@@ -70,7 +70,7 @@ void TEnemyControl::DrawStill() {
 
 void TEnemyControl::UpdateEnemies() {
   // In the pause and in dialogue scenes enemies neither act, move nor collide.
-  if (runnerMode_ != ModeGame) return;
+  if (runnerMode_ != RunnerMode::ModeGame) return;
   // The count is taken once: enemies spawned by scripts during the pass run from the next frame.
   const size_t count = Enemies.size();
   for (size_t i = 0; i < count && i < Enemies.size(); ++i) {

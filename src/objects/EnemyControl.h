@@ -29,7 +29,7 @@ class TEnemyControl {
 
   // runnerMode: the stage runner's Mode, read at every pass; session: where the points go;
   // makers: the explosions and items a dying enemy leaves (a maker may make nothing).
-  TEnemyControl(const uint8_t& runnerMode, PlaySession& session, TObjectMaker& makers);
+  TEnemyControl(const RunnerMode& runnerMode, PlaySession& session, TObjectMaker& makers);
   ~TEnemyControl();  // deletes every object of the four lists
   TEnemyControl(const TEnemyControl&) = delete;
   TEnemyControl& operator=(const TEnemyControl&) = delete;
@@ -71,7 +71,7 @@ class TEnemyControl {
   void HitWithShots(TEnemyBase& enemy);
   [[nodiscard]] TPlayerBase* Ship() const;
 
-  const uint8_t& runnerMode_;
+  const RunnerMode& runnerMode_;
   PlaySession& session_;
   TObjectMaker& makers_;
 };

@@ -74,7 +74,7 @@ void TPlayerControl::DeactivateShots() {
 
 void TPlayerControl::Update() {
   // A pause that pauses: the ship and its shots stand where they were.
-  if (Context.Runner.Mode == ModePause) {
+  if (Context.Runner.Mode == RunnerMode::ModePause) {
     DrawStill();
     return;
   }

@@ -66,7 +66,7 @@ void TOpening::Update() {
 
   const bool ok = input_.ButtonDown(0) || input_.ButtonDown(app_.ShotButton);
   if (ok || f > LastFrame) {
-    app_.AppMode = Title;
+    app_.AppMode = AppMode::Title;
     title_.Screen = TTitle::MainMenu;
     title_.Cooldown = TitleCooldown;
   }

@@ -33,7 +33,7 @@ struct PlayStateParts {
   const TPlayField& Field;    // the shot mode, which decides what is drawn
   PlaySession& Session;       // score, frames, spell card, stage clear, game over
   TStageOverlays& Overlays;   // banners, the dialogue page, the spell card's name
-  const uint8_t& RunnerMode;  // the stage runner's Mode: paused frames stand still
+  const ::RunnerMode& RunnerMode;  // the stage runner's Mode: paused frames stand still
   const TPlayer& Ship;
   TTextureList& Textures;
   TBackGround& Background;  // its Scene receives every picture
@@ -97,7 +97,7 @@ class TState {
 
   [[nodiscard]] TKitTexture* Label(int n) const;
   [[nodiscard]] PlayerView ReadPlayer() const;
-  [[nodiscard]] uint8_t RunnerMode() const { return parts_.RunnerMode; }
+  [[nodiscard]] ::RunnerMode RunnerMode() const { return parts_.RunnerMode; }
   [[nodiscard]] bool ShotHeld() const;
 
   const PlayStateParts parts_;

@@ -70,7 +70,7 @@ uint32_t WhiteAtAlpha(int alpha) {
 
 void TState::Update() {
   Session.CountPlayFrame();
-  const bool frozen = RunnerMode() == ModePause;
+  const bool frozen = RunnerMode() == RunnerMode::ModePause;
   const bool vertical = parts_.Field.ShotMode == VERTICAL;
 
   // Only the side panel with its rows, and the dialogue pages of each layout, depend on how the
@@ -79,7 +79,7 @@ void TState::Update() {
   const PlayerView player = ReadPlayer();
   if (vertical) {
     DrawPanel(player);
-  } else if (parts_.Field.ShotMode == SIDEWAYS && RunnerMode() == ModeNovel) {
+  } else if (parts_.Field.ShotMode == SIDEWAYS && RunnerMode() == RunnerMode::ModeNovel) {
     DrawNovelPageSideways();
   }
   const Fade fade = StepHudFade(player, frozen);
@@ -89,12 +89,12 @@ void TState::Update() {
   UpdateStageBanner(frozen);
   if (Session.ClearActive) UpdateStageClear(player, frozen);
   if (Session.GameOver) UpdateGameOver(frozen);
-  if (RunnerMode() == ModePause)
+  if (RunnerMode() == RunnerMode::ModePause)
     DrawPicture(30, 15, -1, -1, Label(Pictures::Pause), false, 0, OverlayColour, true);
   if (!vertical) return;
-  const uint8_t mode = RunnerMode();
-  if (mode == ModeNovel) DrawNovelPageVertical();
-  if (mode == ModeAdv) DrawAdventurePage();
+  const ::RunnerMode mode = RunnerMode();
+  if (mode == RunnerMode::ModeNovel) DrawNovelPageVertical();
+  if (mode == RunnerMode::ModeAdv) DrawAdventurePage();
 }
 
 void TState::DrawPanel(const PlayerView& player) {

@@ -192,7 +192,7 @@ int TDialogueScenes::CleanEnemy(const ScriptLine& line) {
 // Back to play at once; the statements after it are applied in this same frame.
 int TDialogueScenes::GameMode(const ScriptLine&) {
   run_.Parts.Overlays.WindowFrames = -1;
-  run_.Mode = ModeGame;
+  run_.Mode = RunnerMode::ModeGame;
   return kNextStatement;
 }
 

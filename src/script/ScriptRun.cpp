@@ -144,7 +144,7 @@ void TScriptRun::LoadStage(int stageNumber) {
     host.Run(*opening);
   }
   MainCount = 0;
-  Mode = ModeGame;
+  Mode = RunnerMode::ModeGame;
   mainStopped_ = false;
   Loaded = true;
 }
@@ -165,12 +165,12 @@ void TScriptRun::CheckStage(const std::string& label) const {
 void TScriptRun::RunFrame() {
   if (!Loaded) return;
   switch (Mode) {
-    case ModePause:
+    case RunnerMode::ModePause:
       return;
-    case ModeNovel:
+    case RunnerMode::ModeNovel:
       Scenes.RunNovel();
       return;
-    case ModeAdv:
+    case RunnerMode::ModeAdv:
       Scenes.RunAdv();
       return;
     default:
@@ -268,7 +268,7 @@ int TScriptRun::CreateTukaimaCommand(const ScriptLine& line) {
   return create(line, &TStageField::CreateTukaima);
 }
 
-bool TScriptRun::StartScene(std::string_view procedureName, uint8_t mode) {
+bool TScriptRun::StartScene(std::string_view procedureName, RunnerMode mode) {
   TSecondStringList2* procedure = Procedures.Find(procedureName);
   if (!procedure) return false;
   Mode = mode;
@@ -278,15 +278,15 @@ bool TScriptRun::StartScene(std::string_view procedureName, uint8_t mode) {
   return true;
 }
 
-int TScriptRun::enterDialogue(const ScriptLine& line, uint8_t mode) {
+int TScriptRun::enterDialogue(const ScriptLine& line, RunnerMode mode) {
   (void)StartScene(line.Group(1), mode);
   return kNextStatement;
 }
 int TScriptRun::NovelModeCommand(const ScriptLine& line) {
-  return enterDialogue(line, ModeNovel);
+  return enterDialogue(line, RunnerMode::ModeNovel);
 }
 int TScriptRun::AdvModeCommand(const ScriptLine& line) {
-  return enterDialogue(line, ModeAdv);
+  return enterDialogue(line, RunnerMode::ModeAdv);
 }
 
 int TScriptRun::stageOpeningTexture(const ScriptLine& line, int which) {

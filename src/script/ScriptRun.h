@@ -67,7 +67,7 @@ class TScriptRun : public ScriptHost {
   // Starts the dialogue scene of the named procedure (ModeNovel or ModeAdv): its statements
   // become DialogueLines from index 0 and the dialogue window opens. False, changing nothing,
   // when there is no such procedure. NOVELMODE, ADVMODE and a boss's NOVELMODE.
-  bool StartScene(std::string_view procedureName, uint8_t mode);
+  bool StartScene(std::string_view procedureName, RunnerMode mode);
   // The last ship is lost: from now on neither the stage nor its enemies run their scripts, until
   // the next stage loads.
   void StopScripts() { Loaded = false; }
@@ -97,7 +97,7 @@ class TScriptRun : public ScriptHost {
   int32_t Rank = RankNormal;
   TProcedureTable Procedures;
   TStatementList StatementStore;
-  uint8_t Mode = ModeGame;
+  RunnerMode Mode = RunnerMode::ModeGame;
   TSecondStringList2* DialogueLines = nullptr;  // the procedure shown as dialogue (not owned)
   int32_t DialogueIndex = 0;
   bool FullScreen = false;  // the full-screen setting as held: what the shutdown writes back
@@ -142,7 +142,7 @@ class TScriptRun : public ScriptHost {
   void CheckStage(const std::string& label) const;
 
   int create(const ScriptLine& line, void (TStageField::*make)(TSecondStringList2&));
-  int enterDialogue(const ScriptLine& line, uint8_t mode);
+  int enterDialogue(const ScriptLine& line, RunnerMode mode);
   int stageOpeningTexture(const ScriptLine& line, int which);
   int setBackGraphic(const ScriptLine& line, int layer);
   bool namedValue(std::string_view name, float& value);

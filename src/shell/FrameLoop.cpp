@@ -22,7 +22,7 @@ bool TForm1::ApplicationEvents1Idle() {
     platform::SleepMilliseconds(1);
     return false;
   }
-  if (App.AppMode == Loading) return false;
+  if (App.AppMode == AppMode::Loading) return false;
 
   const double now = Clock();
   // Fast-forward keys are read straight from the keyboard, before the frame's poll.
@@ -56,10 +56,10 @@ void TForm1::RunFrame(double now) {
 
   // Each test sees AppMode as it is at that moment, so a screen that hands over to a later-tested
   // one lets that one run in the same frame.
-  if (App.AppMode == Playing) game.RunPlayFrame();
+  if (App.AppMode == AppMode::Playing) game.RunPlayFrame();
   game.Replays.FrameDone();
-  if (App.AppMode == Title) game.TitleScreen.Update();
-  if (App.AppMode == Opening) game.OpeningScreen.Update();
+  if (App.AppMode == AppMode::Title) game.TitleScreen.Update();
+  if (App.AppMode == AppMode::Opening) game.OpeningScreen.Update();
 
   if (game.Settings.Options.ShowFps) game.State.DrawFps(Pacer.CurrentFps);
 
@@ -82,20 +82,20 @@ void TForm1::HandleSystemKeys() {
   if (game.Replays.Holding()) return;
   if (App.InputCooldown > 0) App.InputCooldown -= 1;
   const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(App.ShotButton);
-  if (shotKey && App.InputCooldown == 0 && App.AppMode == Playing && runner.Mode == ModePause)
-    runner.Mode = ModeGame;
+  if (shotKey && App.InputCooldown == 0 && App.AppMode == AppMode::Playing && runner.Mode == RunnerMode::ModePause)
+    runner.Mode = RunnerMode::ModeGame;
 
   const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(App.PauseButton);
   if (pauseKey && App.InputCooldown == 0) {
-    if (App.AppMode == Title && title.HoldsKeys()) {
+    if (App.AppMode == AppMode::Title && title.HoldsKeys()) {
       // A key from play is still held, or a key is being rebound: the title has it.
-    } else if (App.AppMode == Title) {
+    } else if (App.AppMode == AppMode::Title) {
       // The title's back key: from the main menu's quit item it closes the window.
       if (title.BackKey()) Close();
       App.InputCooldown = 30;
-    } else if (App.AppMode == Playing) {
-      if (runner.Mode == ModeGame) {
-        runner.Mode = ModePause;
+    } else if (App.AppMode == AppMode::Playing) {
+      if (runner.Mode == RunnerMode::ModeGame) {
+        runner.Mode = RunnerMode::ModePause;
       } else {
         // Paused or in a dialogue scene: leave the stage, unranked, for the title's main menu.
         game.LeaveForTitle(0);
@@ -109,5 +109,5 @@ void TForm1::HandleSystemKeys() {
   reloadHeld_ = reloadKey;
 
   const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(App.QuitButton);
-  if (quitKey && App.InputCooldown == 0 && !(App.AppMode == Title && title.HoldsKeys())) Close();
+  if (quitKey && App.InputCooldown == 0 && !(App.AppMode == AppMode::Title && title.HoldsKeys())) Close();
 }

@@ -103,7 +103,7 @@ void GameRoot::StartSession(const SessionStart& start) {
   ReloadPanel.Clear();
   if (start.Seed) SeedGameRandom(*start.Seed);
   Replays.SessionStarting(start);
-  App.AppMode = Playing;
+  App.AppMode = AppMode::Playing;
   if (start.NewShip) {
     Players.Respawn();
     TPlayer& ship = Players.Player;
@@ -132,7 +132,7 @@ void GameRoot::StartSession(const SessionStart& start) {
 }
 
 void GameRoot::ReloadStage() {
-  if (!stageFileSession_ || App.AppMode != Playing) return;
+  if (!stageFileSession_ || App.AppMode != AppMode::Playing) return;
   // The same mistakes are worth saying again: the file was edited since.
   ForgetReportedScriptErrors();
   const SessionStart start = *stageFileSession_;
@@ -153,7 +153,7 @@ void GameRoot::GameStart(int32_t gameType) {
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
   ReloadPanel.Clear();
-  App.AppMode = Title;
+  App.AppMode = AppMode::Title;
   // A practice's menu waits a moment: a shot held through the end of the practice must not
   // start the next one at once.
   if (Practice.Kind != PracticeNone)
@@ -266,7 +266,7 @@ void GameRoot::SavePracticeRecords() {
 // ---- The frame
 
 void GameRoot::RunPlayFrame() {
-  if (ScriptRun.Mode == ModeAdv) {
+  if (ScriptRun.Mode == RunnerMode::ModeAdv) {
     UpdateAdventure();
   } else {
     try {
@@ -275,14 +275,14 @@ void GameRoot::RunPlayFrame() {
       // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
     }
   }
-  if (!Seeking && App.AppMode == Playing) AfterPlayFrame();
+  if (!Seeking && App.AppMode == AppMode::Playing) AfterPlayFrame();
   if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }
 
 void GameRoot::UpdatePlay() {
   // A paused frame shows the play field as it stood: layers, objects and overlays are drawn,
   // nothing moves or acts.
-  if (ScriptRun.Mode == ModePause)
+  if (ScriptRun.Mode == RunnerMode::ModePause)
     Background.DrawLayersStill();
   else
     Background.UpdateAndDrawLayers(false);

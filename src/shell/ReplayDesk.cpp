@@ -129,7 +129,7 @@ void ReplayDesk::StageLoaded() {
 }
 
 void ReplayDesk::FramePolled(TInputKit& input) {
-  if (game_.App.AppMode != Playing) return;
+  if (game_.App.AppMode != AppMode::Playing) return;
   if (playing_) {
     InputState fed;
     if (watching_) {
@@ -199,7 +199,7 @@ void ReplayDesk::FrameDone() {
           return;
         }
       }
-      if (!last && game_.App.AppMode != Playing) {
+      if (!last && game_.App.AppMode != AppMode::Playing) {
         // The recorded game went on; this one has left play.
         outcome_.Agreed = false;
         outcome_.Frame = frame_;
@@ -208,12 +208,12 @@ void ReplayDesk::FrameDone() {
         return;
       }
     }
-    if (last || game_.App.AppMode != Playing) EndPlayback();
+    if (last || game_.App.AppMode != AppMode::Playing) EndPlayback();
     return;
   }
   if (!recording_ || recording_->Sections.empty()) return;
   ReplaySection& section = recording_->Sections.back();
-  const bool inPlay = game_.App.AppMode == Playing;
+  const bool inPlay = game_.App.AppMode == AppMode::Playing;
   if (inPlay && game_.Session.GameType == section.GameType) section.Score = game_.Session.Score;
   if (!inPlay) {
     FinishRecording();
@@ -316,7 +316,7 @@ void ReplayDesk::EndPlayback() {
   if (watching_) {
     // Back to the list it was started from, with the player's own game as it was.
     game_.ScriptRun.Unload();
-    game_.App.AppMode = Title;
+    game_.App.AppMode = AppMode::Title;
     game_.TitleScreen.ShowReplays();
   }
   // A watcher's game goes on as it was; a run that only checks a replay keeps its end to look at.

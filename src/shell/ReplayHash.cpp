@@ -69,8 +69,8 @@ ReplayStateHash HashPlayState(const GameRoot& game, std::uint32_t frame) {
     h[HashItems].F32(i->Y);
   }
   h[HashRandom].U64(GameRandomState());
-  h[HashMode].I32(game.ScriptRun.Mode);
-  h[HashMode].I32(game.App.AppMode);
+  h[HashMode].I32(int32_t(game.ScriptRun.Mode));
+  h[HashMode].I32(int32_t(game.App.AppMode));
 
   for (std::size_t i = 0; i < HashPartCount; ++i) out.Parts[i] = h[i].Value();
   return out;

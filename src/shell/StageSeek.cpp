@@ -94,13 +94,13 @@ class SilencedEffects {
 // for its next page.
 InputState SeekKeys(const GameRoot& game) {
   InputState keys;
-  const uint8_t mode = game.ScriptRun.Mode;
-  if (mode == ModeNovel || mode == ModeAdv) keys.padButtons.set(0);
+  const RunnerMode mode = game.ScriptRun.Mode;
+  if (mode == RunnerMode::ModeNovel || mode == RunnerMode::ModeAdv) keys.padButtons.set(0);
   return keys;
 }
 
 [[nodiscard]] bool LeftTheStage(const GameRoot& game) {
-  return game.App.AppMode != Playing || !game.ScriptRun.Loaded || game.Session.ClearActive ||
+  return game.App.AppMode != AppMode::Playing || !game.ScriptRun.Loaded || game.Session.ClearActive ||
          game.Session.GameOver;
 }
 
@@ -114,7 +114,7 @@ bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reach
   const ShipSnapshot before(game);
   SilencedEffects quiet(game.Sound);
   // A paused stage would never move on.
-  if (game.ScriptRun.Mode == ModePause) game.ScriptRun.Mode = ModeGame;
+  if (game.ScriptRun.Mode == RunnerMode::ModePause) game.ScriptRun.Mode = RunnerMode::ModeGame;
 
   TPlayer& ship = game.Players.Player;
   bool found = false;

@@ -49,7 +49,7 @@ int GetNowTime() {
 }
 
 bool TForm1::FormCreate() {
-  App.AppMode = Loading;
+  App.AppMode = AppMode::Loading;
   platform::SetHeadless(options_.headless);
   TGraphicsDevice::Options deviceOptions;
   deviceOptions.captionShiftJis = Utf8ToShiftJis(GameCaption);
@@ -86,7 +86,7 @@ void TForm1::showLoadingPicture(TBackGround& background) {
 
 void TForm1::Timer1Timer() {
   if (loaded_) return;  // the sequence never runs twice
-  App.AppMode = Loading;
+  App.AppMode = AppMode::Loading;
 
   // The managers, in creation order, through the composition root: the picture and sound tables
   // and the music player (without the Ogg Vorbis libraries the game ends here, before anything is
@@ -118,7 +118,7 @@ void TForm1::Timer1Timer() {
   SetPlayerVolumes(*sound_, root_->Settings.Options);
   if (root_->Music) root_->Music->PlayMusic(3);
 
-  App.AppMode = Opening;
+  App.AppMode = AppMode::Opening;
 }
 
 void TForm1::loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music) {

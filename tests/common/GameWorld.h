@@ -50,7 +50,7 @@ class GameWorld : public ::testing::Test {
     BindFixedChannels(kit, sounds);
     players.Player.Lives = TPlayer::StartLives;
     state.Reset();
-    app.AppMode = Playing;
+    app.AppMode = AppMode::Playing;
   }
 
   // The root's options: pictures and sounds of our own (the built game's folder gives the 3-D

@@ -138,7 +138,7 @@ TEST_P(ReferenceExampleRuns, PreparesAndRunsWithoutScriptErrors) {
     players.Player.InvincibleTimer = 10;  // the ship must not end the run
     Frame();
     made = made || !enemies.Enemies.empty();
-    scene = scene || runner.Mode == ModeNovel || runner.Mode == ModeAdv;
+    scene = scene || runner.Mode == RunnerMode::ModeNovel || runner.Mode == RunnerMode::ModeAdv;
     bullet = bullet || !BulletsOf<TEnemyTamaScript>().empty();
   }
   EXPECT_TRUE(errors.Reports.empty()) << "while running:\n" << Described(errors.Reports);

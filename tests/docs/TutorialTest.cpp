@@ -46,7 +46,7 @@ TEST_F(TutorialStage, PlaysToItsStageClearShowingEveryPiece) {
     }
     if (frame <= 340) mostFairies = std::max(mostFairies, enemiesNow);
     for (TBulletBase* b : enemies.Bullets) see(b->ClassName());
-    if (runner.Mode == ModeNovel) sceneSeen.insert(frame < 1000 ? "overture" : "talk");
+    if (runner.Mode == RunnerMode::ModeNovel) sceneSeen.insert(frame < 1000 ? "overture" : "talk");
     if (session.SpellActive && !spellWasActive) ++cardsDeclared;
     spellWasActive = session.SpellActive;
     if (session.ClearActive && clearFrame < 0) clearFrame = frame;

@@ -324,10 +324,10 @@ TEST_F(BossTest, BossCommandsSetTheSpellFieldsTheLayersAndTheStage) {
   EXPECT_TRUE(session.ClearActive);
   EXPECT_EQ(session.ClearCountdown, 300);
   enemies.Process();
-  EXPECT_EQ(runner.Mode, ModeGame);
+  EXPECT_EQ(runner.Mode, RunnerMode::ModeGame);
   state.Overlays.WindowFrames = 40;
   enemies.Process();
-  EXPECT_EQ(runner.Mode, ModeNovel);
+  EXPECT_EQ(runner.Mode, RunnerMode::ModeNovel);
   EXPECT_EQ(runner.DialogueLines, runner.Procedures.Find("SCENE"));
   EXPECT_EQ(runner.DialogueIndex, 0);
   EXPECT_EQ(state.Overlays.WindowFrames, 0);

@@ -221,7 +221,7 @@ TEST_F(EnemyControlTest, FinishedExplosionsAreFreedInsteadOfDrawn) {
 }
 
 TEST_F(EnemyControlTest, DialogueScenesFreezeEnemiesButBulletsMoveAndHit) {
-  for (uint8_t m : {uint8_t(ModeNovel), uint8_t(ModeAdv)}) {
+  for (const RunnerMode m : {RunnerMode::ModeNovel, RunnerMode::ModeAdv}) {
     log.clear();
     mode = m;
     FakeEnemy* e = AddEnemy("e", 10, 10, 1, 10);
@@ -249,7 +249,7 @@ TEST_F(EnemyControlTest, ThePauseOnlyDrawsWhatStands) {
   AddItem("i", 200, 400)->Left = true;  // on the ship as well
   AddEffect("x", 1);
   FakePlayerSide::Fire(player.Shots[0], 100, 100, 9);
-  mode = ModePause;
+  mode = RunnerMode::ModePause;
   control.Process();
   control.Process();
   const Log drawn = {"x.draw", "dead.still", "e.still", "i.draw", "b.draw"};
@@ -268,7 +268,7 @@ TEST_F(EnemyControlTest, ThePauseOnlyDrawsWhatStands) {
   EXPECT_EQ(score, 0);
   EXPECT_FLOAT_EQ(player.ShipObject.Power, 1);
 
-  mode = ModeGame;  // resumed: everything acts again
+  mode = RunnerMode::ModeGame;  // resumed: everything acts again
   control.Process();
   EXPECT_EQ(control.Enemies.size(), 1u);
   EXPECT_TRUE(control.Bullets.empty());
@@ -349,7 +349,7 @@ TEST_F(EnemyControlTest, WithoutAShipNothingCollidesButEverythingRuns) {
 TEST(EnemyControlLifetime, DestroyingTheControlDeletesEveryObject) {
   Log log;
   {
-    const uint8_t mode = ModeGame;
+    const RunnerMode mode = RunnerMode::ModeGame;
     TSettings records;
     PlaySession session(records);
     FakeDrops drops(log);

@@ -88,11 +88,11 @@ TEST_F(EnemyTest, CountStartsAtOneAndStandsWhileNotLoadedOrPaused) {
   EXPECT_FLOAT_EQ(Var("C"), 1);
   Step();
   EXPECT_EQ(e->FrameCount, 2);
-  runner.Mode = ModePause;
+  runner.Mode = RunnerMode::ModePause;
   Step();
-  runner.Mode = ModeNovel;
+  runner.Mode = RunnerMode::ModeNovel;
   Step();
-  runner.Mode = ModeGame;
+  runner.Mode = RunnerMode::ModeGame;
   runner.Loaded = false;
   Step();
   EXPECT_EQ(e->FrameCount, 2);

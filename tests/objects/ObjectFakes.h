@@ -279,7 +279,7 @@ class EnemyControlTest : public ::testing::Test {
 
   Log log;  // declared first: the control's objects write into it when they are deleted
   FakePlayerSide player;
-  uint8_t mode = ModeGame;
+  RunnerMode mode = RunnerMode::ModeGame;
   TSettings records;
   PlaySession session{records};
   int32_t& score = session.Score;

@@ -39,14 +39,14 @@ const std::string Wide = "WWWWWWWWWWWWWWWW";
 
 TEST_F(QueuedPictures, ANovelPageTurnKeepsThePreviousLinesForTheQueuedQuads) {
   LoadProcedures(Procedures, "PROCEDURE SCENE;\nBEGIN\n@" + Wide + ";\n@I;\nEND;\n");
-  ASSERT_TRUE(runner.StartScene("SCENE", ModeNovel));
+  ASSERT_TRUE(runner.StartScene("SCENE", RunnerMode::ModeNovel));
   FastForwardThenTurn(30);  // the text shows from the window's 21st frame
   EXPECT_EQ(runner.DialogueIndex, 3) << "the second page was taken";
 }
 
 TEST_F(QueuedPictures, ClearingTheAdventureTextKeepsItsLinesForTheQueuedQuads) {
   LoadProcedures(Procedures, "PROCEDURE SCENE;\nBEGIN\n@" + Wide + "[R]" + Wide + ";\n\\;\n@I;\nEND;\n");
-  ASSERT_TRUE(runner.StartScene("SCENE", ModeAdv));
+  ASSERT_TRUE(runner.StartScene("SCENE", RunnerMode::ModeAdv));
   FastForwardThenTurn(30);
   EXPECT_EQ(overlays.AdvLineCount, 0) << "the text was cleared and the next page shown";
 }

@@ -359,7 +359,7 @@ TEST_F(PlayerTest, ThePauseFreezesShipAndShots) {
   Hold({Key::Right}, {ShotPad});
   Frame();
   const float x = P().X, shotY = players.Shots[1].Y;
-  runner.Mode = ModePause;
+  runner.Mode = RunnerMode::ModePause;
   Frames(5);
   EXPECT_FLOAT_EQ(P().X, x);
   EXPECT_FLOAT_EQ(players.Shots[1].Y, shotY);

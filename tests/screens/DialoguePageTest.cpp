@@ -31,7 +31,7 @@ class DialoguePageTest : public StateTest {
 };
 
 TEST_F(DialoguePageTest, NovelWindowSlidesInOverTwentyFrames) {
-  mode = ModeNovel;
+  mode = RunnerMode::ModeNovel;
   struct Step {
     int frame;
     float x;
@@ -53,7 +53,7 @@ TEST_F(DialoguePageTest, NovelWindowSlidesInOverTwentyFrames) {
 }
 
 TEST_F(DialoguePageTest, NovelTextFollowsTheWindowInItsColour) {
-  mode = ModeNovel;
+  mode = RunnerMode::ModeNovel;
   state.Overlays.TextColour = 0xFFFFE0A0;
   Frames(20);
   EXPECT_TRUE(QuadsOfTexture(Line(0)).empty()) << "frame 20: the window is still arriving";
@@ -78,7 +78,7 @@ TEST_F(DialoguePageTest, NovelTextFollowsTheWindowInItsColour) {
 }
 
 TEST_F(DialoguePageTest, VerticalPortraitsComeFromTheBossTableWithTheWindowsAlpha) {
-  mode = ModeNovel;
+  mode = RunnerMode::ModeNovel;
   state.Overlays.PortraitCentre = 12;
   state.Overlays.PortraitLeft = 0;  // a sprite number: not a portrait here
   state.Overlays.PortraitRight = 15;
@@ -101,7 +101,7 @@ TEST_F(DialoguePageTest, VerticalPortraitsComeFromTheBossTableWithTheWindowsAlph
 
 TEST_F(DialoguePageTest, SidewaysLayoutShowsBackPictureAndTallPortraitsOnceTheWindowIsIn) {
   field.ShotMode = SIDEWAYS;
-  mode = ModeNovel;
+  mode = RunnerMode::ModeNovel;
   state.Overlays.BackPicture = 25;
   state.Overlays.PortraitLeft = 0;  // shown in this layout
   state.Overlays.PortraitCentre = -1;
@@ -129,7 +129,7 @@ TEST_F(DialoguePageTest, SidewaysLayoutShowsBackPictureAndTallPortraitsOnceTheWi
 }
 
 TEST_F(DialoguePageTest, AdventurePanelAndTwelveLines) {
-  mode = ModeAdv;
+  mode = RunnerMode::ModeAdv;
   state.Overlays.PortraitCentre = 12;
   state.Overlays.BackPicture = 25;
   const std::pair<int, int> alphas[] = {{1, 3}, {10, 34}, {19, 65}, {20, 68}, {30, 68}};
@@ -152,9 +152,10 @@ TEST_F(DialoguePageTest, AdventurePanelAndTwelveLines) {
 
 TEST_F(DialoguePageTest, NoPageInTheLayoutsThatHaveNone) {
   struct Case {
-    uint8_t shotMode, runnerMode;
+    uint8_t shotMode;
+    RunnerMode runnerMode;
   };
-  const Case cases[] = {{SLANT, ModeNovel}, {SLANT, ModeAdv}, {SIDEWAYS, ModeAdv}, {VERTICAL, ModeGame}};
+  const Case cases[] = {{SLANT, RunnerMode::ModeNovel}, {SLANT, RunnerMode::ModeAdv}, {SIDEWAYS, RunnerMode::ModeAdv}, {VERTICAL, RunnerMode::ModeGame}};
   for (const Case& c : cases) {
     field.ShotMode = c.shotMode;
     mode = c.runnerMode;
@@ -167,7 +168,7 @@ TEST_F(DialoguePageTest, NoPageInTheLayoutsThatHaveNone) {
 }
 
 TEST_F(DialoguePageTest, AClosedWindowDrawnOnceMoreIsInvisible) {
-  mode = ModeNovel;
+  mode = RunnerMode::ModeNovel;
   state.Overlays.WindowFrames = -1;
   Frame();
   EXPECT_EQ(AlphaOf(QuadsOf(20)[0].v[0].colour), 0);

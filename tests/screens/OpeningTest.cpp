@@ -11,7 +11,7 @@ class OpeningTest : public ScreenTest {
  protected:
   OpeningTest() {
     opening.Logo = MakePicture(280, 200);
-    app.AppMode = Opening;
+    app.AppMode = AppMode::Opening;
   }
 
   void OpeningFrame(const InputState& held = {}) {
@@ -41,11 +41,11 @@ TEST_F(OpeningTest, AMissingLogoFileLeavesTheCardBlank) {
 TEST_F(OpeningTest, WithoutInputItLasts181Frames) {
   for (int frame = 1; frame <= 180; ++frame) {
     OpeningFrame();
-    ASSERT_EQ(app.AppMode, Opening) << frame;
+    ASSERT_EQ(app.AppMode, AppMode::Opening) << frame;
   }
   OpeningFrame();
   EXPECT_EQ(opening.Frames, 181);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(title.Screen, TTitle::MainMenu);
   EXPECT_EQ(title.Cooldown, 30);
   EXPECT_EQ(AlphaOf(QuadOf(opening.Logo.get()).v[0].colour), 0) << "invisible in its last frame";
@@ -55,7 +55,7 @@ TEST_F(OpeningTest, HoldingShotEndsItOnItsFirstFrame) {
   title.Screen = TTitle::MusicRoom;
   OpeningFrame(Ok());
   EXPECT_EQ(opening.Frames, 1);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(title.Screen, TTitle::MainMenu);
   EXPECT_EQ(title.Cooldown, 30) << "so the same press does not act on the title";
 }
@@ -65,7 +65,7 @@ TEST_F(OpeningTest, TheShotPadButtonEndsItToo) {
   InputState held;
   held.padButtons.set(7);
   OpeningFrame(held);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
 }
 
 TEST_F(OpeningTest, BackgroundThenTheLogoTurningAboutItsVerticalAxis) {

@@ -47,7 +47,7 @@ TEST_F(PracticeScreenTest, TheMenuChoosesTheStageAndTheShip) {
   Press(Keys({Key::Up}));     // back on the power row
   Press(Keys({Key::Up}));     // bombs: up and down only move
   Frame(Ok());
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
   ASSERT_EQ(flow.Sessions.size(), 1u);
   const SessionStart& s = flow.Sessions.front();
   EXPECT_EQ(s.GameType, 2);

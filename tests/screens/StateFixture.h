@@ -34,7 +34,7 @@ class StateTest : public worldtest::GameWorld {
     for (int n = 0; n < 81; ++n)
       textures.ElseTextures[size_t(n)] = n < 10 ? MakePicture(10, 20) : MakePicture(30 + n, 10);
     SetShip({3, 3, 4, 0, 400});
-    app.AppMode = Playing;
+    app.AppMode = AppMode::Playing;
     state.Reset();
     session.BeginGame(1);
   }
@@ -89,7 +89,7 @@ class StateTest : public worldtest::GameWorld {
   }
 
   TPlayer& player = players.Player;
-  uint8_t& mode = runner.Mode;
+  RunnerMode& mode = runner.Mode;
   int32_t bossHp = 0, bossMaxHp = 0;
   bool bossImmune = false;
 };

@@ -276,7 +276,7 @@ TEST_F(StateTest, StageClearCountsDownAddsTheBonusAndShowsTheResult) {
   EXPECT_EQ(session.GameType, 3) << "the next stage started";
   EXPECT_EQ(session.Score, 0);
   EXPECT_FALSE(session.ClearActive);
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
 }
 
 // The score never wraps round: additions stop at the largest figure the records file holds (and
@@ -322,7 +322,7 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
   };
   for (Case k : {Case{0, 1}, Case{1, 2}, Case{3, 4}, Case{4, 0}, Case{5, 0}, Case{10, 0}}) {
     SCOPED_TRACE(k.type);
-    app.AppMode = Playing;
+    app.AppMode = AppMode::Playing;
     root.TitleScreen.Screen = TTitle::MusicRoom;
     root.TitleScreen.Cooldown = 7;
     overlays.StageBannerTimer = 5;
@@ -337,13 +337,13 @@ TEST_F(StateTest, ConfirmedClearStartsTheNextMainStageOrReturnsToTheTitle) {
     EXPECT_EQ(overlays.StageBannerTimer, -1) << "the stage was left";
     if (k.next != 0) {
       EXPECT_EQ(session.GameType, k.next) << "the next stage started";
-      EXPECT_EQ(app.AppMode, Playing);
+      EXPECT_EQ(app.AppMode, AppMode::Playing);
       EXPECT_FALSE(settings.WhetherExtraOpen);
       EXPECT_EQ(root.TitleScreen.Screen, TTitle::MusicRoom) << "the title is left alone";
     } else {
       EXPECT_EQ(session.GameType, k.type) << "no stage started";
       EXPECT_TRUE(settings.WhetherExtraOpen);
-      EXPECT_EQ(app.AppMode, Title);
+      EXPECT_EQ(app.AppMode, AppMode::Title);
       EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
       EXPECT_EQ(root.TitleScreen.Cooldown, 7) << "the title gets no cooldown of its own";
       EXPECT_EQ(app.InputCooldown, 30);
@@ -372,7 +372,7 @@ TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
   ASSERT_EQ(picture.size(), 1u);
   EXPECT_FLOAT_EQ(picture[0].anchorX, 30);
   EXPECT_EQ(picture[0].v[0].colour, 0x88FFFFFFu);
-  EXPECT_EQ(app.AppMode, Playing) << "waits for the shot button";
+  EXPECT_EQ(app.AppMode, AppMode::Playing) << "waits for the shot button";
   EXPECT_EQ(session.Score, 7000);
 
   HoldShot(true);
@@ -381,7 +381,7 @@ TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
       (std::array{settings.Rankings[4], settings.Rankings[5], settings.Rankings[6], settings.Rankings[7]}),
       (std::array<int32_t, 4>{9000, 7000, 5000, 3000}));
   EXPECT_EQ(session.Score, 0);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
   EXPECT_EQ(root.TitleScreen.Cooldown, 30);
   EXPECT_FALSE(session.GameOver) << "the stage was left";
@@ -418,10 +418,10 @@ TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
     EXPECT_EQ(session.Score, score + bonus);
 
     // Pause picture.
-    mode = ModePause;
+    mode = RunnerMode::ModePause;
     Frame();
     EXPECT_EQ(QuadsOf(16).size(), 1u);
-    mode = ModeGame;
+    mode = RunnerMode::ModeGame;
 
     // The stage clear: tally, result screen, confirmation.
     session.StartStageClear();
@@ -437,15 +437,15 @@ TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
     HoldShot(false);
 
     // The game over and its confirmation.
-    app.AppMode = Playing;
+    app.AppMode = AppMode::Playing;
     session.GameOver = true;
     Frame();
     EXPECT_EQ(QuadsOf(18).size(), 1u);
     HoldShot(true);
     Frame();
-    EXPECT_EQ(app.AppMode, Title);
+    EXPECT_EQ(app.AppMode, AppMode::Title);
     HoldShot(false);
-    app.AppMode = Playing;
+    app.AppMode = AppMode::Playing;
   }
 }
 
@@ -499,7 +499,7 @@ TEST_F(StateTest, PausedFrameShowsTheLastFrameAndAdvancesNothing) {
   const Snapshot still = Take(state, bossImmune);
   const int32_t frames = session.PlayFrames;
 
-  mode = ModePause;
+  mode = RunnerMode::ModePause;
   Frames(3);
   EXPECT_EQ(Take(state, bossImmune), still);
   EXPECT_EQ(session.PlayFrames, frames + 3);  // paused frames are counted
@@ -534,13 +534,13 @@ TEST_F(StateTest, PlayResumesExactlyWhereThePauseStopped) {
     StartBusyScene(state, Else(62));
     DeclareSpell(80, 100, 3, 9000);
     player.Y = 300;
-    mode = ModeGame;
+    mode = RunnerMode::ModeGame;
     std::vector<Snapshot> seen;
     for (int f = 0; f < 200; ++f) {
       if (f == 95) player.Y = 30;
-      mode = (f >= 100 && f < 100 + pausedFrames) ? ModePause : ModeGame;
+      mode = (f >= 100 && f < 100 + pausedFrames) ? RunnerMode::ModePause : RunnerMode::ModeGame;
       Frame();
-      if (mode == ModeGame) seen.push_back(Take(state, bossImmune));
+      if (mode == RunnerMode::ModeGame) seen.push_back(Take(state, bossImmune));
     }
     return seen;
   };
@@ -552,7 +552,7 @@ TEST_F(StateTest, PlayResumesExactlyWhereThePauseStopped) {
 
 TEST_F(StateTest, PauseHoldsTheClearCountdownAndTheConfirmations) {
   HoldShot(true);
-  mode = ModePause;
+  mode = RunnerMode::ModePause;
   session.StartStageClear();
   Frames(400);
   EXPECT_EQ(session.ClearCountdown, 300);
@@ -567,11 +567,11 @@ TEST_F(StateTest, PauseHoldsTheClearCountdownAndTheConfirmations) {
   session.GameOver = true;
   Frame();
   EXPECT_EQ(QuadsOf(18).size(), 1u);
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
 
-  mode = ModeGame;  // resumed with the button still held: the game over is confirmed
+  mode = RunnerMode::ModeGame;  // resumed with the button still held: the game over is confirmed
   Frame();
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
 }
 
 TEST_F(StateTest, PausedResultShowsWhatTheLastFrameShowed) {
@@ -579,13 +579,13 @@ TEST_F(StateTest, PausedResultShowsWhatTheLastFrameShowed) {
   session.SpellResultTimer = 151;
   Frames(2);  // drawn at 151 and 150: the pictures are not up yet
   EXPECT_TRUE(QuadsOf(47).empty());
-  mode = ModePause;
+  mode = RunnerMode::ModePause;
   Frame();
   EXPECT_TRUE(QuadsOf(47).empty());
-  mode = ModeGame;
+  mode = RunnerMode::ModeGame;
   Frame();
   EXPECT_EQ(QuadsOf(47).size(), 1u);
-  mode = ModePause;
+  mode = RunnerMode::ModePause;
   Frame();
   EXPECT_EQ(QuadsOf(47).size(), 1u);
 }
@@ -595,11 +595,11 @@ TEST_F(StateTest, PauseKeepsTheBonusOfAResultAboutToBeAdded) {
   session.SpellResultTimer = 180;
   session.SpellBonus = 700;
   Frame();  // 180 → 179
-  mode = ModePause;
+  mode = RunnerMode::ModePause;
   Frames(10);
   EXPECT_EQ(session.Score, 0);
   EXPECT_EQ(session.SpellResultTimer, 179);
-  mode = ModeGame;
+  mode = RunnerMode::ModeGame;
   Frame();
   EXPECT_EQ(session.Score, 700);
 }

@@ -71,7 +71,7 @@ class ScreenTest : public ::testing::Test {
     sound.Channels[10].SetWave(menuWave.get());
     sound.Channels[11].SetWave(menuWave.get());
 
-    app.AppMode = Title;
+    app.AppMode = AppMode::Title;
   }
 
   // One frame with the given input held. The previous frame's quads are dropped and the menu

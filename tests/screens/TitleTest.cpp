@@ -161,7 +161,7 @@ TEST_F(ScreenTest, MainGameConfirmationStartsStageOneWithANewShipAfterTheDifficu
   Frames(14, Ok());
   EXPECT_TRUE(started.empty());
   Frame(Ok());
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
   EXPECT_EQ(respawns, 1);
   EXPECT_EQ(started, std::vector<int32_t>{1});
   EXPECT_EQ(difficulties, std::vector<int32_t>{RankNormal});
@@ -179,7 +179,7 @@ TEST_F(ScreenTest, HoldingOkOnBackReplaysTheConfirmationEveryFrame) {
   }
   EXPECT_EQ(title.Screen, T::MainGameConfirm);
   EXPECT_TRUE(started.empty());
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
 }
 
 TEST_F(ScreenTest, MainGameConfirmationDirectionsAndCancel) {
@@ -217,7 +217,7 @@ TEST_F(ScreenTest, ExtraStageConfirmation) {
   EXPECT_EQ(title.Cooldown, 15);
   Frames(15);
   Frame(Ok());
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
   EXPECT_EQ(respawns, 1);
   EXPECT_EQ(started, std::vector<int32_t>{5});
   EXPECT_EQ(difficulties, std::vector<int32_t>{RankNormal});
@@ -244,7 +244,7 @@ TEST_F(ScreenTest, TheDifficultyRowChoosesWhatTheGameIsPlayedAt) {
   for (const Case& c : cases) {
     started.clear();
     difficulties.clear();
-    app.AppMode = Title;
+    app.AppMode = AppMode::Title;
     OnScreen(c.gameType == 1 ? T::MainGameConfirm : T::ExtraConfirm, 0);
     Frame(Ok());
     for (Key k : c.moves) {
@@ -337,12 +337,12 @@ TEST_F(ScreenTest, SpecialScriptStartsWithoutANewShip) {
   Frame();
   EXPECT_EQ(Quads().size(), 1u) << "the background only";
   Frame(Ok());
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
   EXPECT_EQ(started, std::vector<int32_t>{10});
   EXPECT_EQ(difficulties, std::vector<int32_t>{RankNormal}) << "the story offers no choice";
   EXPECT_EQ(respawns, 0);
 
-  app.AppMode = Title;
+  app.AppMode = AppMode::Title;
   OnScreen(T::SpecialConfirm, 0);
   Frame(Cancel());
   EXPECT_EQ(title.Screen, T::SubMenu);
@@ -356,7 +356,7 @@ TEST_F(ScreenTest, StartingAGameEndsACrossFade) {
   Frames(15);
   ASSERT_LT(title.CrossFade, 0);
   Frame(Ok());
-  ASSERT_EQ(app.AppMode, Playing);
+  ASSERT_EQ(app.AppMode, AppMode::Playing);
   EXPECT_EQ(title.CrossFade, 0) << "coming back later shows the title at once, not half faded";
 }
 

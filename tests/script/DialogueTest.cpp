@@ -55,7 +55,7 @@ class DialogueTest : public worldtest::GameWorld {
   }
 
   // A stage whose procedure SCENE holds the given statements (one per line), started as a scene.
-  void StartScene(const std::string& body, uint8_t mode) {
+  void StartScene(const std::string& body, RunnerMode mode) {
     std::ofstream(root_ / "data" / "Script" / "Stage1.txt")
         << "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nPROCEDURE SCENE;\nEND;\nIMPLEMENTATION\n"
         << "PROCEDURE OPENING;\nBEGIN\nEND;\nPROCEDURE MAIN;\nBEGIN\nEND;\n"
@@ -122,19 +122,19 @@ class DialogueTest : public worldtest::GameWorld {
 const char* const FourPages = "@ONE;\n@TWO;\n@THREE;\n@FOUR;\n";
 
 TEST_F(DialogueTest, FirstPageAtOnceThenEvery21FramesWithTheButton) {
-  StartScene(FourPages, ModeNovel);
+  StartScene(FourPages, RunnerMode::ModeNovel);
   EXPECT_EQ(PagesTaken(70, Button()), (std::vector<int>{1, 22, 43, 64}));
   EXPECT_EQ(run_.DialogueIndex, 5) << "past BEGIN and the four pages";
 }
 
 TEST_F(DialogueTest, HoldingCtrlTurnsAPageEveryFourFrames) {
-  StartScene(FourPages, ModeAdv);
+  StartScene(FourPages, RunnerMode::ModeAdv);
   EXPECT_EQ(PagesTaken(16, Ctrl()), (std::vector<int>{1, 5, 9, 13}));
   EXPECT_EQ(run_.PageWait, 0);
 }
 
 TEST_F(DialogueTest, WithoutInputOnlyTheFirstPageAndTheWaitRunsOut) {
-  StartScene(FourPages, ModeNovel);
+  StartScene(FourPages, RunnerMode::ModeNovel);
   EXPECT_EQ(PagesTaken(30, {}), (std::vector<int>{1}));
   EXPECT_EQ(run_.PageWait, 0);
   // A press after the wait has run out takes the next page at once.
@@ -143,7 +143,7 @@ TEST_F(DialogueTest, WithoutInputOnlyTheFirstPageAndTheWaitRunsOut) {
 }
 
 TEST_F(DialogueTest, NoPageWhileTheWindowIsClosed) {
-  StartScene(FourPages, ModeNovel);
+  StartScene(FourPages, RunnerMode::ModeNovel);
   state_.Overlays.WindowFrames = -1;
   field.ShotMode = SLANT;  // nothing draws the window, so it stays closed
   run_.RunFrame();
@@ -155,7 +155,7 @@ TEST_F(DialogueTest, NovelStatementsSetThePageFields) {
   StartScene(
       "SETPICTURECNTER(12);\nSETPICTURELEFT(10);\nSETPICTURERIGHT(-1);\nSETTEXTCOLOR($80FF0000);\n"
       "BEGIN\nEND;\n@HELLO;\n",
-      ModeNovel);
+      RunnerMode::ModeNovel);
   Frame();
   EXPECT_EQ(state_.Overlays.PortraitCentre, 12);
   EXPECT_EQ(state_.Overlays.PortraitLeft, 10);
@@ -169,7 +169,7 @@ TEST_F(DialogueTest, NovelStatementsSetThePageFields) {
 
 TEST_F(DialogueTest, NovelPagesAreThreeLinesOf56Bytes) {
   const std::string long200(200, 'A'), long60(60, 'B');
-  StartScene("@" + long200 + ";\n@" + long60 + ";\n", ModeNovel);
+  StartScene("@" + long200 + ";\n@" + long60 + ";\n", RunnerMode::ModeNovel);
   Frame();
   EXPECT_EQ(LinesShown(), 3) << "200 bytes: three lines, the rest lost";
   const int firstLineWidth = state_.Overlays.LinePictures[0]->Width;
@@ -184,17 +184,17 @@ TEST_F(DialogueTest, NovelPagesAreThreeLinesOf56Bytes) {
 }
 
 TEST_F(DialogueTest, GameModeReturnsToPlayAndAppliesWhatFollowsInTheSameFrame) {
-  StartScene("@A;\nGAMEMODE;\nSETPICTURELEFT(11);\n", ModeNovel);
+  StartScene("@A;\nGAMEMODE;\nSETPICTURELEFT(11);\n", RunnerMode::ModeNovel);
   Frame();
   Frames(20);
   Frame(Button());
-  EXPECT_EQ(run_.Mode, ModeGame);
+  EXPECT_EQ(run_.Mode, RunnerMode::ModeGame);
   EXPECT_EQ(state_.Overlays.WindowFrames, -1);
   EXPECT_EQ(state_.Overlays.PortraitLeft, 11);
 }
 
 TEST_F(DialogueTest, TheEndOfTheListWithoutAPageKeepsTheIndex) {
-  StartScene("@A;\nSETPICTURELEFT(11);\n", ModeNovel);
+  StartScene("@A;\nSETPICTURELEFT(11);\n", RunnerMode::ModeNovel);
   Frame();
   Frames(20);
   Frame(Button());
@@ -206,7 +206,7 @@ TEST_F(DialogueTest, TheEndOfTheListWithoutAPageKeepsTheIndex) {
 }
 
 TEST_F(DialogueTest, ASceneWithoutPagesAppliesItsStatementsEveryFrame) {
-  StartScene("SETPICTURELEFT(11);\n", ModeNovel);
+  StartScene("SETPICTURELEFT(11);\n", RunnerMode::ModeNovel);
   for (int frame = 0; frame < 3; ++frame) {
     state_.Overlays.PortraitLeft = 5;
     Frame();
@@ -217,7 +217,7 @@ TEST_F(DialogueTest, ASceneWithoutPagesAppliesItsStatementsEveryFrame) {
 
 TEST_F(DialogueTest, NovelCleaningKillsBossesTooAndStageAdjustmentStartsTheTally) {
   objtest::Log log;
-  StartScene("CLEANBULLET;\nCLEANENEMYWITHOUTBOSS;\nSTAGEADJUSTMENT;\n@A;\n", ModeNovel);
+  StartScene("CLEANBULLET;\nCLEANENEMYWITHOUTBOSS;\nSTAGEADJUSTMENT;\n@A;\n", RunnerMode::ModeNovel);
   // Made after the stage load, which kills every enemy there is.
   auto* boss = new objtest::FakeEnemy(log, "boss", "TBoss");
   auto* small = new objtest::FakeEnemy(log, "small");
@@ -250,7 +250,7 @@ TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
     settings_.WhetherMusic = c.musicOn;
     sound_.Channels[0].SetWave(sounds_.Sounds[7].get());
     sound_.Channels[0].PlayLooped();
-    StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
+    StartScene(std::string(c.statement) + "\n@A;\n", RunnerMode::ModeNovel);
     Frame();
     EXPECT_EQ(music_, c.music);
     EXPECT_EQ(sound_.Channels[0].Playing(), !c.musicOn) << "channel 0 is stopped first";
@@ -263,7 +263,7 @@ TEST_F(DialogueTest, NovelMusicFollowsTheSettingAndStartsTheBanner) {
 
 TEST_F(DialogueTest, AdventureMusicIsTheWaveMusicWhateverTheSetting) {
   settings_.WhetherMusic = false;
-  StartScene("SETMUSIC(7,79);\n@A;\n", ModeAdv);
+  StartScene("SETMUSIC(7,79);\n@A;\n", RunnerMode::ModeAdv);
   Frame();
   EXPECT_EQ(music_, std::vector<std::string>{"wave"});
   EXPECT_EQ(state_.Overlays.MusicTitleCell, textures_.ElseTextures[79].get());
@@ -271,7 +271,7 @@ TEST_F(DialogueTest, AdventureMusicIsTheWaveMusicWhateverTheSetting) {
 }
 
 TEST_F(DialogueTest, AdventureSoundEffectsPlayOnChannelNineAtTheMusicLevel) {
-  StartScene("SETSE(7);\n@A;\n", ModeAdv);
+  StartScene("SETSE(7);\n@A;\n", RunnerMode::ModeAdv);
   Frame();
   EXPECT_TRUE(sound_.Channels[9].Playing());
   EXPECT_EQ(sound_.Channels[9].Volume(), -1000);
@@ -280,7 +280,7 @@ TEST_F(DialogueTest, AdventureSoundEffectsPlayOnChannelNineAtTheMusicLevel) {
   for (const char* quiet : {"SETSE(8);", "SETSE(X);", "SETSE(99);"}) {
     SCOPED_TRACE(quiet);
     sound_.Channels[9].Stop();
-    StartScene(std::string(quiet) + "\n@A;\n", ModeAdv);
+    StartScene(std::string(quiet) + "\n@A;\n", RunnerMode::ModeAdv);
     Frame();
     EXPECT_FALSE(sound_.Channels[9].Playing());
     EXPECT_EQ(run_.DialogueIndex, 3) << "the walk goes on";
@@ -305,7 +305,7 @@ TEST_F(DialogueTest, NovelSoundEffectsAreFilesOfTheMusicFolder) {
     SCOPED_TRACE(c.statement);
     sound_.Channels[1].Stop();
     settings_.WhetherMusic = c.musicOn;
-    StartScene(std::string(c.statement) + "\n@A;\n", ModeNovel);
+    StartScene(std::string(c.statement) + "\n@A;\n", RunnerMode::ModeNovel);
     Frame();
     EXPECT_EQ(sound_.Channels[1].Playing(), c.plays);
     if (c.plays) {
@@ -317,7 +317,7 @@ TEST_F(DialogueTest, NovelSoundEffectsAreFilesOfTheMusicFolder) {
 TEST_F(DialogueTest, AdventurePagesAccumulateAndOverflowBackToTheTop) {
   // Pages of 5, 5, 5 and 2 lines, cut at "[R]" (upper-cased by the preparation).
   const std::string five = "@A[R]B[R]C[R]D[R]E;\n";
-  StartScene(five + five + five + "@F[R]G;\n@H;\n", ModeAdv);
+  StartScene(five + five + five + "@F[R]G;\n@H;\n", RunnerMode::ModeAdv);
   struct Step {
     int advLineCount;
     int linesShown;
@@ -336,7 +336,7 @@ TEST_F(DialogueTest, AdventurePagesAccumulateAndOverflowBackToTheTop) {
 }
 
 TEST_F(DialogueTest, ClearingTheTextReleasesEveryLineAndTheWalkGoesOn) {
-  StartScene("@A[R]B[R]C;\n\\;\n@D;\n", ModeAdv);
+  StartScene("@A[R]B[R]C;\n\\;\n@D;\n", RunnerMode::ModeAdv);
   Frame();
   EXPECT_EQ(LinesShown(), 3);
   Frames(20);
@@ -347,7 +347,7 @@ TEST_F(DialogueTest, ClearingTheTextReleasesEveryLineAndTheWalkGoesOn) {
 }
 
 TEST_F(DialogueTest, AdventureStatementsIncludingTheBackPicture) {
-  StartScene("SETBACKPICTURE(25);\nSETPICTURECNTER(31);\nSETTEXTCOLOR(-1);\n@A;\n", ModeAdv);
+  StartScene("SETBACKPICTURE(25);\nSETPICTURECNTER(31);\nSETTEXTCOLOR(-1);\n@A;\n", RunnerMode::ModeAdv);
   Frame();
   EXPECT_EQ(state_.Overlays.BackPicture, 25);
   EXPECT_EQ(state_.Overlays.PortraitCentre, 31);
@@ -355,16 +355,16 @@ TEST_F(DialogueTest, AdventureStatementsIncludingTheBackPicture) {
 }
 
 TEST_F(DialogueTest, GameTerminateLeavesTheStageForTheTitle) {
-  StartScene("@A;\nGAMETERMINATE;\nSETPICTURELEFT(11);\n", ModeAdv);
+  StartScene("@A;\nGAMETERMINATE;\nSETPICTURELEFT(11);\n", RunnerMode::ModeAdv);
   Frame();
   Frames(20);
   Frame(Button());
-  EXPECT_EQ(app_.AppMode, Title);
+  EXPECT_EQ(app_.AppMode, AppMode::Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
   EXPECT_EQ(root.TitleScreen.Cooldown, 0) << "no cooldown of its own";
   EXPECT_EQ(run_.Procedures.Count(), 0u) << "unloaded";
   EXPECT_EQ(run_.DialogueLines, nullptr);
-  EXPECT_EQ(run_.Mode, ModeAdv) << "the next stage load sets the mode";
+  EXPECT_EQ(run_.Mode, RunnerMode::ModeAdv) << "the next stage load sets the mode";
   EXPECT_NE(state_.Overlays.PortraitLeft, 11) << "the walk ends there";
   // Nothing runs from the freed statements afterwards.
   run_.RunFrame();
@@ -372,7 +372,7 @@ TEST_F(DialogueTest, GameTerminateLeavesTheStageForTheTitle) {
 }
 
 TEST_F(DialogueTest, UnloadingDuringASceneLeavesNothingToWalk) {
-  StartScene(FourPages, ModeNovel);
+  StartScene(FourPages, RunnerMode::ModeNovel);
   Frame();
   run_.Unload();  // the back key during a scene
   EXPECT_EQ(run_.DialogueLines, nullptr);
@@ -385,21 +385,21 @@ TEST_F(DialogueTest, UnloadingDuringASceneLeavesNothingToWalk) {
 TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
   struct Case {
     const char* statement;
-    uint8_t mode;
+    RunnerMode mode;
   };
   const Case cases[] = {
-      {"SETPICTURELEFT(ABC);", ModeNovel},     {"SETTEXTCOLOR($FFFFFFFFFF);", ModeNovel},
-      {"SETMUSIC(1,9999);", ModeNovel},        {"SETPICTURELEFT(ABC);", ModeAdv},
-      {"SETTEXTCOLOR($FFFFFFFFFF);", ModeAdv}, {"SETMUSIC(1,9999);", ModeAdv},
+      {"SETPICTURELEFT(ABC);", RunnerMode::ModeNovel},     {"SETTEXTCOLOR($FFFFFFFFFF);", RunnerMode::ModeNovel},
+      {"SETMUSIC(1,9999);", RunnerMode::ModeNovel},        {"SETPICTURELEFT(ABC);", RunnerMode::ModeAdv},
+      {"SETTEXTCOLOR($FFFFFFFFFF);", RunnerMode::ModeAdv}, {"SETMUSIC(1,9999);", RunnerMode::ModeAdv},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.statement) + (c.mode == ModeNovel ? " (novel)" : " (adventure)"));
+    SCOPED_TRACE(std::string(c.statement) + (c.mode == RunnerMode::ModeNovel ? " (novel)" : " (adventure)"));
     reports_.clear();
     ForgetReportedScriptErrors();
     settings_.WhetherMusic = true;
     // The bad statement stands before the first page and again between the pages.
     StartScene(std::string(c.statement) + "\n@A;\n" + c.statement + "\nSETPICTURERIGHT(4);\n@B;\n" +
-                   (c.mode == ModeNovel ? "GAMEMODE;\n" : "@C;\n"),
+                   (c.mode == RunnerMode::ModeNovel ? "GAMEMODE;\n" : "@C;\n"),
                c.mode);
     Frame();
     ASSERT_EQ(reports_.size(), 1u);
@@ -415,8 +415,8 @@ TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
     EXPECT_EQ(reports_.size(), 2u) << "the second bad statement is reported once too";
     Frames(20);
     Frame(Button());
-    if (c.mode == ModeNovel) {
-      EXPECT_EQ(run_.Mode, ModeGame) << "the scene reached its end";
+    if (c.mode == RunnerMode::ModeNovel) {
+      EXPECT_EQ(run_.Mode, RunnerMode::ModeGame) << "the scene reached its end";
     } else {
       EXPECT_EQ(run_.DialogueIndex, 7) << "the scene reached its last page";
     }
@@ -424,14 +424,14 @@ TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
 }
 
 TEST_F(DialogueTest, StartSceneNeedsAProcedure) {
-  StartScene(FourPages, ModeNovel);
-  run_.Mode = ModeGame;
+  StartScene(FourPages, RunnerMode::ModeNovel);
+  run_.Mode = RunnerMode::ModeGame;
   state_.Overlays.WindowFrames = -1;
-  EXPECT_FALSE(run_.StartScene("NOSUCH", ModeNovel));
-  EXPECT_EQ(run_.Mode, ModeGame);
+  EXPECT_FALSE(run_.StartScene("NOSUCH", RunnerMode::ModeNovel));
+  EXPECT_EQ(run_.Mode, RunnerMode::ModeGame);
   EXPECT_EQ(state_.Overlays.WindowFrames, -1);
-  EXPECT_TRUE(run_.StartScene("scene", ModeAdv));
-  EXPECT_EQ(run_.Mode, ModeAdv);
+  EXPECT_TRUE(run_.StartScene("scene", RunnerMode::ModeAdv));
+  EXPECT_EQ(run_.Mode, RunnerMode::ModeAdv);
   EXPECT_EQ(state_.Overlays.WindowFrames, 0);
   EXPECT_EQ(run_.DialogueIndex, 0);
 }

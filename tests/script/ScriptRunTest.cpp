@@ -67,7 +67,7 @@ TEST_F(ScriptRunTest, OpeningKnowsShotModeButMainDoesNot) {
   run_.LoadStage(1);
   EXPECT_EQ(field_.ShotMode, VERTICAL);
   EXPECT_EQ(field_.PlayFieldOriginX, 30);
-  EXPECT_EQ(run_.Mode, ModeGame) << "NOVELMODE inside OPENING is undone by the end of the load";
+  EXPECT_EQ(run_.Mode, RunnerMode::ModeGame) << "NOVELMODE inside OPENING is undone by the end of the load";
   run_.RunFrame();
   EXPECT_EQ(field_.ShotMode, VERTICAL) << "SETSHOTMODE in Main does nothing";
   writeStage(2, "", "SETSHOTMODE(SIDEWAYS);\n");
@@ -115,11 +115,11 @@ TEST_F(ScriptRunTest, PauseStopsTheTimeline) {
   writeStage(1, "");
   run_.LoadStage(1);
   run_.RunFrame();
-  run_.Mode = ModePause;
+  run_.Mode = RunnerMode::ModePause;
   run_.RunFrame();
   run_.RunFrame();
   EXPECT_EQ(run_.MainCount, 1);
-  run_.Mode = ModeGame;
+  run_.Mode = RunnerMode::ModeGame;
   run_.RunFrame();
   EXPECT_EQ(run_.MainCount, 2);
 }
@@ -134,9 +134,9 @@ TEST_F(ScriptRunTest, DialogueCommandsNeedAProcedure) {
   run_.LoadStage(1);
   state_.Overlays.WindowFrames = -1;
   run_.RunFrame();
-  EXPECT_EQ(run_.Mode, ModeGame);
+  EXPECT_EQ(run_.Mode, RunnerMode::ModeGame);
   run_.RunFrame();
-  EXPECT_EQ(run_.Mode, ModeAdv);
+  EXPECT_EQ(run_.Mode, RunnerMode::ModeAdv);
   EXPECT_EQ(run_.DialogueLines, run_.Procedures.Find("SCENE"));
   EXPECT_EQ(run_.DialogueIndex, 0);
   EXPECT_EQ(state_.Overlays.WindowFrames, 0);

@@ -32,7 +32,7 @@ class GameRootTest : public GameWorld {
  protected:
   void SetUp() override {
     std::ofstream(folder.Path() / "data" / "Script" / "Stage1.txt") << Stage;
-    app.AppMode = Title;
+    app.AppMode = AppMode::Title;
   }
 
   // The frames as the frame loop runs them while playing, none of them drawn.
@@ -60,7 +60,7 @@ TEST_F(GameRootTest, ASessionStartsFromItsDescription) {
   start.Power = 2.5f;
   players.Player.Shield = 1;
   root.StartSession(start);
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
   EXPECT_EQ(session.GameType, 1);
   EXPECT_TRUE(runner.Loaded);
   EXPECT_EQ(runner.MainCount, 0);
@@ -126,7 +126,7 @@ TEST_F(GameRootTest, LeavingForTheTitleEndsTheSession) {
   ASSERT_EQ(enemies.Enemies.size(), 1u);
   root.TitleScreen.Screen = TTitle::MusicRoom;
   root.LeaveForTitle(30);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::MainMenu);
   EXPECT_EQ(root.TitleScreen.Cooldown, 30);
   EXPECT_TRUE(enemies.Enemies.empty());

@@ -58,7 +58,7 @@ class PracticeTest : public GameWorld {
 
   // Play frames as the game runs them; stops early when play has been left.
   void PlayFrames(int n) {
-    for (int i = 0; i < n && app.AppMode == Playing; ++i) {
+    for (int i = 0; i < n && app.AppMode == AppMode::Playing; ++i) {
       input.Poll();
       root.RunPlayFrame();
       root.DiscardFrame();
@@ -88,7 +88,7 @@ TEST_F(PracticeTest, TheStageFileListsItsCardsInTheOrderWritten) {
 TEST_F(PracticeTest, ACardPracticeHandsOverAtItsCard) {
   StartPractice(PracticeCard, 3);
   ASSERT_TRUE(root.Practice.CardFound);
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
   EXPECT_EQ(session.SpellCardsDeclared, 3) << "the mid-boss's card is counted";
   EXPECT_TRUE(session.SpellActive);
   EXPECT_EQ(overlays.SpellName, "SECONDCARD");
@@ -113,7 +113,7 @@ TEST_F(PracticeTest, ACapturedCardIsRecordedAndTheListComesBack) {
   EXPECT_EQ(settings.Practice.Card(1, 2)->Captures, 1);
   EXPECT_EQ(Saved(1, 2).Captures, 1);
   PlayFrames(PlaySession::SpellResultFrames + 5);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::CardPracticeList);
   EXPECT_EQ(root.Practice.Kind, PracticeNone);
 }
@@ -142,7 +142,7 @@ TEST_F(PracticeTest, ACardThatTimesOutOrCostsALifeIsNoCapture) {
 TEST_F(PracticeTest, ACardTheStageDoesNotHaveLeadsBackToTheList) {
   StartPractice(PracticeCard, 4);
   EXPECT_FALSE(root.Practice.CardFound);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::CardPracticeList);
   EXPECT_EQ(settings.Practice.Card(1, 4)->Attempts, 0);
 }
@@ -156,7 +156,7 @@ TEST_F(PracticeTest, AStagePracticeIsNeverRankedAndEndsAtItsMenu) {
   ok.padButtons.set(0);
   input.Inject(ok);
   PlayFrames(PlaySession::ClearCountdownFrames + 5);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::StagePracticeMenu);
   EXPECT_GT(root.TitleScreen.Cooldown, 0) << "the shot held through the result does not start it again";
   EXPECT_EQ(settings.Rankings, rankings);
@@ -176,7 +176,7 @@ TEST_F(PracticeTest, AGameOverInPracticeIsNotRanked) {
   ok.padButtons.set(0);
   input.Inject(ok);
   PlayFrames(3);
-  EXPECT_EQ(app.AppMode, Title);
+  EXPECT_EQ(app.AppMode, AppMode::Title);
   EXPECT_EQ(root.TitleScreen.Screen, TTitle::StagePracticeMenu);
   EXPECT_EQ(settings.Rankings, rankings);
   EXPECT_EQ(session.Score, 0);

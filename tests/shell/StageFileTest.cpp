@@ -38,7 +38,7 @@ class StageFileTest : public GameWorld {
  protected:
   void SetUp() override {
     fs::create_directories(elsewhere);
-    app.AppMode = Title;
+    app.AppMode = AppMode::Title;
   }
 
   void Write(const std::string& stage, const std::string& waves) {
@@ -73,7 +73,7 @@ TEST_F(StageFileTest, AUtf8StageOutsideTheGameFolderPlaysWithItsUnits) {
   errors.Reports.clear();
   root.StartSession(Start());
   EXPECT_TRUE(errors.Reports.empty()) << FormatScriptErrorLine(errors.Reports[0]);
-  EXPECT_EQ(app.AppMode, Playing);
+  EXPECT_EQ(app.AppMode, AppMode::Playing);
   EXPECT_TRUE(runner.Loaded);
   EXPECT_EQ(players.Player.Lives, 5);
   ASSERT_NE(runner.Procedures.Find("HELLO"), nullptr);

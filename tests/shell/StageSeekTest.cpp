@@ -77,7 +77,7 @@ TEST_F(StageSeekTest, SeeksToATimeKeepingNothingAndTheShipUntouched) {
   const bool found = SeekStage(root, AtTime(400), [&](int32_t frames) { heard.push_back(frames); });
   ASSERT_TRUE(found);
   EXPECT_EQ(runner.MainCount, 400);
-  EXPECT_EQ(runner.Mode, ModeGame) << "the dialogue was paged through";
+  EXPECT_EQ(runner.Mode, RunnerMode::ModeGame) << "the dialogue was paged through";
   EXPECT_EQ(session.Score, 1234) << "the card's bonus is not kept";
   EXPECT_FALSE(session.SpellActive);
   const TPlayer& ship = players.Player;

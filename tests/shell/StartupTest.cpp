@@ -24,7 +24,7 @@ TEST(Startup, TheLoadingSequenceMakesTheGameAndStartsTheOpening) {
     form.Timer1Timer();
     ASSERT_NE(form.Root(), nullptr);
     EXPECT_FALSE(form.CloseRequested());
-    EXPECT_EQ(form.App.AppMode, Opening);
+    EXPECT_EQ(form.App.AppMode, AppMode::Opening);
     // The ship reaches the enemy side through the context the root linked.
     EXPECT_EQ(form.Root()->Objects.Ship(), &form.Root()->Players.Player);
     form.FormDestroy();

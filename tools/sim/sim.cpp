@@ -357,7 +357,7 @@ int main(int argc, char** argv) {
       session.StageFile = stageFile;
       game.StartSession(session);
     } else if (start == "title") {
-      form.App.AppMode = Title;
+      form.App.AppMode = AppMode::Title;
     } else if (start.rfind("stage:", 0) == 0) {
       // A new game as the title starts one: a fresh ship with three lives, then the stage.
       session.GameType = std::atoi(start.c_str() + 6);
@@ -397,7 +397,7 @@ int main(int argc, char** argv) {
       InputState keys = input.At(frame);
       TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
-      if (bot && form.App.AppMode == Playing) {
+      if (bot && form.App.AppMode == AppMode::Playing) {
         const InputState botKeys = SimDodgeBot{}.Decide(ship, game.Enemies, form.Field.ShotMode == SIDEWAYS);
         keys.keys |= botKeys.keys;
       }
@@ -464,7 +464,7 @@ int main(int argc, char** argv) {
         dump << line.dump() << '\n';
       }
       // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
-      if (stopAtEnd && (game.Session.ClearActive || game.Session.GameOver || form.App.AppMode != Playing))
+      if (stopAtEnd && (game.Session.ClearActive || game.Session.GameOver || form.App.AppMode != AppMode::Playing))
         break;
       if (!replayOptions.ReplayFile.empty() && !game.Replays.Replaying()) break;
     }
