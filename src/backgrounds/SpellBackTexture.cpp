@@ -121,7 +121,7 @@ void TSpellBackTexture::drawLayer(bool advanceFade) {
   // Kept as the game has always drawn it: this corner asks for the centre in the upper half.
   if (Y < h / 2 && left) pushTile(texture, X - w, Y + h, a);
   // The sideways play field is wider than one tile: two tiles further out.
-  if (context_.field->ShotMode == SIDEWAYS) {
+  if (context_.field->ShotMode == ShotMode::SIDEWAYS) {
     if (2 * w > X) pushTile(texture, X + 2 * w, Y, a);
     if (2 * w < X) pushTile(texture, X - 2 * w, Y, a);
   }

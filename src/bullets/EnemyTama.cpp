@@ -70,7 +70,7 @@ void TEnemyTama::Update() {
 
 bool TEnemyTama::IsOut() {
   // Written as "not inside" so that a position gone to NaN counts as out as well.
-  if (Context.Field.ShotMode == VERTICAL)
+  if (Context.Field.ShotMode == ShotMode::VERTICAL)
     return !(PosX >= VerticalLeft && PosX <= VerticalRight && PosY >= VerticalTop && PosY <= VerticalBottom);
   return !(PosX >= WideLeft && PosX <= WideRight && PosY >= WideTop && PosY <= WideBottom);
 }

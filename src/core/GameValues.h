@@ -12,7 +12,8 @@ enum class AppMode : uint8_t { Playing = 0, Loading = 1, Opening = 2, Title = 3 
 // The numbers are what the sim's dump shows as mode and the replays' state hash takes.
 enum class RunnerMode : uint8_t { ModeGame = 0, ModePause = 1, ModeNovel = 2, ModeAdv = 3 };
 // How the ship faces (ShotMode): its volley, bounds, and the removal boxes of everything.
-enum : uint8_t { VERTICAL = 0, SIDEWAYS = 1, SLANT = 2 };
+// The numbers are what a replay file carries.
+enum class ShotMode : uint8_t { VERTICAL = 0, SIDEWAYS = 1, SLANT = 2 };
 // The difficulty a game is played at, chosen on the title; every script reads it as RANK.
 enum : int32_t { RankEasy = 0, RankNormal = 1, RankHard = 2, RankLunatic = 3 };
 inline constexpr int32_t RankCount = 4;
@@ -23,7 +24,7 @@ struct TPlayField {
   static constexpr int32_t HomeX = 30;  // play-field (0, 0) on the 640 × 480 screen
   static constexpr int32_t HomeY = 15;
 
-  uint8_t ShotMode = VERTICAL;
+  ::ShotMode ShotMode = ::ShotMode::VERTICAL;
   int32_t PlayFieldOriginX = HomeX;
   int32_t PlayFieldOriginY = HomeY;
 

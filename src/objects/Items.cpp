@@ -45,8 +45,8 @@ bool TPowerItem::TouchesPlayer(const TPlayerBase& player) const {
 }
 
 bool TPowerItem::HasLeftField() const {
-  if (Context.Field.ShotMode == VERTICAL) return X < 0 || X > 445 || Y < -15 || Y > 490;
-  if (Context.Field.ShotMode == SIDEWAYS || Context.Field.ShotMode == SLANT)
+  if (Context.Field.ShotMode == ShotMode::VERTICAL) return X < 0 || X > 445 || Y < -15 || Y > 490;
+  if (Context.Field.ShotMode == ShotMode::SIDEWAYS || Context.Field.ShotMode == ShotMode::SLANT)
     return X < -30 || X > 670 || Y < -30 || Y > 510;
   return false;
 }

@@ -148,10 +148,10 @@ void TPlayer::Steer() {
   }
 
   auto keepWithin = [](float& v, float low, float high) { v = v < low ? low : (v > high ? high : v); };
-  if (Context.Field.ShotMode == VERTICAL) {
+  if (Context.Field.ShotMode == ShotMode::VERTICAL) {
     keepWithin(X, 0, 400);
     keepWithin(Y, 0, 440);
-  } else if (Context.Field.ShotMode == SIDEWAYS) {
+  } else if (Context.Field.ShotMode == ShotMode::SIDEWAYS) {
     keepWithin(X, 0, 640);
     keepWithin(Y, 0, 640);
   }
@@ -165,7 +165,7 @@ void TPlayerControl::FireAndBomb() {
     if (p.BombTimer < TPlayer::BurstBelow) BombBurst(p.BombTimer);
   }
   const TAppState& app = Context.App;
-  if (Context.Input.ButtonDown(app.ShotButton) && p.ShotCooldown <= 0 && Context.Field.ShotMode != SLANT) {
+  if (Context.Input.ButtonDown(app.ShotButton) && p.ShotCooldown <= 0 && Context.Field.ShotMode != ShotMode::SLANT) {
     Volley();
     p.ShotCooldown = TPlayer::VolleyInterval;
     Context.RestartChannel(ObjectContext::VolleyChannel);
@@ -181,7 +181,7 @@ void TPlayerControl::FireAndBomb() {
 void TPlayerControl::Volley() {
   const bool slow = SlowHeld();
   std::span<const float> angles;
-  if (Context.Field.ShotMode == VERTICAL)
+  if (Context.Field.ShotMode == ShotMode::VERTICAL)
     angles = slow ? std::span<const float>(VerticalSlow) : std::span<const float>(VerticalFast);
   else
     angles = slow ? std::span<const float>(SidewaysSlow) : std::span<const float>(SidewaysFast);

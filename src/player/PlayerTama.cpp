@@ -22,7 +22,7 @@ void TPlayerTama::Launch(float x, float y, float angle, float speed, int32_t dam
 }
 
 bool TPlayerTama::IsOut() const {
-  if (Context.Field.ShotMode != VERTICAL) return false;
+  if (Context.Field.ShotMode != ShotMode::VERTICAL) return false;
   return X < -30 || X > 430 || Y < -30 || Y > 510;
 }
 

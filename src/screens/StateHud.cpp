@@ -71,7 +71,7 @@ uint32_t WhiteAtAlpha(int alpha) {
 void TState::Update() {
   Session.CountPlayFrame();
   const bool frozen = RunnerMode() == RunnerMode::ModePause;
-  const bool vertical = parts_.Field.ShotMode == VERTICAL;
+  const bool vertical = parts_.Field.ShotMode == ShotMode::VERTICAL;
 
   // Only the side panel with its rows, and the dialogue pages of each layout, depend on how the
   // ship faces. Every other overlay runs and shows in all shot modes, so a sideways or slanted
@@ -79,7 +79,7 @@ void TState::Update() {
   const PlayerView player = ReadPlayer();
   if (vertical) {
     DrawPanel(player);
-  } else if (parts_.Field.ShotMode == SIDEWAYS && RunnerMode() == RunnerMode::ModeNovel) {
+  } else if (parts_.Field.ShotMode == ShotMode::SIDEWAYS && RunnerMode() == RunnerMode::ModeNovel) {
     DrawNovelPageSideways();
   }
   const Fade fade = StepHudFade(player, frozen);

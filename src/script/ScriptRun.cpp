@@ -59,12 +59,12 @@ class OpeningHost : public ScriptHost {
     TPlayField& field = run_.Parts.Field;
     const std::string_view mode = line.Group(1);
     if (mode == "VERTICAL") {
-      field.ShotMode = VERTICAL;
+      field.ShotMode = ShotMode::VERTICAL;
       field.ResetOrigin();
     } else if (mode == "SIDEWAYS") {
-      field.ShotMode = SIDEWAYS;
+      field.ShotMode = ShotMode::SIDEWAYS;
     } else if (mode == "SLANT") {
-      field.ShotMode = SLANT;
+      field.ShotMode = ShotMode::SLANT;
     }
     return kNextStatement;
   }

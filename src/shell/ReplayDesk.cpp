@@ -338,7 +338,7 @@ ReplayDesk::Inherited ReplayDesk::TakeInherited() const {
                    p.BankFrames,
                    p.ShotCooldown,
                    p.Picture,
-                   game_.Field.ShotMode,
+                   uint8_t(game_.Field.ShotMode),
                    GameRandomState(),
                    game_.Settings};
 }
@@ -352,7 +352,7 @@ void ReplayDesk::PutInherited(const Inherited& v) {
   p.BankFrames = v.BankFrames;
   p.ShotCooldown = v.ShotCooldown;
   p.Picture = v.Picture;
-  game_.Field.ShotMode = v.ShotMode;
+  game_.Field.ShotMode = ::ShotMode(v.ShotMode);
   SetGameRandomState(v.RandomState);
   // A replay's clears and game overs never reach the player's records.
   game_.Settings = v.Settings;

@@ -174,13 +174,13 @@ TEST_F(LayerTest, TilesCoverAroundTheCentreByTheTileRules) {
   const float W = 256, H = 256;
   const struct {
     float x, y;
-    uint8_t shotMode;
+    ShotMode shotMode;
     std::vector<Point> tiles;  // in drawing order
   } cases[] = {
-      {128, 128, VERTICAL, {{128, 128}, {128, 128 + H}, {128 + W, 128}, {128 + W, 128 + H}}},
+      {128, 128, ShotMode::VERTICAL, {{128, 128}, {128, 128 + H}, {128 + W, 128}, {128 + W, 128 + H}}},
       {200,
        200,
-       VERTICAL,
+       ShotMode::VERTICAL,
        {{200, 200},
         {200, 200 - H},
         {200, 200 + H},
@@ -192,14 +192,14 @@ TEST_F(LayerTest, TilesCoverAroundTheCentreByTheTileRules) {
       // The lower-left corner tile asks for the centre in the upper half.
       {200,
        100,
-       VERTICAL,
+       ShotMode::VERTICAL,
        {{200, 100}, {200, 100 + H}, {200 - W, 100}, {200 + W, 100}, {200 + W, 100 + H}, {200 - W, 100 + H}}},
-      {256, 256, VERTICAL, {{256, 256}, {256, 256 - H}, {256 - W, 256}, {256 - W, 256 - H}}},
+      {256, 256, ShotMode::VERTICAL, {{256, 256}, {256, 256 - H}, {256 - W, 256}, {256 - W, 256 - H}}},
       {128,
        128,
-       SIDEWAYS,
+       ShotMode::SIDEWAYS,
        {{128, 128}, {128, 128 + H}, {128 + W, 128}, {128 + W, 128 + H}, {128 + 2 * W, 128}}},
-      {256, 256, SLANT, {{256, 256}, {256, 256 - H}, {256 - W, 256}, {256 - W, 256 - H}}},
+      {256, 256, ShotMode::SLANT, {{256, 256}, {256, 256 - H}, {256 - W, 256}, {256 - W, 256 - H}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " mode " << int(c.shotMode));

@@ -72,15 +72,15 @@ TEST_F(ItemsTest, AttractedItemsHomeInAtTenPixelsAFrameAndAreCollected) {
 
 TEST_F(ItemsTest, LeavingBoxesFollowTheShotMode) {
   struct Case {
-    uint8_t mode;
+    ShotMode mode;
     float x, y;
     bool left;
   };
   const Case cases[] = {
-      {VERTICAL, -1, 100, true},  {VERTICAL, 0, 100, false},   {VERTICAL, 446, 100, true},
-      {VERTICAL, 100, -16, true}, {VERTICAL, 100, 490, false}, {SIDEWAYS, -1, 100, false},
-      {SIDEWAYS, -31, 100, true}, {SIDEWAYS, 660, 100, false}, {SLANT, 100, 511, true},
-      {SLANT, 671, 100, true},
+      {ShotMode::VERTICAL, -1, 100, true},  {ShotMode::VERTICAL, 0, 100, false},   {ShotMode::VERTICAL, 446, 100, true},
+      {ShotMode::VERTICAL, 100, -16, true}, {ShotMode::VERTICAL, 100, 490, false}, {ShotMode::SIDEWAYS, -1, 100, false},
+      {ShotMode::SIDEWAYS, -31, 100, true}, {ShotMode::SIDEWAYS, 660, 100, false}, {ShotMode::SLANT, 100, 511, true},
+      {ShotMode::SLANT, 671, 100, true},
   };
   for (const Case& k : cases) {
     field.ShotMode = k.mode;

@@ -84,16 +84,16 @@ TEST_F(PlayerTest, MovementFigures) {
 
 TEST_F(PlayerTest, BoundsFollowTheShotMode) {
   struct Case {
-    uint8_t mode;
+    ShotMode mode;
     float x, y;
     Key key;
     float ex, ey;
   };
   const Case cases[] = {
-      {VERTICAL, 200, 445, Key::Down, 200, 440},  {VERTICAL, 398, 100, Key::Right, 400, 100},
-      {VERTICAL, 1, 100, Key::Left, 0, 100},      {SIDEWAYS, 598, 638, Key::Down, 598, 640},
-      {SIDEWAYS, 638, 100, Key::Right, 640, 100}, {SLANT, 200, 478, Key::Down, 200, 482},
-      {SLANT, -5, 100, Key::Left, -9, 100},
+      {ShotMode::VERTICAL, 200, 445, Key::Down, 200, 440},  {ShotMode::VERTICAL, 398, 100, Key::Right, 400, 100},
+      {ShotMode::VERTICAL, 1, 100, Key::Left, 0, 100},      {ShotMode::SIDEWAYS, 598, 638, Key::Down, 598, 640},
+      {ShotMode::SIDEWAYS, 638, 100, Key::Right, 640, 100}, {ShotMode::SLANT, 200, 478, Key::Down, 200, 482},
+      {ShotMode::SLANT, -5, 100, Key::Left, -9, 100},
   };
   for (const Case& k : cases) {
     field.ShotMode = k.mode;
@@ -122,15 +122,15 @@ TEST_F(PlayerTest, BankingShowsTenFramesOfTheFirstPictureThenTheFullBank) {
 
 TEST_F(PlayerTest, VolleysFillTheRingInTheirAngleOrderEverySixFrames) {
   struct Case {
-    uint8_t mode;
+    ShotMode mode;
     bool slow;
     std::vector<float> angles;
   };
   const Case cases[] = {
-      {VERTICAL, false, {-90, -100, -110, -120, -80, -70, -60}},
-      {VERTICAL, true, {-90, -93, -96, -99, -102, -87, -84, -81, -78}},
-      {SIDEWAYS, false, {0, -5, -10, 5, 10}},
-      {SIDEWAYS, true, {0, -2, -5, 2, 5}},
+      {ShotMode::VERTICAL, false, {-90, -100, -110, -120, -80, -70, -60}},
+      {ShotMode::VERTICAL, true, {-90, -93, -96, -99, -102, -87, -84, -81, -78}},
+      {ShotMode::SIDEWAYS, false, {0, -5, -10, 5, 10}},
+      {ShotMode::SIDEWAYS, true, {0, -2, -5, 2, 5}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(int(k.mode) * 10 + int(k.slow));
@@ -178,7 +178,7 @@ TEST_F(PlayerTest, TabFiresEachSlotTwiceAndPowerSetsTheDamage) {
 }
 
 TEST_F(PlayerTest, SlantedStagesHaveNoVolley) {
-  field.ShotMode = SLANT;
+  field.ShotMode = ShotMode::SLANT;
   Hold({}, {ShotPad});
   Frame();
   EXPECT_TRUE(ActiveSlots().empty());
@@ -191,7 +191,7 @@ TEST_F(PlayerTest, ShotsLeaveTheVerticalFieldButFlyOnSideways) {
   Hold({});
   Frames(25);  // 20 pixels a frame: gone above y −30
   EXPECT_TRUE(ActiveSlots().empty());
-  field.ShotMode = SIDEWAYS;
+  field.ShotMode = ShotMode::SIDEWAYS;
   Hold({}, {ShotPad});
   Frame();
   Hold({});

@@ -100,7 +100,7 @@ TEST_F(DialoguePageTest, VerticalPortraitsComeFromTheBossTableWithTheWindowsAlph
 }
 
 TEST_F(DialoguePageTest, SidewaysLayoutShowsBackPictureAndTallPortraitsOnceTheWindowIsIn) {
-  field.ShotMode = SIDEWAYS;
+  field.ShotMode = ShotMode::SIDEWAYS;
   mode = RunnerMode::ModeNovel;
   state.Overlays.BackPicture = 25;
   state.Overlays.PortraitLeft = 0;  // shown in this layout
@@ -152,10 +152,10 @@ TEST_F(DialoguePageTest, AdventurePanelAndTwelveLines) {
 
 TEST_F(DialoguePageTest, NoPageInTheLayoutsThatHaveNone) {
   struct Case {
-    uint8_t shotMode;
+    ShotMode shotMode;
     RunnerMode runnerMode;
   };
-  const Case cases[] = {{SLANT, RunnerMode::ModeNovel}, {SLANT, RunnerMode::ModeAdv}, {SIDEWAYS, RunnerMode::ModeAdv}, {VERTICAL, RunnerMode::ModeGame}};
+  const Case cases[] = {{ShotMode::SLANT, RunnerMode::ModeNovel}, {ShotMode::SLANT, RunnerMode::ModeAdv}, {ShotMode::SIDEWAYS, RunnerMode::ModeAdv}, {ShotMode::VERTICAL, RunnerMode::ModeGame}};
   for (const Case& c : cases) {
     field.ShotMode = c.shotMode;
     mode = c.runnerMode;

@@ -390,7 +390,7 @@ TEST_F(StateTest, GameOverOnStageTwoRanksTheScoreAndReturnsToTheTitle) {
 // Only the side panel and its rows depend on the shot mode: in sideways and slanted stages the
 // spell card, the banners, the stage clear and the game over run and are drawn as in vertical ones.
 TEST_F(StateTest, SidewaysAndSlantStagesRunEveryOverlayButDrawNoPanel) {
-  for (uint8_t shotMode : {uint8_t(SIDEWAYS), uint8_t(SLANT)}) {
+  for (const ShotMode shotMode : {ShotMode::SIDEWAYS, ShotMode::SLANT}) {
     SCOPED_TRACE(int(shotMode));
     field.ShotMode = shotMode;
     state.Reset();

@@ -145,7 +145,7 @@ TEST_F(DialogueTest, WithoutInputOnlyTheFirstPageAndTheWaitRunsOut) {
 TEST_F(DialogueTest, NoPageWhileTheWindowIsClosed) {
   StartScene(FourPages, RunnerMode::ModeNovel);
   state_.Overlays.WindowFrames = -1;
-  field.ShotMode = SLANT;  // nothing draws the window, so it stays closed
+  field.ShotMode = ShotMode::SLANT;  // nothing draws the window, so it stays closed
   run_.RunFrame();
   EXPECT_EQ(run_.DialogueIndex, 0);
   EXPECT_FALSE(Line(0));

@@ -61,19 +61,19 @@ TEST_F(ScriptRunTest, StageClearStartsTheTally) {
 }
 
 TEST_F(ScriptRunTest, OpeningKnowsShotModeButMainDoesNot) {
-  field_.ShotMode = SIDEWAYS;
+  field_.ShotMode = ShotMode::SIDEWAYS;
   field_.PlayFieldOriginX = 7;
   writeStage(1, "SETSHOTMODE(SLANT);\n", "SETLOOP(TRUE);\nSETSHOTMODE(VERTICAL);\nNOVELMODE(MAIN);\n");
   run_.LoadStage(1);
-  EXPECT_EQ(field_.ShotMode, VERTICAL);
+  EXPECT_EQ(field_.ShotMode, ShotMode::VERTICAL);
   EXPECT_EQ(field_.PlayFieldOriginX, 30);
   EXPECT_EQ(run_.Mode, RunnerMode::ModeGame) << "NOVELMODE inside OPENING is undone by the end of the load";
   run_.RunFrame();
-  EXPECT_EQ(field_.ShotMode, VERTICAL) << "SETSHOTMODE in Main does nothing";
+  EXPECT_EQ(field_.ShotMode, ShotMode::VERTICAL) << "SETSHOTMODE in Main does nothing";
   writeStage(2, "", "SETSHOTMODE(SIDEWAYS);\n");
   run_.Unload();
   run_.LoadStage(2);
-  EXPECT_EQ(field_.ShotMode, SIDEWAYS);
+  EXPECT_EQ(field_.ShotMode, ShotMode::SIDEWAYS);
   EXPECT_EQ(field_.PlayFieldOriginX, 30) << "only VERTICAL resets the origin";
 }
 

@@ -398,7 +398,7 @@ int main(int argc, char** argv) {
       TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
       if (bot && form.App.AppMode == AppMode::Playing) {
-        const InputState botKeys = SimDodgeBot{}.Decide(ship, game.Enemies, form.Field.ShotMode == SIDEWAYS);
+        const InputState botKeys = SimDodgeBot{}.Decide(ship, game.Enemies, form.Field.ShotMode == ShotMode::SIDEWAYS);
         keys.keys |= botKeys.keys;
       }
       // Held above zero through the frame's own countdown, so no hit lands.
