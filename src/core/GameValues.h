@@ -14,6 +14,14 @@ enum class RunnerMode : uint8_t { ModeGame = 0, ModePause = 1, ModeNovel = 2, Mo
 // How the ship faces (ShotMode): its volley, bounds, and the removal boxes of everything.
 // The numbers are what a replay file carries.
 enum class ShotMode : uint8_t { VERTICAL = 0, SIDEWAYS = 1, SLANT = 2 };
+// The game types the game starts by name: a session's GameType is 1–4 for the main stages, 5 for
+// the extra stage, 10 for the special script. The stage file, the 3-D background and the ranking
+// row follow the number, and a stage file of any number can be played, so sessions and replays
+// carry the number (GameTypeNumber).
+enum class GameType : int32_t { Stage1 = 1, Stage2 = 2, Stage3 = 3, Stage4 = 4, ExtraStage = 5, SpecialScript = 10 };
+[[nodiscard]] constexpr int32_t GameTypeNumber(GameType type) {
+  return int32_t(type);
+}
 // The difficulty a game is played at, chosen on the title; every script reads it as RANK.
 enum : int32_t { RankEasy = 0, RankNormal = 1, RankHard = 2, RankLunatic = 3 };
 inline constexpr int32_t RankCount = 4;

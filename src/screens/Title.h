@@ -73,9 +73,9 @@ class TTitle {
   static constexpr int PanelSlideFrames = 20;  // the music room's text panel slides in once, ever
 
   // Game types the title starts.
-  static constexpr int32_t MainGameType = 1;
-  static constexpr int32_t ExtraStageType = 5;
-  static constexpr int32_t SpecialScriptType = 10;
+  static constexpr int32_t MainGameType = GameTypeNumber(GameType::Stage1);
+  static constexpr int32_t ExtraStageType = GameTypeNumber(GameType::ExtraStage);
+  static constexpr int32_t SpecialScriptType = GameTypeNumber(GameType::SpecialScript);
   static constexpr int TitleMusic = 3;  // restarted when the music room is left
 
   explicit TTitle(const TitleParts& parts);
