@@ -18,7 +18,14 @@ enum class ShotMode : uint8_t { VERTICAL = 0, SIDEWAYS = 1, SLANT = 2 };
 // the extra stage, 10 for the special script. The stage file, the 3-D background and the ranking
 // row follow the number, and a stage file of any number can be played, so sessions and replays
 // carry the number (GameTypeNumber).
-enum class GameType : int32_t { Stage1 = 1, Stage2 = 2, Stage3 = 3, Stage4 = 4, ExtraStage = 5, SpecialScript = 10 };
+enum class GameType : int32_t {
+  Stage1 = 1,
+  Stage2 = 2,
+  Stage3 = 3,
+  Stage4 = 4,
+  ExtraStage = 5,
+  SpecialScript = 10
+};
 [[nodiscard]] constexpr int32_t GameTypeNumber(GameType type) {
   return int32_t(type);
 }

@@ -165,7 +165,8 @@ void TPlayerControl::FireAndBomb() {
     if (p.BombTimer < TPlayer::BurstBelow) BombBurst(p.BombTimer);
   }
   const TAppState& app = Context.App;
-  if (Context.Input.ButtonDown(app.ShotButton) && p.ShotCooldown <= 0 && Context.Field.ShotMode != ShotMode::SLANT) {
+  if (Context.Input.ButtonDown(app.ShotButton) && p.ShotCooldown <= 0 &&
+      Context.Field.ShotMode != ShotMode::SLANT) {
     Volley();
     p.ShotCooldown = TPlayer::VolleyInterval;
     Context.RestartChannel(ObjectContext::VolleyChannel);

@@ -29,10 +29,10 @@ struct PlayerView {
 
 // What the play state shows and where it draws, all owned by the composition root.
 struct PlayStateParts {
-  TAppState& App;             // the screen switch the pause picture and the key tests read
-  const TPlayField& Field;    // the shot mode, which decides what is drawn
-  PlaySession& Session;       // score, frames, spell card, stage clear, game over
-  TStageOverlays& Overlays;   // banners, the dialogue page, the spell card's name
+  TAppState& App;                  // the screen switch the pause picture and the key tests read
+  const TPlayField& Field;         // the shot mode, which decides what is drawn
+  PlaySession& Session;            // score, frames, spell card, stage clear, game over
+  TStageOverlays& Overlays;        // banners, the dialogue page, the spell card's name
   const ::RunnerMode& RunnerMode;  // the stage runner's Mode: paused frames stand still
   const TPlayer& Ship;
   TTextureList& Textures;

@@ -18,8 +18,9 @@ class PracticeScreenPage final : public TitlePage {
   void Update(int alpha) override {
     TTitle& t = title_;
     TPracticeScreen& practice = *t.Practice;
-    const TPracticeScreen::Outcome outcome = cards_ ? practice.UpdateCardList(alpha, t.KeysOpen(), t.Cooldown)
-                                                    : practice.UpdateStageMenu(alpha, t.KeysOpen(), t.Cooldown);
+    const TPracticeScreen::Outcome outcome = cards_
+                                                 ? practice.UpdateCardList(alpha, t.KeysOpen(), t.Cooldown)
+                                                 : practice.UpdateStageMenu(alpha, t.KeysOpen(), t.Cooldown);
     if (outcome == TPracticeScreen::Outcome::Back) {
       t.GoTo(TTitle::SubMenu);
       t.Cursor = cards_ ? TTitle::CardPracticePosition : TTitle::StagePracticePosition;

@@ -229,8 +229,9 @@ void ReplaySaveScreen::Update(int alpha) {
   for (int i = 0; i < int(s.LetterPictures.size()); ++i) {
     const int row = i / ReplayScreens::LetterColumns, column = i % ReplayScreens::LetterColumns;
     const bool lit = row == s.Row && column == s.Column;
-    t.DrawPicture(s.LetterPictures[size_t(i)].get(), LetterX + LetterStep * column, LetterY + LetterStep * row,
-                lit ? TTitle::SelectedColour : TTitle::UnselectedColour, BlendAlpha);
+    t.DrawPicture(s.LetterPictures[size_t(i)].get(), LetterX + LetterStep * column,
+                  LetterY + LetterStep * row, lit ? TTitle::SelectedColour : TTitle::UnselectedColour,
+                  BlendAlpha);
   }
   for (int a = 0; a < ReplayScreens::ActionCount; ++a)
     t.DrawItem(FirstAction + a, ActionX[a], ActionY, s.Row == ReplayScreens::LetterRows && s.Column == a);

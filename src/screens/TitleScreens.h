@@ -10,25 +10,25 @@
 class TTitle;
 
 // X(name, number): the screen's name and its number, which the title's Screen holds and the
-// sim's dump shows (title.screen). The makers are named Make<name>Screen.
-#define ORBWEAVE_TITLE_SCREENS(X)                                                              \
-  X(MainMenu, 0)                                                                               \
-  X(MainGameConfirm, 4) /* はじめる or back */                                                 \
-  X(ExtraConfirm, 5)                                                                           \
-  X(SubMenu, 6)                                                                                \
-  X(SpecialConfirm, 7)                                                                         \
-  X(MusicRoom, 8)                                                                              \
-  /* The row of four difficulties after はじめる (main game) or the extra stage's OK; cancel */ \
-  /* goes back to the confirmation it came from. */                                            \
-  X(DifficultyChoice, 9)                                                                       \
-  /* The saved replays, from the sub-menu's fourth position; a watched replay comes back. */   \
-  X(ReplayList, 10)                                                                            \
-  /* The offer to save the game just played, before the main menu shows again. */              \
-  X(ReplaySave, 11)                                                                            \
-  /* The options screen with its key settings and records pages, the sub-menu's third item. */ \
-  X(OptionsPage, 12)                                                                           \
-  /* The sub-menu's stage practice (position 4) and card practice (position 5). */             \
-  X(StagePracticeMenu, 20)                                                                     \
+// sim's dump shows (title.screen). The makers are named Make<name>Screen. MainGameConfirm is
+// はじめる or back; DifficultyChoice is the row of four difficulties after はじめる or the extra
+// stage's OK (cancel goes back to the confirmation it came from); ReplayList the saved replays,
+// from the sub-menu's fourth position (a watched replay comes back to it); ReplaySave the offer to
+// save the game just played, before the main menu shows again; OptionsPage the options with their
+// key settings and records pages, the sub-menu's third item; StagePracticeMenu and
+// CardPracticeList the sub-menu's fifth and sixth positions.
+#define ORBWEAVE_TITLE_SCREENS(X) \
+  X(MainMenu, 0)                  \
+  X(MainGameConfirm, 4)           \
+  X(ExtraConfirm, 5)              \
+  X(SubMenu, 6)                   \
+  X(SpecialConfirm, 7)            \
+  X(MusicRoom, 8)                 \
+  X(DifficultyChoice, 9)          \
+  X(ReplayList, 10)               \
+  X(ReplaySave, 11)               \
+  X(OptionsPage, 12)              \
+  X(StagePracticeMenu, 20)        \
   X(CardPracticeList, 21)
 
 enum class TitleScreenId : uint8_t {
@@ -75,6 +75,7 @@ class TitlePictureScreen : public TitlePage {
 };
 
 // The makers, one per listed screen (none: the title has no such screen, and it does nothing).
-#define ORBWEAVE_TITLE_SCREEN_MAKER(name, number) std::unique_ptr<TitlePage> Make##name##Screen(TTitle& title);
+#define ORBWEAVE_TITLE_SCREEN_MAKER(name, number) \
+  std::unique_ptr<TitlePage> Make##name##Screen(TTitle& title);
 ORBWEAVE_TITLE_SCREENS(ORBWEAVE_TITLE_SCREEN_MAKER)
 #undef ORBWEAVE_TITLE_SCREEN_MAKER

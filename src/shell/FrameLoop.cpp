@@ -82,7 +82,8 @@ void TForm1::HandleSystemKeys() {
   if (game.Replays.Holding()) return;
   if (App.InputCooldown > 0) App.InputCooldown -= 1;
   const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(App.ShotButton);
-  if (shotKey && App.InputCooldown == 0 && App.AppMode == AppMode::Playing && runner.Mode == RunnerMode::ModePause)
+  if (shotKey && App.InputCooldown == 0 && App.AppMode == AppMode::Playing &&
+      runner.Mode == RunnerMode::ModePause)
     runner.Mode = RunnerMode::ModeGame;
 
   const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(App.PauseButton);

@@ -103,10 +103,12 @@ TEST_F(BulletTest, RemovalBoxesFollowTheShotMode) {
     bool out;
   };
   const Case cases[] = {
-      {ShotMode::VERTICAL, 530, 100, true}, {ShotMode::VERTICAL, 520, 100, false},     {ShotMode::VERTICAL, -101, 100, true},
-      {ShotMode::VERTICAL, 100, 551, true}, {ShotMode::VERTICAL, 100, -100, false},    {ShotMode::SIDEWAYS, 530, 100, false},
-      {ShotMode::SIDEWAYS, 741, 100, true}, {ShotMode::SIDEWAYS, 100, 580, false},     {ShotMode::SLANT, 100, 581, true},
-      {ShotMode::VERTICAL, NAN, 100, true}, {ShotMode::SIDEWAYS, 100, INFINITY, true},
+      {ShotMode::VERTICAL, 530, 100, true},      {ShotMode::VERTICAL, 520, 100, false},
+      {ShotMode::VERTICAL, -101, 100, true},     {ShotMode::VERTICAL, 100, 551, true},
+      {ShotMode::VERTICAL, 100, -100, false},    {ShotMode::SIDEWAYS, 530, 100, false},
+      {ShotMode::SIDEWAYS, 741, 100, true},      {ShotMode::SIDEWAYS, 100, 580, false},
+      {ShotMode::SLANT, 100, 581, true},         {ShotMode::VERTICAL, NAN, 100, true},
+      {ShotMode::SIDEWAYS, 100, INFINITY, true},
   };
   for (const Case& k : cases) {
     field.ShotMode = k.mode;

@@ -77,10 +77,11 @@ TEST_F(ItemsTest, LeavingBoxesFollowTheShotMode) {
     bool left;
   };
   const Case cases[] = {
-      {ShotMode::VERTICAL, -1, 100, true},  {ShotMode::VERTICAL, 0, 100, false},   {ShotMode::VERTICAL, 446, 100, true},
-      {ShotMode::VERTICAL, 100, -16, true}, {ShotMode::VERTICAL, 100, 490, false}, {ShotMode::SIDEWAYS, -1, 100, false},
-      {ShotMode::SIDEWAYS, -31, 100, true}, {ShotMode::SIDEWAYS, 660, 100, false}, {ShotMode::SLANT, 100, 511, true},
-      {ShotMode::SLANT, 671, 100, true},
+      {ShotMode::VERTICAL, -1, 100, true},   {ShotMode::VERTICAL, 0, 100, false},
+      {ShotMode::VERTICAL, 446, 100, true},  {ShotMode::VERTICAL, 100, -16, true},
+      {ShotMode::VERTICAL, 100, 490, false}, {ShotMode::SIDEWAYS, -1, 100, false},
+      {ShotMode::SIDEWAYS, -31, 100, true},  {ShotMode::SIDEWAYS, 660, 100, false},
+      {ShotMode::SLANT, 100, 511, true},     {ShotMode::SLANT, 671, 100, true},
   };
   for (const Case& k : cases) {
     field.ShotMode = k.mode;

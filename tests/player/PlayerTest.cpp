@@ -90,9 +90,12 @@ TEST_F(PlayerTest, BoundsFollowTheShotMode) {
     float ex, ey;
   };
   const Case cases[] = {
-      {ShotMode::VERTICAL, 200, 445, Key::Down, 200, 440},  {ShotMode::VERTICAL, 398, 100, Key::Right, 400, 100},
-      {ShotMode::VERTICAL, 1, 100, Key::Left, 0, 100},      {ShotMode::SIDEWAYS, 598, 638, Key::Down, 598, 640},
-      {ShotMode::SIDEWAYS, 638, 100, Key::Right, 640, 100}, {ShotMode::SLANT, 200, 478, Key::Down, 200, 482},
+      {ShotMode::VERTICAL, 200, 445, Key::Down, 200, 440},
+      {ShotMode::VERTICAL, 398, 100, Key::Right, 400, 100},
+      {ShotMode::VERTICAL, 1, 100, Key::Left, 0, 100},
+      {ShotMode::SIDEWAYS, 598, 638, Key::Down, 598, 640},
+      {ShotMode::SIDEWAYS, 638, 100, Key::Right, 640, 100},
+      {ShotMode::SLANT, 200, 478, Key::Down, 200, 482},
       {ShotMode::SLANT, -5, 100, Key::Left, -9, 100},
   };
   for (const Case& k : cases) {

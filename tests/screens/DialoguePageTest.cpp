@@ -155,7 +155,10 @@ TEST_F(DialoguePageTest, NoPageInTheLayoutsThatHaveNone) {
     ShotMode shotMode;
     RunnerMode runnerMode;
   };
-  const Case cases[] = {{ShotMode::SLANT, RunnerMode::ModeNovel}, {ShotMode::SLANT, RunnerMode::ModeAdv}, {ShotMode::SIDEWAYS, RunnerMode::ModeAdv}, {ShotMode::VERTICAL, RunnerMode::ModeGame}};
+  const Case cases[] = {{ShotMode::SLANT, RunnerMode::ModeNovel},
+                        {ShotMode::SLANT, RunnerMode::ModeAdv},
+                        {ShotMode::SIDEWAYS, RunnerMode::ModeAdv},
+                        {ShotMode::VERTICAL, RunnerMode::ModeGame}};
   for (const Case& c : cases) {
     field.ShotMode = c.shotMode;
     mode = c.runnerMode;

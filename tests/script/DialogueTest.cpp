@@ -388,9 +388,12 @@ TEST_F(DialogueTest, AScriptErrorEndsItsStatementAndTheSceneGoesOn) {
     RunnerMode mode;
   };
   const Case cases[] = {
-      {"SETPICTURELEFT(ABC);", RunnerMode::ModeNovel},     {"SETTEXTCOLOR($FFFFFFFFFF);", RunnerMode::ModeNovel},
-      {"SETMUSIC(1,9999);", RunnerMode::ModeNovel},        {"SETPICTURELEFT(ABC);", RunnerMode::ModeAdv},
-      {"SETTEXTCOLOR($FFFFFFFFFF);", RunnerMode::ModeAdv}, {"SETMUSIC(1,9999);", RunnerMode::ModeAdv},
+      {"SETPICTURELEFT(ABC);", RunnerMode::ModeNovel},
+      {"SETTEXTCOLOR($FFFFFFFFFF);", RunnerMode::ModeNovel},
+      {"SETMUSIC(1,9999);", RunnerMode::ModeNovel},
+      {"SETPICTURELEFT(ABC);", RunnerMode::ModeAdv},
+      {"SETTEXTCOLOR($FFFFFFFFFF);", RunnerMode::ModeAdv},
+      {"SETMUSIC(1,9999);", RunnerMode::ModeAdv},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.statement) + (c.mode == RunnerMode::ModeNovel ? " (novel)" : " (adventure)"));

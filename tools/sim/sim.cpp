@@ -398,7 +398,8 @@ int main(int argc, char** argv) {
       TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
       if (bot && form.App.AppMode == AppMode::Playing) {
-        const InputState botKeys = SimDodgeBot{}.Decide(ship, game.Enemies, form.Field.ShotMode == ShotMode::SIDEWAYS);
+        const InputState botKeys =
+            SimDodgeBot{}.Decide(ship, game.Enemies, form.Field.ShotMode == ShotMode::SIDEWAYS);
         keys.keys |= botKeys.keys;
       }
       // Held above zero through the frame's own countdown, so no hit lands.
@@ -464,7 +465,8 @@ int main(int argc, char** argv) {
         dump << line.dump() << '\n';
       }
       // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
-      if (stopAtEnd && (game.Session.ClearActive || game.Session.GameOver || form.App.AppMode != AppMode::Playing))
+      if (stopAtEnd &&
+          (game.Session.ClearActive || game.Session.GameOver || form.App.AppMode != AppMode::Playing))
         break;
       if (!replayOptions.ReplayFile.empty() && !game.Replays.Replaying()) break;
     }
