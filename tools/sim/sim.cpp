@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
                  "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
                  "then GameStart(N)) | practice:N (stage N practised alone, unranked; 5 the extra stage) | "
                  "card:N:K (stage N run ahead without drawing to its K-th spell card, mid-boss cards "
-                 "counted, from 1; play takes over there)");
+                 "counted, from 1; play takes over there); a stage or card that does not exist exits 1");
   std::optional<int> lives, bombs;
   std::optional<float> power;
   app.add_option("--lives", lives, "lives of the new ship of --start stage/practice/card (default 3)")
@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
   std::string stageFile;
   app.add_option("--stage", stageFile,
                  "a stage file (UTF-8 or Shift-JIS) from any folder, played as a new game plays a stage: its "
-                 "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it");
+                 "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it; a file "
+                 "that has still not started when the run ends (its errors shown) exits 1");
   int32_t atTime = 0;
   app.add_option(
          "--at", atTime,
