@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Under a display (the tests' virtual one), the real game gets keys from xdotool, each pressed and
 # let go at once, far shorter than a frame: every tap must act. F6 on a stage file with an error
-# reloads it each time (each reload reports the error again), and on the title two taps of Escape
-# go to the quit item and close the game.
+# reloads it each time (each reload reports the error again); shot skips the opening, and then two
+# taps of Escape go to the title's quit item and close the game.
 #   TapsReachTheGame.sh GAME_BINARY GAME_DIR WORK_DIR
 set -euo pipefail
 game="$1" gamedir="$2" work="$3"
@@ -16,7 +16,7 @@ cd "$work"
 
 # The game's window, once it is shown (the loading takes a few seconds in software).
 window() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(xdotool search --name "Ver1.01" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return; }
     sleep 0.1
   done
@@ -31,7 +31,14 @@ tap() {
 "$game" --stage "$work/broken.txt" 2>/dev/null &
 pid=$!
 w=$(window)
-sleep 2
+# The stage starts when the loading is over: its error is the first report.
+shown=$SECONDS
+for _ in $(seq 600); do
+  grep -q "no procedure FIRE" script_errors.log 2>/dev/null && break
+  sleep 0.1
+done
+loading=$((SECONDS - shown + 1))
+sleep 0.5
 for _ in 1 2 3 4 5 6 7 8; do
   tap "$w" F6
   sleep 0.25
@@ -46,7 +53,9 @@ echo "F6: $reports reports of the error (the start and 8 reloads: 9)"
 "$game" 2>/dev/null &
 pid=$!
 w=$(window)
-sleep 8  # the opening runs its 180 frames (3 s), then the title's main menu; slower when busy
+sleep "$loading"
+tap "$w" z  # skips the opening (or, on the title already, opens the main game's confirmation)
+sleep 1.5
 tap "$w" Escape
 sleep 1.5  # past the back key's cooldown of 30 frames
 tap "$w" Escape
