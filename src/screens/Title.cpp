@@ -72,8 +72,8 @@ void TTitle::ShowPractice(int32_t kind, int cooldown) {
 }
 
 bool TTitle::BackKey() {
-  if (Screen == MainMenu && Cursor == QuitItem) return true;
   if (TitlePage* page = Page(Screen); page && page->Back()) return false;
+  if (Screen == MainMenu && Cursor == QuitItem) return true;
   // No move: the main menu at once, without a cross-fade.
   Screen = MainMenu;
   Cursor = QuitItem;

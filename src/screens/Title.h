@@ -98,9 +98,10 @@ class TTitle {
   // Whether the frame loop's back and quit keys must leave the title alone this frame: a key
   // from before is still held, or the screen holds them (the key settings wait for a new key).
   [[nodiscard]] bool HoldsKeys() const;
-  // The frame loop's back key on the title: from the main menu's quit item it closes the window
-  // (true); a screen that takes it as its own has it; from anywhere else the main menu shows
-  // with the cursor on the quit item.
+  // The frame loop's back key on the title: a screen that takes it as its own cancel key has it
+  // (the options screen and its pages: one level back, as bomb); from the main menu's quit item
+  // it closes the window (true); from anywhere else the main menu shows with the cursor on the
+  // quit item.
   [[nodiscard]] bool BackKey();
 
   // ---- Fields, in the game's order.

@@ -16,9 +16,23 @@ class OptionsScreenPage final : public TitlePage {
 
   void Enter() override { options_.Open(); }
 
-  void Update(int alpha) override {
+  void Update(int alpha) override { Follow(options_.Update(alpha, title_.KeysOpen())); }
+
+  // While a key or button is being rebound.
+  [[nodiscard]] bool HoldsKeys() const override { return options_.CapturingKeys(); }
+
+  // The back key goes one level back, as cancel does (a page to the list, the list to the
+  // sub-menu).
+  bool Back() override {
+    Follow(options_.Back());
+    return true;
+  }
+
+ private:
+  // What the options screen asked after a frame or a back key: the cooldown, waiting for every
+  // key to be let go, leaving for the sub-menu.
+  void Follow(const TOptionsScreen::Result& r) {
     TTitle& t = title_;
-    const TOptionsScreen::Result r = options_.Update(alpha, t.KeysOpen());
     if (r.cooldown > 0) t.Cooldown = uint8_t(r.cooldown);
     if (r.waitForRelease) t.HeldKeyGuard = true;
     if (r.leave) {
@@ -27,10 +41,6 @@ class OptionsScreenPage final : public TitlePage {
     }
   }
 
-  // While a key or button is being rebound.
-  [[nodiscard]] bool HoldsKeys() const override { return options_.CapturingKeys(); }
-
- private:
   MenuCanvas canvas_;
   TOptionsScreen options_;
 };
