@@ -37,8 +37,8 @@ struct SessionStart {
 
 class TGameFlow : public TStageExit {
  public:
-  // A play session starts: AppMode is Playing, the ship is made as described, then the stage of
-  // the game type starts (GameStart).
+  // A play session starts: AppMode becomes Playing (the flow alone writes it when play starts),
+  // the ship is made as described, then the stage of the game type starts (GameStart).
   virtual void StartSession(const SessionStart& start) = 0;
   // The title's quit item: the window closes.
   virtual void CloseWindow() = 0;

@@ -164,7 +164,6 @@ void TPracticeScreen::Start(int32_t gameType, int32_t practice, int32_t card) {
   start.Difficulty = Choice.Difficulty;
   start.Practice = practice;
   start.Card = card;
-  parts_.App.AppMode = AppMode::Playing;
   parts_.Flow.StartSession(start);
 }
 

@@ -118,7 +118,6 @@ void TTitle::GoTo(TitleScreenId screen) {
 }
 
 void TTitle::StartGame(int32_t gameType, bool withNewShip, int32_t difficulty) {
-  app_.AppMode = AppMode::Playing;
   // A cross-fade cut short by the start must not resume when the game comes back to the title:
   // the half-faded picture would show the last stage's 3-D background through it.
   CrossFade = 0;

@@ -36,7 +36,7 @@ struct TSettings;
 // What the title works with, all owned by the composition root.
 struct TitleParts {
   TGraphicsDevice& Device;    // the credit texts' writer draws on it
-  TAppState& App;             // AppMode, written when a game starts
+  TAppState& App;             // the pause button, a key the title waits to be let go
   const TSettings& Settings;  // the cleared flag, which chooses the main menu's background
   TTextureList& Textures;
   TBackGround& Background;
@@ -127,7 +127,7 @@ class TTitle {
   [[nodiscard]] TitlePage* Page(TitleScreenId screen) const { return pages_[size_t(screen)].get(); }
   // Moves to a screen: the one left fades out, the cursor goes to 0, the new screen is entered.
   void GoTo(TitleScreenId screen);
-  // AppMode Playing and a session of that game type, as the title starts a game.
+  // A session of that game type, as the title starts a game (the flow makes AppMode Playing).
   void StartGame(int32_t gameType, bool withNewShip, int32_t difficulty);
   void ReleaseMusic();
   void PlayMusic(int n);

@@ -36,10 +36,13 @@ inline int BackWidth(int n) {
   return 200 + n;
 }
 
-// The game's flow as the title drives it, written down.
+// The game's flow as the title drives it, written down. A session starts as the game's own flow
+// starts it: AppMode Playing.
 class FlowCalls final : public TGameFlow {
  public:
+  explicit FlowCalls(TAppState& app) : app_(app) {}
   void StartSession(const SessionStart& start) override {
+    app_.AppMode = AppMode::Playing;
     if (start.NewShip) Respawns += 1;
     Started.push_back(start.GameType);
     Difficulties.push_back(start.Difficulty);
@@ -55,6 +58,9 @@ class FlowCalls final : public TGameFlow {
   std::vector<int32_t> Started;        // game types, in order
   std::vector<int32_t> Difficulties;   // and the difficulty each was started at
   std::vector<SessionStart> Sessions;  // each start as described
+
+ private:
+  TAppState& app_;
 };
 
 class ScreenTest : public ::testing::Test {
@@ -147,7 +153,7 @@ class ScreenTest : public ::testing::Test {
   // writes some.
   testsupport::ScratchFolder scripts{"title"};
   std::filesystem::path scriptRoot = scripts.Path();
-  FlowCalls flow;
+  FlowCalls flow{app};
   std::vector<std::string> music;
   worldtest::MusicLog musicLog{music};
   // The title's parts; with a host, the sub-menu's third item opens the options screen.
