@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Random.h"
+#include "core/ReplayCheck.h"
 #include "shell/StageSeek.h"
 
 namespace {
@@ -200,7 +201,7 @@ void GameRoot::StartCardPractice() {
   // A first guess: a boss comes at about 9,000 frames and each card takes about 2,600.
   const auto known = seekFrames_.find(key);
   Practice.ExpectedSeekFrames =
-      known != seekFrames_.end() ? known->second : 9000 + 2600 * std::max(0, card - 1);
+      known != seekFrames_.end() ? known->second : 9000 + 2600 * (std::clamp(card, 1, PracticeCardLimit) - 1);
   // Asked once before the first frame and once after each.
   int32_t frames = -1;
   auto reached = [&frames, card](const GameRoot& g) {

@@ -137,7 +137,7 @@ TEST_F(ReplayScreensTest, TheListStartsWatchingTheChosenReplayOrSaysWhyNot) {
   EXPECT_EQ(shown.Screen, T::ReplayList) << "the sub-menu's fourth position";
   for (int i = 0; i < T::KeyCooldown; ++i) Step();
   Press(Keys({Key::Up}));  // wraps to the last of twelve
-  EXPECT_EQ(shown.Cursor, 11);
+  EXPECT_EQ(shown.ChosenReplay(), 11);
   Press(Ok());
   EXPECT_EQ(shelf.Watched, std::vector<std::filesystem::path>{"r11.owr"});
 

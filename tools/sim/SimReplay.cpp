@@ -49,7 +49,10 @@ bool StartReplayInSim(GameRoot& game, Replay replay, const SimReplayOptions& opt
     return false;
   }
   frames = int(std::min<std::uint32_t>(replay.FrameCount(), INT32_MAX));
-  game.Replays.Play(std::move(replay), options.Verify, false);
+  if (!game.Replays.Play(std::move(replay), options.Verify, false, error)) {
+    std::fprintf(stderr, "replay refused: %s\n", error.c_str());
+    return false;
+  }
   if (!game.Replays.ScriptNote().empty())
     std::fprintf(stderr, "note: scripts changed since the recording: %s\n",
                  game.Replays.ScriptNote().c_str());
