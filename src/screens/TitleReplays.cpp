@@ -25,11 +25,12 @@ constexpr int EmptyList = 104;    // "no replays saved yet"
 constexpr int FirstAction = 105;  // 105 消す, 106 決定, 107 保存しない
 constexpr int NameLabel = 108;    // "名前"
 constexpr int RowTop = 120, RowStep = 28;
-// Where each column starts; the score ends at ScoreRight. A cell's text is cut to its column's
-// width, so it never covers the next one.
-constexpr int ColumnX[ReplayScreens::Columns] = {20, 215, 318, 400, 0};
+// Where each column starts; the score ends at ScoreRight. The name, the one cell a player
+// writes, is cut to its column's width (eight capitals fit), so it never covers the next one.
+constexpr int ColumnX[ReplayScreens::Columns] = {20, 215, 330, 412, 0};
 constexpr int ScoreRight = 620;
-constexpr int ColumnWidth[ReplayScreens::Columns] = {189, 97, 76, 114, 100};
+constexpr int NameColumn = 1;
+constexpr int NameWidth = ColumnX[NameColumn + 1] - ColumnX[NameColumn] - 4;
 constexpr std::size_t MostCellCharacters = 64;  // more never fits a column
 constexpr int LetterX = 120, LetterY = 220, LetterStep = 40;
 constexpr int ActionY = LetterY + ReplayScreens::LetterRows * LetterStep + 10;
@@ -59,7 +60,7 @@ std::array<std::string, ReplayScreens::Columns> RowCells(const ReplayListing& l)
 }
 
 // The UTF-8 text's characters, each as its bytes; a control character (a line break, a tab)
-// becomes a space, so a cell is always one line. At most `most` characters are taken.
+// becomes a space, so a name is always one line. At most `most` characters are taken.
 std::vector<std::string> CellCharacters(const std::string& text, std::size_t most) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < text.size() && out.size() < most;) {
@@ -78,8 +79,8 @@ std::string Joined(const std::vector<std::string>& characters, std::size_t count
   return text;
 }
 
-// The picture of a cell: its text on one line, with as many of its characters as fit `width`.
-std::unique_ptr<TKitTexture> CellPicture(TSXTextWriter& writer, const std::string& text, int width) {
+// The picture of a name: on one line, with as many of its characters as fit `width`.
+std::unique_ptr<TKitTexture> NamePicture(TSXTextWriter& writer, const std::string& text, int width) {
   const std::vector<std::string> characters = CellCharacters(text, MostCellCharacters);
   auto make = [&](std::size_t count) { return writer.MakeTextTexture(Utf8ToShiftJis(Joined(characters, count))); };
   std::unique_ptr<TKitTexture> whole = make(characters.size());
@@ -131,7 +132,9 @@ void TTitle::ShowReplayRows() {
         shown ? RowCells(s.Entries[size_t(entry)]) : std::array<std::string, ReplayScreens::Columns>{};
     for (int k = 0; k < ReplayScreens::Columns; ++k)
       ReplacePicture(scene, s.Rows[size_t(i)][size_t(k)],
-                     cells[size_t(k)].empty() ? nullptr : CellPicture(*Writer, cells[size_t(k)], ColumnWidth[k]));
+                     cells[size_t(k)].empty() ? nullptr
+                     : k == NameColumn        ? NamePicture(*Writer, cells[size_t(k)], NameWidth)
+                                              : Writer->MakeTextTexture(Utf8ToShiftJis(cells[size_t(k)])));
   }
 }
 

@@ -171,7 +171,7 @@ TEST_F(ReplayScreensTest, EveryReplayOfALongListCanBeChosen) {
 // A name is drawn on one line inside its column, however long and whatever it holds; the
 // columns beside it stay as they were.
 TEST_F(ReplayScreensTest, ANameIsCutToItsColumnOnOneLine) {
-  constexpr float NameX = 215, DifficultyX = 318;
+  constexpr float NameX = 215, DifficultyX = 330;
   const std::string names[] = {"SHORT", std::string(4096, 'W'), "AB\nCD\nEF", "LINE\r\n\tTAB", "ＷＷＷＷＷＷＷＷ"};
   for (const std::string& name : names)
     shelf.Listed.push_back({.File = "r.owr", .Date = "2026-12-16 01:40", .Name = name, .Difficulty = 1});
