@@ -47,7 +47,7 @@ std::string StageText(int type) {
          "IF P = 3 THEN BEGIN\nIF SPELLEND = 1 THEN BEGIN\nSPELLADJUSTMENT;\nP := 4;\nM := COUNT;\nEND;\nEND;\n"
          "IF P = 4 THEN BEGIN\nIF COUNT-M = 30 THEN P := 5;\nEND;\n"
          // However the cards went, the stage ends.
-         "IF COUNT = 900 THEN P := 5;\nIF P = 5 THEN BEGIN\nBLAST;\nSTAGEADJUSTMENT;\nP := 6;\nEND;\nEND;\n";
+         "IF COUNT = 300 THEN P := 5;\nIF P = 5 THEN BEGIN\nBLAST;\nSTAGEADJUSTMENT;\nP := 6;\nEND;\nEND;\n";
 }
 
 // The game, made once: every input plays in the same world, as a player watches one replay after
