@@ -294,8 +294,8 @@ bool ReplayDesk::Play(Replay replay, bool verify, bool watching, std::string& er
   if (playing_ && game_.App.AppMode == Playing) return true;
   // The game never reached the replay's start (a card practice of a card its stage does not
   // declare): nothing of it was played.
-  error = cardPractice ? "the replay's start cannot be reached: stage " + std::to_string(stage) +
-                             " has no spell card " + std::to_string(card)
+  error = cardPractice ? "stage " + std::to_string(stage) + " has no spell card " + std::to_string(card) +
+                             " to start at"
                        : "the replay's start cannot be reached";
   StopPlaying();
   return false;

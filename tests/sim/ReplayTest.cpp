@@ -265,7 +265,7 @@ TEST_F(ReplayRun, StrangersReplaysAreRefusedWithOneLineNamingWhy) {
          r.Sections[0].Runs.clear();
          r.Sections[0].Hashes.clear();
        }},
-      {"a card stage 2 does not declare", "the replay's start cannot be reached: stage 2 has no spell card 60",
+      {"a card stage 2 does not declare", "stage 2 has no spell card 60 to start at",
        [](Replay& r) {
          r.PracticeKind = 2;
          r.PracticeCard = 60;
