@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/FrameInput.h"
+
 inline constexpr std::uint16_t ReplayFormatVersion = 1;
 inline constexpr std::int32_t ReplayHashPeriod = 60;  // frames between two state hashes
 inline constexpr std::size_t ReplayNameLength = 8;    // characters of a player's name
@@ -44,19 +46,19 @@ struct ReplayStateHash {
 // The parts two hashes of the same frame differ in, as "score, ship".
 [[nodiscard]] std::string DifferingParts(const ReplayStateHash& recorded, const ReplayStateHash& played);
 
-// The buttons the game received in one frame, after key mapping (see ReplayButton).
+// The buttons the game received in one frame, after key mapping: a FrameInput's bits.
 using ReplayButtons = std::uint32_t;
 // Bits 0–16: the input kit's buttons 0–16 (0 shot, 1 bomb, 3 and 4 pause, 5 slow, 16 quit).
-inline constexpr int ReplayPadButtons = 17;
+inline constexpr int ReplayPadButtons = FrameInput::Buttons;
 enum ReplayButton : std::uint32_t {
-  ReplayUp = 1u << 17,
-  ReplayDown = 1u << 18,
-  ReplayLeft = 1u << 19,
-  ReplayRight = 1u << 20,
-  ReplayShift = 1u << 21,  // the keys the game reads directly
-  ReplayCtrl = 1u << 22,
-  ReplayTab = 1u << 23,
-  ReplayButtonMask = (1u << 24) - 1,
+  ReplayUp = FrameInput::Up,
+  ReplayDown = FrameInput::Down,
+  ReplayLeft = FrameInput::Left,
+  ReplayRight = FrameInput::Right,
+  ReplayShift = FrameInput::Shift,  // the keys the game reads directly
+  ReplayCtrl = FrameInput::Ctrl,
+  ReplayTab = FrameInput::Tab,
+  ReplayButtonMask = FrameInput::Mask,
 };
 
 struct ReplayRun {

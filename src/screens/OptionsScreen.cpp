@@ -103,7 +103,7 @@ TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {
   TInputKit& input = parts_.Input;
   const Direction2 d = input.Direction();
   const Item item = Item(cursor_);
-  if (input.ButtonDown(0)) {
+  if (input.ButtonDown(Button::Shot)) {
     confirmSound();
     result.cooldown = KeyCooldown;
     switch (item) {
@@ -126,7 +126,7 @@ TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {
         change(item, +1);  // OK steps a value as right does
         break;
     }
-  } else if (input.ButtonDown(1)) {
+  } else if (input.ButtonDown(Button::Bomb)) {
     cancelSound();
     result.cooldown = KeyCooldown;
     result.leave = true;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Random.h"
+#include "platform/Input.h"
 #include "shell/StageSeek.h"
 
 namespace {
@@ -40,7 +41,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                                .Textures = Textures,
                                .Sound = sound,
                                .Sounds = Sounds,
-                               .Input = input,
+                               .Input = PlayInput,
                                .Settings = Settings,
                                .Exit = *this,
                                .Music = Music.get(),
@@ -52,7 +53,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
               .Background = Background,
               .Sound = sound,
               .Sounds = Sounds,
-              .Input = input,
+              .Input = PlayInput,
               .Session = Session,
               .Overlays = Overlays,
               .Settings = Settings,
@@ -68,7 +69,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                            .Ship = Players.Player,
                            .Textures = Textures,
                            .Background = Background,
-                           .Input = input,
+                           .Input = PlayInput,
                            .Flow = *this}),
       TitleScreen(TitleParts{.Device = device,
                              .App = app,
@@ -266,6 +267,11 @@ void GameRoot::SavePracticeRecords() {
 // ---- The frame
 
 void GameRoot::RunPlayFrame() {
+  RunPlayFrame(Input.Frame());
+}
+
+void GameRoot::RunPlayFrame(const FrameInput& input) {
+  PlayInput = input;
   if (ScriptRun.Mode == ModeAdv) {
     UpdateAdventure();
   } else {

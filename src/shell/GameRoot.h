@@ -108,8 +108,11 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   bool Seeking = false;
 
   // ---- The frame
-  // One play frame (AppMode Playing): the adventure scene's short frame or the whole one, every
-  // object updated and queued for drawing. Whether it is then drawn is the caller's choice.
+  // One play frame (AppMode Playing) on the given buttons: the adventure scene's short frame or
+  // the whole one, every object updated and queued for drawing. Whether it is then drawn is the
+  // caller's choice.
+  void RunPlayFrame(const FrameInput& input);
+  // The same on the buttons the input kit read in this frame's poll.
   void RunPlayFrame();
   // Drops what the frame queued without drawing it: a frame run but never shown.
   void DiscardFrame();
@@ -142,6 +145,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
  public:
   PlaySession Session{Settings};
+  // The buttons of the play frame being run: the only input play reads.
+  FrameInput PlayInput;
   TStageOverlays Overlays;
   TStageObjects StageObjects{Objects};  // the object context, below
   TScriptRun ScriptRun;

@@ -16,13 +16,6 @@ namespace {
 
 constexpr int HoldCooldown = 30;  // frames between two presses of the watcher's pause key
 
-struct DirectKey {
-  Key key;
-  ReplayButton bit;
-};
-constexpr DirectKey DirectKeys[] = {
-    {Key::Shift, ReplayShift}, {Key::Ctrl, ReplayCtrl}, {Key::Tab, ReplayTab}};
-
 std::uint64_t HashFile(const std::filesystem::path& file, bool& found) {
   std::ifstream in(file, std::ios::binary);
   found = bool(in);
@@ -46,31 +39,6 @@ std::string TypeName(const Replay& r) {
 }
 
 }  // namespace
-
-ReplayButtons ButtonsOf(const TInputKit& input) {
-  ReplayButtons b = 0;
-  for (int i = 0; i < ReplayPadButtons; ++i)
-    if (input.ButtonDown(i)) b |= 1u << i;
-  const Direction2 d = input.Direction();
-  if (d.y < 0) b |= ReplayUp;
-  if (d.y > 0) b |= ReplayDown;
-  if (d.x < 0) b |= ReplayLeft;
-  if (d.x > 0) b |= ReplayRight;
-  for (const DirectKey& k : DirectKeys)
-    if (input.KeyHeld(k.key)) b |= k.bit;
-  return b;
-}
-
-InputState StateOf(ReplayButtons buttons) {
-  InputState s;
-  for (int i = 0; i < ReplayPadButtons; ++i)
-    if (buttons & (1u << i)) s.padButtons.set(std::size_t(i));
-  s.padAxisX = (buttons & ReplayLeft) ? -1.0f : (buttons & ReplayRight) ? 1.0f : 0.0f;
-  s.padAxisY = (buttons & ReplayUp) ? -1.0f : (buttons & ReplayDown) ? 1.0f : 0.0f;
-  for (const DirectKey& k : DirectKeys)
-    if (buttons & k.bit) s.Press(k.key);
-  return s;
-}
 
 // ---- Hooks
 
@@ -136,8 +104,8 @@ void ReplayDesk::FramePolled(TInputKit& input) {
       // The watcher's keys: pause holds, pause again while held leaves, shot goes on.
       const TAppState& app = game_.App;
       if (holdCooldown_ > 0) holdCooldown_ -= 1;
-      const bool pause = input.ButtonDown(3) || input.ButtonDown(app.PauseButton);
-      const bool shot = input.ButtonDown(0) || input.ButtonDown(app.ShotButton);
+      const bool pause = input.ButtonDown(Button::Pause) || input.ButtonDown(app.PauseButton);
+      const bool shot = input.ButtonDown(Button::Shot) || input.ButtonDown(app.ShotButton);
       if (pause && holdCooldown_ == 0) {
         holdCooldown_ = HoldCooldown;
         if (holding_) {
@@ -156,7 +124,7 @@ void ReplayDesk::FramePolled(TInputKit& input) {
       return;
     }
     frame_ += 1;
-    InputState recorded = StateOf(NextRecordedButtons());
+    InputState recorded = StateOf(FrameInput{NextRecordedButtons()});
     recorded.keys |= fed.keys;
     input.Replace(recorded);
     return;
@@ -170,7 +138,7 @@ void ReplayDesk::FramePolled(TInputKit& input) {
     s.FirstFrame = frame_;
     recording_->Sections.push_back(std::move(s));
   }
-  recording_->Sections.back().Append(ButtonsOf(input));
+  recording_->Sections.back().Append(input.Frame().Bits);
 }
 
 void ReplayDesk::FrameDone() {

@@ -17,17 +17,9 @@
 
 class GameRoot;
 class TInputKit;
-struct InputState;
 struct SessionStart;
 
 inline constexpr const char* ReplayGameVersion = "orbweave 1.01";
-
-// The buttons of a frame as the game reads them from the kit: buttons 0–16, the direction, and
-// Shift, Ctrl and Tab.
-[[nodiscard]] ReplayButtons ButtonsOf(const TInputKit& input);
-// A kit state that makes the game read exactly these buttons (pad buttons and the pad's axes,
-// which no key mapping touches).
-[[nodiscard]] InputState StateOf(ReplayButtons buttons);
 
 class ReplayDesk final : public TReplayShelf {
  public:

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/Input.h"
 #include "platform/Sound.h"
 #include "screens/PracticeScreen.h"
 #include "shell/GAME.h"
@@ -92,10 +91,10 @@ class SilencedEffects {
 
 // The input of a seek frame: nothing held, except the OK button while a dialogue scene waits
 // for its next page.
-InputState SeekKeys(const GameRoot& game) {
-  InputState keys;
+FrameInput SeekKeys(const GameRoot& game) {
+  FrameInput keys;
   const uint8_t mode = game.ScriptRun.Mode;
-  if (mode == ModeNovel || mode == ModeAdv) keys.padButtons.set(0);
+  if (mode == ModeNovel || mode == ModeAdv) keys.Press(Button::Shot);
   return keys;
 }
 
@@ -108,9 +107,7 @@ InputState SeekKeys(const GameRoot& game) {
 
 bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reached,
                const std::function<void(int32_t frames)>& progress) {
-  TInputKit& input = game.Input;
-  const bool wasInjecting = input.Injecting();
-  const InputState injected = input.Injected();
+  const FrameInput frameInput = game.PlayInput;
   const ShipSnapshot before(game);
   SilencedEffects quiet(game.Sound);
   // A paused stage would never move on.
@@ -129,20 +126,14 @@ bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reach
     // invincible.
     ship.Active = false;
     ship.InvincibleTimer = std::max(ship.InvincibleTimer, int32_t(1));
-    input.Inject(SeekKeys(game));
-    input.Poll();
-    game.RunPlayFrame();
+    game.RunPlayFrame(SeekKeys(game));
     game.DiscardFrame();
     quiet.AfterFrame();
   }
 
   before.Restore(game);
-  if (wasInjecting)
-    input.Inject(injected);
-  else
-    input.StopInjecting();
-  // Whatever runs after the seek in this frame sees the keys as they are, not the seek's.
-  input.Poll();
+  // Whatever runs after the seek in this frame sees the frame's own keys, not the seek's.
+  game.PlayInput = frameInput;
   return found;
 }
 

@@ -155,7 +155,7 @@ TEST_F(GameRootTest, OptionsTakeEffectAndAreSavedAtOnce) {
     held.Press(key);
     input.Inject(held);
     input.Poll();
-    EXPECT_EQ(input.ButtonDown(0), shot) << int(key);
+    EXPECT_EQ(input.ButtonDown(Button::Shot), shot) << int(key);
   }
   const TSettings saved = ReadSettings(file.string());
   EXPECT_EQ(saved.Options, options);
