@@ -3,7 +3,6 @@
 #include "shell/GameRoot.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "core/Random.h"
@@ -32,35 +31,18 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
       Music(std::move(options.Music)),
       Background(device, &Textures, field),
       startedUp_(RunStartUp(options, Tables{Textures, Sounds, Background, Settings})),
-      ScriptRun(ScriptRunParts{.Device = device,
-                               .Field = field,
-                               .Session = Session,
-                               .Overlays = Overlays,
-                               .Objects = StageObjects,
-                               .Background = Background,
-                               .Textures = Textures,
-                               .Sound = sound,
-                               .Sounds = Sounds,
-                               .Input = PlayInput,
-                               .Settings = Settings,
-                               .Exit = *this,
-                               .Music = Music.get(),
-                               .Root = options.ScriptRoot,
-                               .Records = std::move(options.Records)}),
-      Objects{.Field = field,
-              .App = app,
-              .Textures = Textures,
-              .Background = Background,
-              .Sound = sound,
-              .Sounds = Sounds,
-              .Input = PlayInput,
-              .Session = Session,
-              .Overlays = Overlays,
-              .Settings = Settings,
-              .Runner = ScriptRun,
-              .Enemies = Enemies,
-              .Makers = Factory,
-              .Players = nullptr},
+      World(PlayWorldParts{.App = app,
+                           .Field = field,
+                           .Device = device,
+                           .Textures = Textures,
+                           .Sound = sound,
+                           .Sounds = Sounds,
+                           .Background = Background,
+                           .Settings = Settings,
+                           .Exit = *this,
+                           .Music = Music.get(),
+                           .ScriptRoot = options.ScriptRoot,
+                           .Records = std::move(options.Records)}),
       State(PlayStateParts{.App = app,
                            .Field = field,
                            .Session = Session,
@@ -69,7 +51,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                            .Ship = Players.Player,
                            .Textures = Textures,
                            .Background = Background,
-                           .Input = PlayInput,
+                           .Input = World.Input,
                            .Flow = *this}),
       TitleScreen(TitleParts{.Device = device,
                              .App = app,
@@ -84,10 +66,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Replays = &Replays,
                              .OptionsHost = this}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
-  // The ship joins the context and the enemy lists once the player control, made with the
-  // context, exists.
-  Objects.Players = &Players;
-  Enemies.Player = &Players;
+  World.Hud = [this] { State.Update(); };
 }
 
 GameRoot::~GameRoot() = default;
@@ -95,25 +74,12 @@ GameRoot::~GameRoot() = default;
 // ---- Play sessions
 
 void GameRoot::StartSession(const SessionStart& start) {
-  // A session still running leaves nothing behind: no enemy of it explodes into the new one.
-  ScriptRun.Unload();
-  ScriptRun.StageFile = start.StageFile;
   stageFileSession_.reset();
   if (!start.StageFile.empty()) stageFileSession_ = start;
   ReloadPanel.Clear();
-  if (start.Seed) SeedGameRandom(*start.Seed);
-  Replays.SessionStarting(start);
-  App.AppMode = Playing;
-  if (start.NewShip) {
-    Players.Respawn();
-    TPlayer& ship = Players.Player;
-    ship.Lives = start.Lives;
-    if (start.Bombs) ship.Bombs = *start.Bombs;
-    if (start.Power) ship.Power = *start.Power;
-  }
-  Session.Difficulty = start.Difficulty;
   Practice = PracticeRun{.Kind = start.Practice, .Stage = start.GameType, .Card = start.Card};
-  GameStart(start.GameType);
+  World.Start(start, [this, &start] { Replays.SessionStarting(start); });
+  StageStarted();
   // A stage file with errors does not start: its errors show, and F6 tries it again.
   if (stageFileSession_ && !ScriptRun.LoadErrors.empty()) {
     ScriptRun.Unload();
@@ -140,12 +106,11 @@ void GameRoot::ReloadStage() {
 }
 
 void GameRoot::GameStart(int32_t gameType) {
-  // The special script tells a story: it plays at Normal whatever difficulty was chosen last.
-  ScriptRun.Rank = gameType == TTitle::SpecialScriptType ? int32_t(RankNormal) : Session.Difficulty;
-  ScriptRun.LoadStage(gameType);
-  Background.PrepareForGameType(gameType);
-  State.Reset();
-  Session.BeginGame(gameType);
+  World.LoadStage(gameType);
+  StageStarted();
+}
+
+void GameRoot::StageStarted() {
   cardsSeen_ = 0;
   Replays.StageLoaded();
 }
@@ -271,38 +236,9 @@ void GameRoot::RunPlayFrame() {
 }
 
 void GameRoot::RunPlayFrame(const FrameInput& input) {
-  PlayInput = input;
-  if (ScriptRun.Mode == ModeAdv) {
-    UpdateAdventure();
-  } else {
-    try {
-      UpdatePlay();
-    } catch (const std::bad_alloc&) {
-      // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
-    }
-  }
+  (void)World.Step(input);
   if (!Seeking && App.AppMode == Playing) AfterPlayFrame();
   if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
-}
-
-void GameRoot::UpdatePlay() {
-  // A paused frame shows the play field as it stood: layers, objects and overlays are drawn,
-  // nothing moves or acts.
-  if (ScriptRun.Mode == ModePause)
-    Background.DrawLayersStill();
-  else
-    Background.UpdateAndDrawLayers(false);
-  ScriptRun.RunFrame();
-  Players.Update();
-  Enemies.Process();
-  State.Update();
-  Players.DrawSlowMarker();
-}
-
-void GameRoot::UpdateAdventure() {
-  Background.UpdateAndDrawLayers(true);
-  ScriptRun.RunFrame();
-  State.Update();
 }
 
 void GameRoot::DiscardFrame() {

@@ -24,6 +24,7 @@
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
 #include "objects/StageObjects.h"
+#include "play/PlayWorld.h"
 #include "player/PlayerControl.h"
 #include "screens/GameFlow.h"
 #include "screens/Opening.h"
@@ -32,7 +33,6 @@
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
-#include "shell/ObjectFactory.h"
 #include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
 
@@ -144,16 +144,17 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   const bool startedUp_;  // the start-up routine has run
 
  public:
-  PlaySession Session{Settings};
-  // The buttons of the play frame being run: the only input play reads.
-  FrameInput PlayInput;
-  TStageOverlays Overlays;
-  TStageObjects StageObjects{Objects};  // the object context, below
-  TScriptRun ScriptRun;
-  TObjectFactory Factory{Objects};  // the object context, below
-  ObjectContext Objects;            // the enemy lists, below; the ship once the player exists
-  TEnemyControl Enemies{ScriptRun.Mode, Session, Factory};
-  TPlayerControl Players{Objects};
+  PlayWorld World;  // the session, the stage runner, the objects and the ship
+  // The world's managers under the names the rest of the game knows them by.
+  PlaySession& Session = World.Session;
+  FrameInput& PlayInput = World.Input;
+  TStageOverlays& Overlays = World.Overlays;
+  TStageObjects& StageObjects = World.StageObjects;
+  TScriptRun& ScriptRun = World.ScriptRun;
+  TObjectFactory& Factory = World.Factory;
+  ObjectContext& Objects = World.Objects;
+  TEnemyControl& Enemies = World.Enemies;
+  TPlayerControl& Players = World.Players;
   TState State;
   TTitle TitleScreen;
   TOpening OpeningScreen;
@@ -165,11 +166,11 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   void StageClearConfirmed() override;
   void GameOverConfirmed() override;
   void CloseWindow() override { closeRequested_ = true; }
-  void UpdatePlay();
-  void UpdateAdventure();
   // After a play frame (not a seek's): the cards play meets are recorded as met, a practised card
   // that ended is recorded and its practice ends.
   void AfterPlayFrame();
+  // After a stage was loaded: its cards are not yet met, its scripts join the recording.
+  void StageStarted();
   void StartCardPractice();
   void FollowPracticeCard();
   void SavePracticeRecords();

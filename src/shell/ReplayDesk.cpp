@@ -10,7 +10,6 @@
 #include "core/Random.h"
 #include "platform/Input.h"
 #include "shell/GameRoot.h"
-#include "shell/ReplayHash.h"
 
 namespace {
 
@@ -158,7 +157,7 @@ void ReplayDesk::FrameDone() {
         if (recorded.Frame > frame_) break;
         ++nextHash_;
         if (recorded.Frame < frame_) continue;
-        const ReplayStateHash played = HashPlayState(game_, frame_);
+        const ReplayStateHash played = game_.World.Hash(frame_);
         if (played != recorded) {
           outcome_.Agreed = false;
           outcome_.Frame = frame_;
@@ -187,7 +186,7 @@ void ReplayDesk::FrameDone() {
     FinishRecording();
     return;
   }
-  if (frame_ % ReplayHashPeriod == 0) section.Hashes.push_back(HashPlayState(game_, frame_));
+  if (frame_ % ReplayHashPeriod == 0) section.Hashes.push_back(game_.World.Hash(frame_));
 }
 
 // ---- Recording
@@ -197,7 +196,7 @@ void ReplayDesk::FinishRecording() {
   if (!recording_->Sections.empty()) {
     // The state as play ended, unless this frame's hash was just taken.
     std::vector<ReplayStateHash>& hashes = recording_->Sections.back().Hashes;
-    if (hashes.empty() || hashes.back().Frame != frame_) hashes.push_back(HashPlayState(game_, frame_));
+    if (hashes.empty() || hashes.back().Frame != frame_) hashes.push_back(game_.World.Hash(frame_));
     finished_ = std::move(recording_);
   }
   recording_.reset();
