@@ -11,6 +11,7 @@ PlayWorld::PlayWorld(PlayWorldParts parts)
     : App(parts.App),
       Field(parts.Field),
       Background(parts.Background),
+      Sound(parts.Sound),
       Session(parts.Settings),
       ScriptRun(ScriptRunParts{.Device = parts.Device,
                                .Field = parts.Field,

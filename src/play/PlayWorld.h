@@ -78,6 +78,7 @@ class PlayWorld {
   TAppState& App;
   TPlayField& Field;
   TBackGround& Background;
+  TSoundKit& Sound;
 
   PlaySession Session;
   // The buttons of the play frame being run: the only input play reads.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GameValues.h"
+#include "core/ReplayFile.h"
 
 // The game type of the special script: a story, played at Normal whatever was chosen.
 inline constexpr int32_t SpecialScriptGameType = 10;
@@ -36,3 +37,8 @@ struct SessionStart {
   // ship out of harm (the seek). 0: from the start.
   int32_t AtTime = 0;
 };
+
+// The session a replay describes: its stage, ship, difficulty and practice. A card practice runs
+// its stage ahead to the card again, as the recorded one did: the seek's frames are the game's
+// own, so they end in the same state.
+[[nodiscard]] SessionStart SessionStartOf(const Replay& replay);

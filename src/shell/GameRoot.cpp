@@ -7,7 +7,7 @@
 
 #include "core/Random.h"
 #include "platform/Input.h"
-#include "shell/StageSeek.h"
+#include "play/StageSeek.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void GameRoot::StartSession(const SessionStart& start) {
   stageFileSession_.reset();
   if (!start.StageFile.empty()) stageFileSession_ = start;
   ReloadPanel.Clear();
-  Practice = PracticeRun{.Kind = start.Practice, .Stage = start.GameType, .Card = start.Card};
+  Practising.SessionStarting(start);
   World.Start(start, [this, &start] { Replays.SessionStarting(start); });
   StageStarted();
   // A stage file with errors does not start: its errors show, and F6 tries it again.
@@ -87,13 +87,12 @@ void GameRoot::StartSession(const SessionStart& start) {
     ReloadPanel.Show(ScriptRun.LoadErrors);
     return;
   }
-  if (start.Practice == PracticeCard) StartCardPractice();
+  if (start.Practice == PracticeCard) Practising.StartCard(SeekProgress);
   if (start.AtTime > 0) {
+    // The frames before that TIME are not play: no card is met in them.
     const int32_t at = start.AtTime;
-    Seeking = true;  // the frames before that TIME are not play: no card is met in them
     (void)SeekStage(
-        *this, [at](const GameRoot& game) { return game.ScriptRun.MainCount >= at; }, SeekProgress);
-    Seeking = false;
+        World, [at](const PlayWorld& world) { return world.ScriptRun.MainCount >= at; }, SeekProgress);
   }
 }
 
@@ -111,7 +110,7 @@ void GameRoot::GameStart(int32_t gameType) {
 }
 
 void GameRoot::StageStarted() {
-  cardsSeen_ = 0;
+  Practising.StageStarted();
   Replays.StageLoaded();
 }
 
@@ -158,77 +157,6 @@ void GameRoot::GameOverConfirmed() {
   LeaveForTitle(30);
 }
 
-// ---- Practice
-
-void GameRoot::StartCardPractice() {
-  const int32_t card = Practice.Card;
-  const auto key = std::make_pair(Practice.Stage, card);
-  // A first guess: a boss comes at about 9,000 frames and each card takes about 2,600.
-  const auto known = seekFrames_.find(key);
-  Practice.ExpectedSeekFrames =
-      known != seekFrames_.end() ? known->second : 9000 + 2600 * std::max(0, card - 1);
-  // Asked once before the first frame and once after each.
-  int32_t frames = -1;
-  auto reached = [&frames, card](const GameRoot& g) {
-    frames += 1;
-    return g.Session.SpellCardsDeclared >= card;
-  };
-  Seeking = true;
-  Practice.CardFound = card >= 1 && SeekStage(*this, reached, SeekProgress);
-  Seeking = false;
-  Practice.SeekFrames = frames;
-  if (Practice.CardFound) seekFrames_[key] = frames;
-  cardsSeen_ = Session.SpellCardsDeclared;
-  if (!Practice.CardFound) {
-    // The stage has no such card: back to the list.
-    LeaveForTitle(30);
-    return;
-  }
-  Practice.LivesAtStart = Players.Player.Lives;
-  if (TCardRecord* record = Settings.Practice.Card(Practice.Stage, card)) {
-    record->Met = true;
-    record->Attempts += 1;
-    SavePracticeRecords();
-  }
-}
-
-void GameRoot::AfterPlayFrame() {
-  if (Session.SpellCardsDeclared > cardsSeen_) {
-    cardsSeen_ = Session.SpellCardsDeclared;
-    if (TCardRecord* record = Settings.Practice.Card(Session.GameType, cardsSeen_)) record->Met = true;
-  }
-  if (Practice.Kind == PracticeCard && Practice.CardFound) FollowPracticeCard();
-}
-
-void GameRoot::FollowPracticeCard() {
-  if (Practice.CardOver) {
-    // The result shows its message, then the list; a game over waits for its own confirmation.
-    Practice.FramesSinceOver += 1;
-    if (!Session.GameOver && Practice.FramesSinceOver >= PlaySession::SpellResultFrames) LeaveForTitle(30);
-    return;
-  }
-  const bool ended = !Session.SpellActive || Session.SpellCardsDeclared != Practice.Card ||
-                     Session.GameOver || !Players.Player.Alive;
-  if (!ended) return;
-  const TPlayer& ship = Players.Player;
-  // A card whose clock ran out stops at −1 until its result begins.
-  const bool timedOut = Session.SpellTimeLeft == -1;
-  Practice.CardOver = true;
-  Practice.Captured = !timedOut && !Session.GameOver && Session.SpellCaptured && ship.Alive &&
-                      ship.Lives == Practice.LivesAtStart && Session.SpellCardsDeclared == Practice.Card;
-  if (Practice.Captured) {
-    if (TCardRecord* record = Settings.Practice.Card(Practice.Stage, Practice.Card)) {
-      record->Captures += 1;
-      SavePracticeRecords();
-    }
-  }
-}
-
-void GameRoot::SavePracticeRecords() {
-  (void)::SavePracticeRecords((ScriptRun.Parts.Root / ScriptRun.Parts.Records.Path).string(),
-                              Settings.Practice);
-}
-
 // ---- The frame
 
 void GameRoot::RunPlayFrame() {
@@ -237,7 +165,7 @@ void GameRoot::RunPlayFrame() {
 
 void GameRoot::RunPlayFrame(const FrameInput& input) {
   (void)World.Step(input);
-  if (!Seeking && App.AppMode == Playing) AfterPlayFrame();
+  if (App.AppMode == Playing) Practising.AfterPlayFrame();
   if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
 #include "objects/StageObjects.h"
+#include "play/CardPractice.h"
 #include "play/PlayWorld.h"
 #include "player/PlayerControl.h"
 #include "screens/GameFlow.h"
@@ -87,25 +87,9 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   [[nodiscard]] bool PlaysStageFile() const { return stageFileSession_.has_value(); }
 
   // ---- Practice
-  // What the running session practises, and how its card went.
-  struct PracticeRun {
-    int32_t Kind = PracticeNone;
-    int32_t Stage = 0;               // the game type practised
-    int32_t Card = 0;                // PracticeCard: the card played, from 1
-    int32_t SeekFrames = 0;          // frames the seek to the card ran
-    int32_t ExpectedSeekFrames = 0;  // what it took last time, or a first guess
-    bool CardFound = false;          // the seek reached the card and play took over there
-    bool CardOver = false;           // it ended (captured, failed or timed out) and is recorded
-    bool Captured = false;           // ended by the ship, never hit and never lost
-    int32_t LivesAtStart = 0;        // the ship's lives at the hand-over
-    int32_t FramesSinceOver = 0;
-  };
-  PracticeRun Practice;
   static constexpr int PracticeReturnCooldown = 30;  // title frames before a practice's menu takes keys
   // Hears how far the seek to a practised card has run (frames); the game draws a progress bar.
   std::function<void(int32_t frames)> SeekProgress;
-  // A seek runs: its frames are not play (no card is met by the player, nothing is recorded).
-  bool Seeking = false;
 
   // ---- The frame
   // One play frame (AppMode Playing) on the given buttons: the adventure scene's short frame or
@@ -155,6 +139,9 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   ObjectContext& Objects = World.Objects;
   TEnemyControl& Enemies = World.Enemies;
   TPlayerControl& Players = World.Players;
+  CardPractice Practising{World, Settings, *this};  // card practice and its records, beside the world
+  // What the running session practises, and how its card went.
+  PracticeRun& Practice = Practising.Run;
   TState State;
   TTitle TitleScreen;
   TOpening OpeningScreen;
@@ -166,17 +153,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   void StageClearConfirmed() override;
   void GameOverConfirmed() override;
   void CloseWindow() override { closeRequested_ = true; }
-  // After a play frame (not a seek's): the cards play meets are recorded as met, a practised card
-  // that ended is recorded and its practice ends.
-  void AfterPlayFrame();
   // After a stage was loaded: its cards are not yet met, its scripts join the recording.
   void StageStarted();
-  void StartCardPractice();
-  void FollowPracticeCard();
-  void SavePracticeRecords();
-
-  int32_t cardsSeen_ = 0;                                      // cards of the stage already recorded as met
-  std::map<std::pair<int32_t, int32_t>, int32_t> seekFrames_;  // (stage, card) → frames its seek ran
 
   bool closeRequested_ = false;
   std::optional<SessionStart> stageFileSession_;  // how the running stage file's session started

@@ -236,18 +236,7 @@ void ReplayDesk::Play(Replay replay, bool verify, bool watching) {
   playing_ = std::move(replay);
   outcome_ = Outcome{};
   frame_ = 0;
-  const Replay& r = *playing_;
-  SessionStart start;
-  start.GameType = r.GameType;
-  start.Lives = r.Lives;
-  start.Bombs = r.Bombs;
-  start.Power = r.Power;
-  start.Difficulty = r.Difficulty;
-  // A card practice runs its stage ahead to the card again, as the recorded one did: the seek's
-  // frames are the game's own, so they end in the same state.
-  start.Practice = r.PracticeKind;
-  start.Card = r.PracticeCard;
-  game_.StartSession(start);
+  game_.StartSession(SessionStartOf(*playing_));
 }
 
 ReplayButtons ReplayDesk::NextRecordedButtons() {

@@ -137,14 +137,8 @@ TEST_F(PlayWorldRun, AStageFedItsRecordedButtonsEndsWithEveryHashTheGameKept) {
 
   LoneWorld lone(game_);
   PlayWorld& world = *lone.world;
-  SessionStart start;
-  start.GameType = recorded.GameType;
-  start.Lives = recorded.Lives;
-  start.Bombs = recorded.Bombs;
-  start.Power = recorded.Power;
-  start.Difficulty = recorded.Difficulty;
   // The generator as play began, put where the game took it.
-  world.Start(start, [&] { SetGameRandomState(recorded.RandomState); });
+  world.Start(SessionStartOf(recorded), [&] { SetGameRandomState(recorded.RandomState); });
   ASSERT_TRUE(world.ScriptRun.Loaded);
 
   FrameOutcome last = FrameOutcome::None;
