@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
@@ -13,7 +14,6 @@
 #include "objects/EnemyControl.h"
 #include "objects/Sprites.h"
 #include "platform/Sound.h"
-#include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 
 namespace {
@@ -37,7 +37,8 @@ int32_t TruncatePower(float power) {
 
 }  // namespace
 
-TPlayerControl::TPlayerControl(ObjectContext& context) : Player(context), Context(context) {
+TPlayerControl::TPlayerControl(ObjectContext& context, StageSide stage)
+    : Player(context), Context(context), Stage(std::move(stage)) {
   Shots.reserve(ShotSlots);
   for (int i = 0; i < ShotSlots; ++i) Shots.emplace_back(context);
   BombShots.reserve(BombShotSlots);
@@ -73,7 +74,7 @@ void TPlayerControl::DeactivateShots() {
 
 void TPlayerControl::Update() {
   // A pause that pauses: the ship and its shots stand where they were.
-  if (Context.Runner.Mode == ModePause) {
+  if (Stage.RunnerMode == ModePause) {
     DrawStill();
     return;
   }
@@ -85,7 +86,7 @@ void TPlayerControl::Update() {
       // The last ship is lost: the play state shows the game over and every script stops.
       Context.Session.LastShipLost();
       p.Active = false;
-      Context.Runner.StopScripts();
+      if (Stage.EndPlay) Stage.EndPlay();
     } else {
       Respawn();
       p.Lives -= 1;
