@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/FrameInput.h"
+#include "core/SessionCarry.h"
 
 inline constexpr std::uint16_t ReplayFormatVersion = 1;
 inline constexpr std::int32_t ReplayHashPeriod = 60;  // frames between two state hashes
@@ -101,14 +102,7 @@ struct Replay {
   std::uint8_t PracticeKind = 0;  // 0 none, 1 stage practice, 2 card practice
   std::int32_t PracticeCard = 0;  // card practice: the card's index in its stage
   // What a game takes over from the one before it.
-  std::int32_t CarriedScore = 0;
-  std::int32_t CarriedPlayFrames = 0;
-  std::int32_t CarriedInputCooldown = 0;
-  std::int32_t CarriedGraze = 0;
-  std::int32_t CarriedBankFrames = 0;
-  std::int32_t CarriedShotCooldown = 0;
-  std::int32_t CarriedPicture = 1;
-  std::uint8_t CarriedShotMode = 0;
+  SessionCarry Carried;
   // Filled when it is saved.
   std::int64_t Date = 0;  // seconds since 1970, UTC
   std::string Name;       // up to 8 characters (UTF-8), empty: the date stands for it

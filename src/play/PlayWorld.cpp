@@ -49,11 +49,22 @@ PlayWorld::PlayWorld(PlayWorldParts parts)
 }
 
 void PlayWorld::Start(const SessionStart& start, const std::function<void()>& starting) {
-  // A session still running leaves nothing behind: no enemy of it explodes into the new one.
+  // A session still running leaves nothing behind: no enemy of it explodes into the new one,
+  // and no item or explosion the last game left on the field (the unload keeps them from one
+  // stage to the next) shows in this one.
   ScriptRun.Unload();
+  Enemies.RemoveItemsAndEffects();
   ScriptRun.StageFile = start.StageFile;
   if (start.Seed) SeedGameRandom(*start.Seed);
+  // Nothing of the last game reaches this one, however it ended (a game left through the pause
+  // ranks nothing and keeps its score): the score starts at 0, and a new ship's grazes too. The
+  // stages of one game share their ship's grazes through LoadStage, not through here. A replay
+  // played back puts in what its recording inherited right after.
+  Session.Score = 0;
+  if (start.NewShip) Players.Player.GrazeCount = 0;
   if (starting) starting();
+  if (start.Carried) PutCarry(*start.Carried);
+  if (start.RandomState) SetGameRandomState(*start.RandomState);
   App.AppMode = Playing;
   if (start.NewShip) {
     Players.Respawn();
@@ -113,6 +124,30 @@ void PlayWorld::UpdateAdventure() {
   Background.UpdateAndDrawLayers(true);
   ScriptRun.RunFrame();
   if (Hud) Hud();
+}
+
+SessionCarry PlayWorld::Carry() const {
+  const TPlayer& p = Players.Player;
+  return SessionCarry{.Score = Session.Score,
+                      .PlayFrames = Session.PlayFrames,
+                      .InputCooldown = App.InputCooldown,
+                      .Graze = p.GrazeCount,
+                      .BankFrames = p.BankFrames,
+                      .ShotCooldown = p.ShotCooldown,
+                      .Picture = p.Picture,
+                      .ShotMode = Field.ShotMode};
+}
+
+void PlayWorld::PutCarry(const SessionCarry& c) {
+  TPlayer& p = Players.Player;
+  Session.Score = c.Score;
+  Session.PlayFrames = c.PlayFrames;
+  App.InputCooldown = c.InputCooldown;
+  p.GrazeCount = c.Graze;
+  p.BankFrames = c.BankFrames;
+  p.ShotCooldown = c.ShotCooldown;
+  p.Picture = c.Picture;
+  Field.ShotMode = c.ShotMode;
 }
 
 ReplayStateHash PlayWorld::Hash(uint32_t frame) const {

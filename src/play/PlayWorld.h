@@ -62,8 +62,9 @@ class PlayWorld {
   PlayWorld& operator=(const PlayWorld&) = delete;
 
   // A new session: the stage of a session still running unloaded, the generator seeded if asked,
-  // AppMode Playing, the ship made as described, then the stage of the game type. `starting` runs
-  // after the seed and before the ship (a replay's recording begins there).
+  // the score and a new ship's grazes at 0 (or what a replayed game took over, and its generator's
+  // state), AppMode Playing, the ship made as described, then the stage of the game type.
+  // `starting` runs after the seed and before the ship (a recording begins there).
   void Start(const SessionStart& start, const std::function<void()>& starting = {});
   // Starts a stage of the running session: the stage file of that type at the session's
   // Difficulty (what its scripts read as RANK), the background chosen by type, the overlays and
@@ -74,6 +75,9 @@ class PlayWorld {
   FrameOutcome Step(const FrameInput& input);
   // The state a replay keeps for this frame.
   [[nodiscard]] ReplayStateHash Hash(uint32_t frame) const;
+  // What a session started now would take over from this one, and putting such values in.
+  [[nodiscard]] SessionCarry Carry() const;
+  void PutCarry(const SessionCarry& carry);
 
   TAppState& App;
   TPlayField& Field;

@@ -10,5 +10,7 @@ SessionStart SessionStartOf(const Replay& replay) {
   start.Difficulty = replay.Difficulty;
   start.Practice = replay.PracticeKind;
   start.Card = replay.PracticeCard;
+  start.Carried = replay.Carried;
+  start.RandomState = replay.RandomState;
   return start;
 }

@@ -8,6 +8,7 @@
 
 #include "core/GameValues.h"
 #include "core/ReplayFile.h"
+#include "core/SessionCarry.h"
 
 // The game type of the special script: a story, played at Normal whatever was chosen.
 inline constexpr int32_t SpecialScriptGameType = 10;
@@ -36,9 +37,13 @@ struct SessionStart {
   // Play starts at this TIME of the stage: the frames before it are run without drawing, the
   // ship out of harm (the seek). 0: from the start.
   int32_t AtTime = 0;
+  // A game played again (a replay): what the recorded one took over from the game before it, and
+  // the generator's state as it began. None: the session goes on from what is there.
+  std::optional<SessionCarry> Carried{};
+  std::optional<uint64_t> RandomState{};
 };
 
-// The session a replay describes: its stage, ship, difficulty and practice. A card practice runs
-// its stage ahead to the card again, as the recorded one did: the seek's frames are the game's
-// own, so they end in the same state.
+// The session a replay describes: its stage, ship, difficulty and practice, what it took over and
+// the generator's state. A card practice runs its stage ahead to the card again, as the recorded
+// one did: the seek's frames are the game's own, so they end in the same state.
 [[nodiscard]] SessionStart SessionStartOf(const Replay& replay);

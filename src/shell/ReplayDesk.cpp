@@ -42,23 +42,16 @@ std::string TypeName(const Replay& r) {
 // ---- Hooks
 
 void ReplayDesk::SessionStarting(const SessionStart& start) {
-  if (playing_) {
-    // The game the replay describes takes over what the recorded one inherited.
-    const Replay& r = *playing_;
-    PutInherited(Inherited{r.CarriedScore, r.CarriedPlayFrames, r.CarriedInputCooldown, r.CarriedGraze,
-                           r.CarriedBankFrames, r.CarriedShotCooldown, r.CarriedPicture, r.CarriedShotMode,
-                           r.RandomState, game_.Settings});
-    return;
-  }
+  // A replay's session starts with what the recorded one took over (SessionStartOf).
+  if (playing_) return;
   FinishRecording();
   if (start.GameType == TTitle::SpecialScriptType) return;  // a story, not a game
   // A modder's stage file (and a start at a TIME) is work in progress, not a game to keep.
   if (!start.StageFile.empty() || start.AtTime > 0) return;
-  const Inherited now = TakeInherited();
   Replay r;
   r.GameVersion = ReplayGameVersion;
   r.Seed = start.Seed.value_or(0);
-  r.RandomState = now.RandomState;
+  r.RandomState = GameRandomState();
   r.GameType = start.GameType;
   r.Lives = start.NewShip ? start.Lives : game_.Players.Player.Lives;
   r.Bombs = start.Bombs;
@@ -66,14 +59,7 @@ void ReplayDesk::SessionStarting(const SessionStart& start) {
   r.Difficulty = start.Difficulty;
   r.PracticeKind = uint8_t(start.Practice);
   r.PracticeCard = start.Card;
-  r.CarriedScore = now.Score;
-  r.CarriedPlayFrames = now.PlayFrames;
-  r.CarriedInputCooldown = now.InputCooldown;
-  r.CarriedGraze = now.Graze;
-  r.CarriedBankFrames = now.BankFrames;
-  r.CarriedShotCooldown = now.ShotCooldown;
-  r.CarriedPicture = now.Picture;
-  r.CarriedShotMode = now.ShotMode;
+  r.Carried = game_.World.Carry();
   recording_ = std::move(r);
   frame_ = 0;
 }
@@ -224,7 +210,7 @@ void ReplayDesk::Play(Replay replay, bool verify, bool watching) {
     if (HashFile(game_.ScriptRun.Parts.Root / s.File, found) != s.Hash && found)
       scriptNote_ += (scriptNote_.empty() ? "" : ", ") + s.File;
   }
-  playerState_ = TakeInherited();
+  playerState_ = SetAside{game_.World.Carry(), GameRandomState(), game_.Settings};
   verify_ = verify;
   watching_ = watching;
   holding_ = false;
@@ -277,41 +263,15 @@ void ReplayDesk::EndPlayback() {
   }
   // A watcher's game goes on as it was; a run that only checks a replay keeps its end to look at.
   // Neither lets the replay's clears and game overs into the player's records.
-  if (playerState_ && watching_) PutInherited(*playerState_);
+  if (playerState_ && watching_) {
+    game_.World.PutCarry(playerState_->Carry);
+    SetGameRandomState(playerState_->RandomState);
+  }
   if (playerState_) game_.Settings = playerState_->Settings;
   playerState_.reset();
   // The key that left a watched replay is not also the title's back key.
   if (watching_) game_.App.InputCooldown = std::max(game_.App.InputCooldown, int32_t(HoldCooldown));
   watching_ = false;
-}
-
-ReplayDesk::Inherited ReplayDesk::TakeInherited() const {
-  const TPlayer& p = game_.Players.Player;
-  return Inherited{game_.Session.Score,
-                   game_.Session.PlayFrames,
-                   game_.App.InputCooldown,
-                   p.GrazeCount,
-                   p.BankFrames,
-                   p.ShotCooldown,
-                   p.Picture,
-                   game_.Field.ShotMode,
-                   GameRandomState(),
-                   game_.Settings};
-}
-
-void ReplayDesk::PutInherited(const Inherited& v) {
-  TPlayer& p = game_.Players.Player;
-  game_.Session.Score = v.Score;
-  game_.Session.PlayFrames = v.PlayFrames;
-  game_.App.InputCooldown = v.InputCooldown;
-  p.GrazeCount = v.Graze;
-  p.BankFrames = v.BankFrames;
-  p.ShotCooldown = v.ShotCooldown;
-  p.Picture = v.Picture;
-  game_.Field.ShotMode = v.ShotMode;
-  SetGameRandomState(v.RandomState);
-  // A replay's clears and game overs never reach the player's records.
-  game_.Settings = v.Settings;
 }
 
 // ---- The title's replay screens

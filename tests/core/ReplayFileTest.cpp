@@ -24,9 +24,9 @@ Replay SampleReplay() {
   r.Difficulty = 3;
   r.PracticeKind = 2;
   r.PracticeCard = 4;
-  r.CarriedScore = -3;
-  r.CarriedPlayFrames = 123456;
-  r.CarriedGraze = 99;
+  r.Carried.Score = -3;
+  r.Carried.PlayFrames = 123456;
+  r.Carried.Graze = 99;
   r.Date = 1765843200;
   r.Name = "ヨル";
   ReplaySection one;

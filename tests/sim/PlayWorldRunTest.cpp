@@ -137,8 +137,8 @@ TEST_F(PlayWorldRun, AStageFedItsRecordedButtonsEndsWithEveryHashTheGameKept) {
 
   LoneWorld lone(game_);
   PlayWorld& world = *lone.world;
-  // The generator as play began, put where the game took it.
-  world.Start(SessionStartOf(recorded), [&] { SetGameRandomState(recorded.RandomState); });
+  // The session as the recording describes it, the generator's state as play began included.
+  world.Start(SessionStartOf(recorded));
   ASSERT_TRUE(world.ScriptRun.Loaded);
 
   FrameOutcome last = FrameOutcome::None;
@@ -164,7 +164,7 @@ TEST_F(PlayWorldRun, OtherButtonsGiveOtherHashes) {
 
   LoneWorld lone(game_);
   PlayWorld& world = *lone.world;
-  world.Start(SessionStart{}, [&] { SetGameRandomState(recorded.RandomState); });
+  world.Start(SessionStartOf(recorded));
   FrameInput left;
   left.Bits = FrameInput::Left;  // steering away instead of firing
   for (uint32_t frame = 1; frame <= first.Frame; ++frame) (void)lone.Step(left);
