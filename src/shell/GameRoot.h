@@ -1,10 +1,10 @@
 // The composition root: owns every manager of the game — the settings and records, the picture
-// and sound tables, the music player, the background, the play session and what the scripts put
-// over the field, the stage runner, the object context with its maker, the enemy lists, the player
-// control, the play state's HUD, the title and the opening — and wires them once, each given the
-// others it works with when it is made. The game (through TForm1), orbweave_sim, the tests' world
-// and the benchmarks all build their world here. The root also runs the play frame and starts,
-// ends and restarts play sessions: the way in for anything that drives the game from outside.
+// and sound tables, the music player, the background, the play world (the session, the stage
+// runner, the objects and the ship), card practice beside it, the play state's HUD, the replay
+// desk, the title and the opening — and wires them once, each given the others it works with when
+// it is made. The game (through TForm1), orbweave_sim, the tests' world and the benchmarks all
+// build their world here. The root routes play's ends (a confirmed clear or game over, leaving for
+// the title) between the title, practice, replays and the next stage.
 #pragma once
 
 #include <cstdint>
