@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/PracticeRecords.h"
+#include "core/ReplayCheck.h"
 #include "core/Settings.h"
 #include "play/PlayWorld.h"
 #include "play/StageSeek.h"
@@ -13,7 +14,9 @@ void CardPractice::StartCard(const std::function<void(int32_t frames)>& progress
   const auto key = std::make_pair(Run.Stage, card);
   // A first guess: a boss comes at about 9,000 frames and each card takes about 2,600.
   const auto known = seekFrames_.find(key);
-  Run.ExpectedSeekFrames = known != seekFrames_.end() ? known->second : 9000 + 2600 * std::max(0, card - 1);
+  Run.ExpectedSeekFrames = known != seekFrames_.end()
+                               ? known->second
+                               : 9000 + 2600 * (std::clamp(card, 1, PracticeCardLimit) - 1);
   // Asked once before the first frame and once after each.
   int32_t frames = -1;
   auto reached = [&frames, card](const PlayWorld& world) {

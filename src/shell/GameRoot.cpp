@@ -11,7 +11,9 @@
 
 namespace {
 
-static_assert(SessionStart{}.Lives == TPlayer::StartLives, "a session's new ship is the title's new ship");
+// Named, not read off SessionStart{}: its string member keeps it from being constant-evaluated
+// with clang 14.
+static_assert(SessionStart::NewShipLives == TPlayer::StartLives, "a session's new ship is the title's new ship");
 
 bool RunStartUp(const GameRoot::Options& options, const GameRoot::Tables& tables) {
   if (options.StartUp) options.StartUp(tables);
