@@ -8,6 +8,8 @@
 # another in a circle. A folder missing from the table fails too, until it is given its place.
 #   cmake -DSOURCE_DIR=<repo>/src -P CheckFolderOrder.cmake
 cmake_minimum_required(VERSION 3.25)
+# A relative folder is taken from the working directory: the file lists below are absolute.
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(rank_core 0)
 set(rank_platform 1)
 set(rank_backgrounds 2)
