@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FrameInput.h"
 #include "core/GameValues.h"
 #include "script/Dialogue.h"
 #include "script/Roading.h"
@@ -20,7 +21,6 @@
 class PlaySession;
 class TBackGround;
 class TGraphicsDevice;
-class TInputKit;
 class TSoundKit;
 class TSoundList;
 class TSXTextWriter;
@@ -39,7 +39,7 @@ struct ScriptRunParts {
   TTextureList& Textures;
   TSoundKit& Sound;
   TSoundList& Sounds;                 // the adventure scenes' sound effects
-  TInputKit& Input;                   // pages are turned with the shot button or Ctrl
+  const FrameInput& Input;            // pages are turned with the shot button or Ctrl
   const TSettings& Settings;          // the music switch and level
   TStageExit& Exit;                   // GAMETERMINATE
   TBackgroundMusic* Music = nullptr;  // none: the stage runs silent
