@@ -12,9 +12,9 @@
 #include <malloc.h>
 #endif
 
+#include "core/TextEncoding.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
-#include "platform/TextEncoding.h"
 
 struct TGraphicsDevice::Impl {
   SDL_Window* window = nullptr;

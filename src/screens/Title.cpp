@@ -8,17 +8,17 @@
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
 #include "core/Settings.h"
+#include "core/TextEncoding.h"
+#include "lang/TextLines.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "platform/TextEncoding.h"
 #include "screens/GameFlow.h"
 #include "screens/MenuCanvas.h"
 #include "screens/MusicCatalog.h"
 #include "screens/OptionsScreen.h"
 #include "screens/PracticeScreen.h"
 #include "screens/ReplayScreen.h"
-#include "script/TextLines.h"
 
 namespace {
 

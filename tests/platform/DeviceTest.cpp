@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "core/TextEncoding.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsTestSupport.h"
-#include "platform/TextEncoding.h"
 
 using namespace gfxtest;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Random.h"
-#include "script/Evaluate.h"
-#include "script/ScriptErrors.h"
+#include "lang/Evaluate.h"
+#include "lang/ScriptErrors.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "script/Walker.h"
+#include "lang/Walker.h"
 
-#include "script/ScriptNumbers.h"
+#include "lang/ScriptNumbers.h"
 
 namespace {
 

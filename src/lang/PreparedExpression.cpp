@@ -1,4 +1,4 @@
-#include "script/PreparedExpression.h"
+#include "lang/PreparedExpression.h"
 
 #include <bit>
 #include <cfloat>
@@ -10,10 +10,10 @@
 
 #include "core/ObjectMath.h"
 #include "core/Random.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptNumbers.h"
-#include "script/ScriptText.h"
-#include "script/ScriptValues.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/ScriptText.h"
+#include "lang/ScriptValues.h"
 
 // The arithmetic below is written out again rather than shared with Evaluate.cpp on purpose: the
 // differential test then compares two implementations, not one with itself.

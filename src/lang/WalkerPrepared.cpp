@@ -1,7 +1,7 @@
 // The walker's road through prepared statements: control statements, procedure calls, the FOR
 // preset and the expressions of a statement, each doing exactly what Walker.cpp does from the
 // text, in the same order, with the same script errors.
-#include "script/Walker.h"
+#include "lang/Walker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/Evaluate.h"
+#include "lang/Evaluate.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,9 +6,9 @@
 
 #include "core/ObjectMath.h"
 #include "core/Random.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptNumbers.h"
-#include "script/ScriptText.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/ScriptText.h"
 
 namespace {
 
