@@ -200,6 +200,8 @@ class ScriptWalker {
   int ExecuteControlText(Control control, std::string_view statement);
   int CallProcedureText(std::string_view statement);
   int CallPrepared(PreparedStatement& statement);
+  // Walks a called procedure, its arguments already given, one call deeper with its own locals.
+  int WalkCallee(const TSecondStringList2& callee);
   [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part) {
     return EvaluatePart(statement, part, Scope());
   }

@@ -3,23 +3,6 @@
 // text, in the same order, with the same script errors.
 #include "lang/Walker.h"
 
-namespace {
-
-template <class T>
-class Restore {
- public:
-  explicit Restore(T& slot) : Slot(slot), Saved(slot) {}
-  ~Restore() { Slot = Saved; }
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-
- private:
-  T& Slot;
-  T Saved;
-};
-
-}  // namespace
-
 float ScriptWalker::Shortcut::Evaluate(ScriptEvaluator& evaluator, std::string_view expression) {
   const ExpressionScope scope = Walker.Scope();
   if (Walker.Current) {
@@ -99,10 +82,5 @@ int ScriptWalker::CallPrepared(PreparedStatement& statement) {
       locals.At(k).Value = EvaluatePart(statement, parts.Arguments[k]);
   }
 
-  Restore<TVariableList*> locals(CurrentLocals);
-  Restore<int> depth(CallDepth);
-  CurrentLocals = callee->Locals.get();
-  ++CallDepth;
-  Walk(*callee, 0);
-  return kNextStatement;
+  return WalkCallee(*callee);
 }
