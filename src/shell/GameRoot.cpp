@@ -94,13 +94,22 @@ GameRoot::~GameRoot() = default;
 // ---- Play sessions
 
 void GameRoot::StartSession(const SessionStart& start) {
-  // A session still running leaves nothing behind: no enemy of it explodes into the new one.
+  // A session still running leaves nothing behind: no enemy of it explodes into the new one,
+  // and no item or explosion the last game left on the field (the unload keeps them from one
+  // stage to the next) shows in this one.
   ScriptRun.Unload();
+  Enemies.RemoveItemsAndEffects();
   ScriptRun.StageFile = start.StageFile;
   stageFileSession_.reset();
   if (!start.StageFile.empty()) stageFileSession_ = start;
   ReloadPanel.Clear();
   if (start.Seed) SeedGameRandom(*start.Seed);
+  // Nothing of the last game reaches this one, however it ended (a game left through the pause
+  // ranks nothing and keeps its score): the score starts at 0, and a new ship's grazes too. The
+  // stages of one game share their ship's grazes through GameStart, not through here. A replay
+  // played back puts in what its recording inherited right after.
+  Session.Score = 0;
+  if (start.NewShip) Players.Player.GrazeCount = 0;
   Replays.SessionStarting(start);
   App.AppMode = Playing;
   if (start.NewShip) {

@@ -194,4 +194,30 @@ TEST_F(ReplayRun, DamagedCutAndForeignFilesAndMissingScriptsAreRefusedWithOneLin
   EXPECT_EQ(err_, "replay refused: the replay's script data/Script/Stage2.txt is not here\n");
 }
 
+// A game played, paused and left, then a new game from the title: the new one shows score 0 and
+// no grazes from its first frame, none of the first game's items lie on its field, and its
+// replay plays back in agreement.
+TEST_F(ReplayRun, AGameStartedAfterOneLeftThroughThePauseStartsAfreshAndPlaysBack) {
+  const fs::path input = game_ / "input.txt", dump = game_ / "dump.jsonl";
+  std::ofstream(input) << "1-480 shot\n500 pause\n540 pause\n600-680 shot\n";
+  ASSERT_EQ(sim("--start stage:1 --seed 1 --frames 1500 --dump-objects --input " + input.string() +
+                " --record " + file_.string() + " --dump " + dump.string()),
+            0)
+      << err_;
+  const std::vector<nlohmann::json> frames = Dump(dump);
+  ASSERT_GE(frames.size(), 700u);
+  ASSERT_GT(frames[499]["score"].get<int>(), 0) << "the first game scored";
+  ASSERT_EQ(frames[599]["app_mode"], 3) << "and was left for the title";
+  std::size_t started = 600;
+  while (started < frames.size() && frames[started]["app_mode"] != 0) ++started;
+  ASSERT_LT(started, frames.size()) << "a new game starts";
+  const nlohmann::json& first = frames[started];
+  EXPECT_EQ(first["score"], 0);
+  EXPECT_EQ(first["player"]["graze"], 0);
+  EXPECT_EQ(first["counts"]["items"], 0);
+  EXPECT_EQ(first["counts"]["effects"], 0);
+  EXPECT_EQ(frames[680]["score"], 0);
+  EXPECT_EQ(verify(), 0) << out_ << err_;
+}
+
 }  // namespace
