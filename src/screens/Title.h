@@ -102,6 +102,8 @@ class TTitle {
   void ShowPractice(int32_t kind, int cooldown);
   // The list of saved replays, as a watched replay leaves the title at its end.
   void ShowReplays();
+  // The entry of the replay list the cursor is on.
+  [[nodiscard]] int ChosenReplay() const;
   // Whether the title still waits for the keys held when play was left to be released.
   [[nodiscard]] bool WaitingForRelease() const { return HeldKeyGuard; }
   // Whether the frame loop's back and quit keys must leave the title alone this frame: a key

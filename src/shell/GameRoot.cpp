@@ -7,11 +7,14 @@
 #include <utility>
 
 #include "core/Random.h"
+#include "core/ReplayCheck.h"
 #include "shell/StageSeek.h"
 
 namespace {
 
-static_assert(SessionStart{}.Lives == TPlayer::StartLives, "a session's new ship is the title's new ship");
+// Named, not read off SessionStart{}: its string member keeps it from being constant-evaluated
+// with clang 14.
+static_assert(SessionStart::NewShipLives == TPlayer::StartLives, "a session's new ship is the title's new ship");
 
 bool RunStartUp(const GameRoot::Options& options, const GameRoot::Tables& tables) {
   if (options.StartUp) options.StartUp(tables);
@@ -209,7 +212,7 @@ void GameRoot::StartCardPractice() {
   // A first guess: a boss comes at about 9,000 frames and each card takes about 2,600.
   const auto known = seekFrames_.find(key);
   Practice.ExpectedSeekFrames =
-      known != seekFrames_.end() ? known->second : 9000 + 2600 * std::max(0, card - 1);
+      known != seekFrames_.end() ? known->second : 9000 + 2600 * (std::clamp(card, 1, PracticeCardLimit) - 1);
   // Asked once before the first frame and once after each.
   int32_t frames = -1;
   auto reached = [&frames, card](const GameRoot& g) {

@@ -177,7 +177,8 @@ TEST_F(GameRootTest, ANewGameOrPracticeInheritsNoScoreOrGrazeFromTheLastGame) {
   old.CarriedGraze = 2;
   old.Sections.push_back(ReplaySection{});
   old.Sections[0].Append(0);
-  root.Replays.Play(old, /*verify=*/true, /*watching=*/false);
+  std::string refusal;
+  ASSERT_TRUE(root.Replays.Play(old, /*verify=*/true, /*watching=*/false, refusal)) << refusal;
   EXPECT_EQ(session.Score, 34);
   EXPECT_EQ(players.Player.GrazeCount, 2);
   root.Replays.StopPlaying();
