@@ -101,13 +101,59 @@ enum : int {
   BlendAlpha = 2,  // source × alpha + destination × (1 − alpha)
 };
 
+// The four corners of a queued quad, kept small: a sprite turned about its anchor (the bottom
+// corners are the top ones mirrored through the anchor) or an upright box, one colour and an
+// upright texture rectangle; anything else (a colour per corner, a free shape or texture
+// mapping) keeps its corners as given, on the heap. v[k] gives corner k as it was pushed, bit for
+// bit.
+class QuadShape {
+ public:
+  enum Kind : uint8_t {
+    Turned,  // a = top-left, top-right offsets; bottom-right = −top-left, bottom-left = −top-right
+    Box,     // a = left, top, right, bottom offsets
+    Free,    // the corners as given
+  };
+  QuadShape() = default;
+  // NOLINTNEXTLINE(google-explicit-constructor): a shape stands for its corner array
+  QuadShape(const std::array<QuadVertex, 4>& corners);
+  QuadShape(const QuadShape& other);
+  QuadShape(QuadShape&& other) noexcept;
+  QuadShape& operator=(const QuadShape& other);
+  QuadShape& operator=(QuadShape&& other) noexcept;
+  ~QuadShape();
+
+  [[nodiscard]] QuadVertex operator[](size_t k) const;
+  // NOLINTNEXTLINE(google-explicit-constructor): reads as the corner array it stands for
+  operator std::array<QuadVertex, 4>() const { return {(*this)[0], (*this)[1], (*this)[2], (*this)[3]}; }
+
+  [[nodiscard]] Kind kind() const { return kind_; }
+  // Turned and Box: ARGB of every corner, the four corner numbers and u left, v top, u right,
+  // v bottom. Free: the corners.
+  [[nodiscard]] uint32_t Colour() const { return colour_; }
+  [[nodiscard]] const float* Offsets() const { return d_.fit.a; }
+  [[nodiscard]] const float* TextureRect() const { return d_.fit.uv; }
+  [[nodiscard]] const std::array<QuadVertex, 4>& Corners() const { return *d_.corners; }
+
+ private:
+  Kind kind_ = Box;
+  uint32_t colour_ = 0xFFFFFFFF;
+  union Data {
+    struct {
+      float a[4];
+      float uv[4];
+    } fit{{0, 0, 0, 0}, {0, 0, 0, 0}};
+    std::array<QuadVertex, 4>* corners;  // Free: owned
+  } d_;
+};
+
+// One queued quad: 64 bytes.
 struct QueuedQuad {
   float anchorX = 0, anchorY = 0;
-  std::array<QuadVertex, 4> v;  // top-left, top-right, bottom-left, bottom-right
   float z = 0;
   bool screenSpace = true;
   bool bilinear = false;
-  int blend = BlendAlpha;
+  int16_t blend = BlendAlpha;  // a blend outside int16_t is kept as BlendOpaque, as it draws
+  QuadShape v;                 // top-left, top-right, bottom-left, bottom-right
   TKitTexture* texture = nullptr;
 };
 
