@@ -96,6 +96,7 @@ void GlRenderer::Clear(bool colour, bool depth, uint32_t argb, float depthValue)
 void GlRenderer::RenderScene(TSXScene& scene, TSXFrame* root) {
   lastDrawCalls_ = 0;
   lastQuadCount_ = 0;
+  lastUploadBytes_ = 0;
   if (!ok_) return;
   BindFrameTarget();
   // Every render starts with a clear depth buffer: the windowed game never asks for one.
@@ -104,6 +105,7 @@ void GlRenderer::RenderScene(TSXScene& scene, TSXFrame* root) {
   const gl::SpriteBatch::Result quads = sprites_->Draw(scene.WorldQueue(), scene.ScreenQueue(), *this);
   lastDrawCalls_ += quads.drawCalls;
   lastQuadCount_ = quads.quads;
+  lastUploadBytes_ = quads.uploadBytes;
 }
 
 GlRenderer::Rect GlRenderer::FitRect(int drawableWidth, int drawableHeight) {

@@ -259,6 +259,7 @@ SpriteBatch::Result SpriteBatch::Draw(const std::vector<QueuedQuad>& world,
   for (const QueuedQuad& quad : screen) Append(quad, false);
   if (runs_.empty()) return result;
 
+  result.uploadBytes = compact_.size() * sizeof(Compact) + free_.size() * sizeof(Free);
   glBindVertexArray(vertexArray_);
   Upload(compactStream_, compact_.data(), compact_.size() * sizeof(Compact));
   Upload(freeStream_, free_.data(), free_.size() * sizeof(Free));

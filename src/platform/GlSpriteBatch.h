@@ -26,6 +26,7 @@ class SpriteBatch {
   struct Result {
     int drawCalls = 0;
     int quads = 0;
+    size_t uploadBytes = 0;  // instance records copied for the GPU
   };
   // Draws the world queue far to near (stable among equal z), depth-tested at each quad's depth
   // without writing depth, then the screen queue in push order with depth test off. Quads whose

@@ -116,6 +116,11 @@ class QuadShape {
   QuadShape() = default;
   // NOLINTNEXTLINE(google-explicit-constructor): a shape stands for its corner array
   QuadShape(const std::array<QuadVertex, 4>& corners);
+  // A quad turned about its anchor: the top-left and top-right offsets (the bottom corners their
+  // mirror), one colour, the texture rectangle u left, v top, u right, v bottom.
+  [[nodiscard]] static QuadShape TurnedAbout(float topLeftX, float topLeftY, float topRightX, float topRightY,
+                                             uint32_t colour, float uLeft, float vTop, float uRight,
+                                             float vBottom);
   QuadShape(const QuadShape& other);
   QuadShape(QuadShape&& other) noexcept;
   QuadShape& operator=(const QuadShape& other);
@@ -181,6 +186,9 @@ class TSXScene {
   // skipped.
   void PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                 bool screenSpace, bool bilinear, int blend, TKitTexture* texture);
+  // The same for a quad whose shape is already known (the sprite draw of every bullet).
+  void PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear, int blend,
+                TKitTexture* texture);
 
   // Draws the meshes of the tree under root (lit), the world queue, then the screen queue, and
   // empties both queues. Without a device only the queues are emptied.
@@ -438,6 +446,8 @@ class TGraphicsDevice {
   // tests).
   [[nodiscard]] int LastDrawCalls() const;
   [[nodiscard]] int LastQuadCount() const;
+  // Bytes of quad data copied for the GPU by the last RenderScene (benchmarks).
+  [[nodiscard]] size_t LastUploadBytes() const;
   // Waits until the GPU has finished every submitted command (benchmarks).
   void WaitForGpu();
 

@@ -68,6 +68,15 @@ QuadShape::QuadShape(const std::array<QuadVertex, 4>& c) {
   d_.fit.a[3] = c[second].y;
 }
 
+QuadShape QuadShape::TurnedAbout(float topLeftX, float topLeftY, float topRightX, float topRightY,
+                                 uint32_t colour, float uLeft, float vTop, float uRight, float vBottom) {
+  QuadShape shape;
+  shape.kind_ = Turned;
+  shape.colour_ = colour;
+  shape.d_.fit = {{topLeftX, topLeftY, topRightX, topRightY}, {uLeft, vTop, uRight, vBottom}};
+  return shape;
+}
+
 QuadShape::QuadShape(const QuadShape& other) : kind_(other.kind_), colour_(other.colour_), d_(other.d_) {
   if (kind_ == Free) d_.corners = new std::array<QuadVertex, 4>(*other.d_.corners);
 }
@@ -120,6 +129,12 @@ static_assert(sizeof(QueuedQuad) == 64, "a queued quad stays one cache line");
 void TSXScene::PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                         bool screenSpace, bool bilinear, int blend, TKitTexture* texture) {
   if (!texture) return;
+  PushQuad(anchorX, anchorY, QuadShape(vertices), z, screenSpace, bilinear, blend, texture);
+}
+
+void TSXScene::PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear,
+                        int blend, TKitTexture* texture) {
+  if (!texture) return;
   QueuedQuad quad;
   quad.anchorX = anchorX;
   quad.anchorY = anchorY;
@@ -130,7 +145,7 @@ void TSXScene::PushQuad(float anchorX, float anchorY, const std::array<QuadVerte
                    ? int16_t(blend)
                    : int16_t(BlendOpaque);
   quad.texture = texture;
-  quad.v = QuadShape(vertices);
+  quad.v = std::move(shape);
   (screenSpace ? screenQueue_ : worldQueue_).push_back(std::move(quad));
 }
 
