@@ -168,17 +168,20 @@ void TKitTexture::bleedEdges(int left, int top, int right, int bottom) {
   // Bilinear filtering mixes a transparent texel's colour into the edge of its opaque
   // neighbours. A keyed texel keeps alpha 0 but takes the mean colour of the opaque texels
   // around it (black when there are none), so edges fade in their own colour, never the key's.
-  const std::vector<uint32_t> source = surface_;
+  // Done in place: only transparent texels change, they stay transparent, and only opaque ones
+  // are read, so no texel read was written before.
+  const size_t stride = size_t(surfaceWidth_);
   for (int y = top; y < bottom; ++y) {
+    uint32_t* row = surface_.data() + size_t(y) * stride;
+    const uint32_t* rows[3] = {y > top ? row - stride : nullptr, row, y + 1 < bottom ? row + stride : nullptr};
     for (int x = left; x < right; ++x) {
-      const size_t at = size_t(y) * size_t(surfaceWidth_) + size_t(x);
-      if (source[at] >> 24) continue;
+      if (row[x] >> 24) continue;
+      const int from = x > left ? x - 1 : x, to = x + 1 < right ? x + 1 : x;
       uint32_t r = 0, g = 0, b = 0, n = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if (nx < left || ny < top || nx >= right || ny >= bottom) continue;
-          const uint32_t c = source[size_t(ny) * size_t(surfaceWidth_) + size_t(nx)];
+      for (const uint32_t* near : rows) {
+        if (!near) continue;
+        for (int nx = from; nx <= to; ++nx) {
+          const uint32_t c = near[nx];
           if (!(c >> 24)) continue;
           r += (c >> 16) & 0xFF;
           g += (c >> 8) & 0xFF;
@@ -186,7 +189,7 @@ void TKitTexture::bleedEdges(int left, int top, int right, int bottom) {
           ++n;
         }
       }
-      surface_[at] = n ? ((r / n) << 16) | ((g / n) << 8) | (b / n) : 0;
+      row[x] = n ? ((r / n) << 16) | ((g / n) << 8) | (b / n) : 0;
     }
   }
 }
