@@ -106,6 +106,9 @@ void GlRenderer::RenderScene(TSXScene& scene, TSXFrame* root) {
   lastDrawCalls_ += quads.drawCalls;
   lastQuadCount_ = quads.quads;
   lastUploadBytes_ = quads.uploadBytes;
+  // The frame goes to the renderer now: a software renderer starts drawing it at once, and a
+  // device that never presents (hidden) would otherwise pile up every frame's commands.
+  glFlush();
 }
 
 GlRenderer::Rect GlRenderer::FitRect(int drawableWidth, int drawableHeight) {
