@@ -190,6 +190,7 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     copy.revision = texture.Revision();
     copy.made = true;
+    texture.ReleasePixels();  // the driver has its own copy
   }
   return copy.texture;
 }

@@ -68,8 +68,15 @@ class TKitTexture {
   [[nodiscard]] int SurfaceWidth() const { return surfaceWidth_; }
   [[nodiscard]] int SurfaceHeight() const { return surfaceHeight_; }
   // ARGB texel of the surface; (x, y) must lie inside it.
-  [[nodiscard]] uint32_t Texel(int x, int y) const { return surface_[size_t(y) * surfaceWidth_ + x]; }
-  [[nodiscard]] const std::vector<uint32_t>& Surface() const { return surface_; }
+  [[nodiscard]] uint32_t Texel(int x, int y) const { return Surface()[size_t(y) * surfaceWidth_ + x]; }
+  [[nodiscard]] const std::vector<uint32_t>& Surface() const {
+    if (released_) Reread();
+    return surface_;
+  }
+  // Frees the decoded pixels of a picture read from a file (and colour-keyed, if at all) once
+  // the GPU holds them: Surface and Texel read the file again when asked, giving the same pixels.
+  // Pictures made any other way keep theirs.
+  void ReleasePixels();
   // Grows with every change of the picture, so a copy made from an earlier one is known stale.
   [[nodiscard]] uint32_t Revision() const { return revision_; }
 
@@ -79,11 +86,22 @@ class TKitTexture {
 
  private:
   void allocate(int width, int height);
-  void bleedEdges(int left, int top, int right, int bottom);
+  // Both work on the pixels alone, also while they are read again.
+  void bleedEdges(int left, int top, int right, int bottom) const;
+  void applyKey(int left, int top, int right, int bottom, uint32_t keyRgb) const;
+  void Reread() const;
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
-  std::vector<uint32_t> surface_;
+  mutable std::vector<uint32_t> surface_;
   uint32_t revision_ = 0;
+  // How the pixels came about when they can be made again: the file, then the keys in order.
+  struct Key {
+    int left, top, right, bottom;
+    uint32_t rgb;
+  };
+  std::string sourcePath_;  // empty: the pixels cannot be read again
+  std::vector<Key> keys_;
+  mutable bool released_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
