@@ -41,7 +41,8 @@ struct SXMatrix {
 // Textures
 
 // A picture in memory. The decoded image is padded to a power-of-two surface filled with
-// transparent white (0x00FFFFFF); the GPU copy is made lazily on first draw.
+// transparent white (0x00FFFFFF); the GPU copy is made lazily on first draw, and a picture read
+// from a file then lets its decoded pixels go (they are read from the file again if asked for).
 class TKitTexture {
  public:
   TKitTexture();
