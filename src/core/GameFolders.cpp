@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <system_error>
 
+#include "core/FileRead.h"
 #include "core/IniFile.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -124,9 +124,11 @@ bool PreparePlayerFolder(const GameFolders& folders) {
   }
   const fs::path settings = folders.SettingsFile();
   if (fs::exists(fs::symlink_status(settings, ec))) return true;
-  std::ifstream shipped(folders.ShippedSettingsFile(), std::ios::binary);
-  if (!shipped) return true;  // nothing shipped: the defaults, as in a game folder without the file
-  const std::string text{std::istreambuf_iterator<char>(shipped), std::istreambuf_iterator<char>()};
+  std::string text;
+  // Nothing shipped (or nothing readable): the defaults, as in a game folder without the file.
+  if (ReadWholeFile(folders.ShippedSettingsFile(), std::numeric_limits<std::uintmax_t>::max(), text) !=
+      FileReadResult::Read)
+    return true;
   // Written whole or not at all; the copy gets the player's own permissions, not the install's.
   if (!ReplaceFileContents(settings, text)) {
     std::fprintf(stderr, "cannot write %s\n", settings.string().c_str());

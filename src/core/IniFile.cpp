@@ -111,19 +111,20 @@ std::string TemporaryName(const fs::path& path) {
   return "." + path.filename().string() + suffix;
 }
 
-bool IsTemporaryName(std::string_view name, std::string_view fileName) {
-  const auto take = [&name](std::string_view part) {
-    if (name.substr(0, part.size()) != part) return false;
-    name.remove_prefix(part.size());
-    return true;
-  };
-  if (!take(".") || !take(fileName) || !take(".")) return false;
-  for (size_t i = 0; i < TemporaryDigits; ++i) {
-    if (name.empty() || !((name[0] >= '0' && name[0] <= '9') || (name[0] >= 'a' && name[0] <= 'f')))
-      return false;
-    name.remove_prefix(1);
-  }
-  return name == ".tmp";
+// The file name a temporary file of that naming is written for; empty when it is none.
+std::string_view TemporaryTarget(std::string_view name) {
+  constexpr std::string_view Suffix = ".tmp";
+  if (name.size() < 1 + 1 + TemporaryDigits + Suffix.size() || name[0] != '.' || !name.ends_with(Suffix))
+    return {};
+  name.remove_prefix(1);
+  name.remove_suffix(Suffix.size());
+  const std::string_view digits = name.substr(name.size() - TemporaryDigits);
+  for (const char c : digits)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
+  name.remove_suffix(TemporaryDigits);
+  if (name.size() < 2 || name.back() != '.') return {};
+  name.remove_suffix(1);
+  return name;
 }
 
 // Whether a write holds the temporary file open (and locked). A file that cannot be opened is
@@ -220,11 +221,17 @@ int RemoveStaleTemporaries(const fs::path& linkOrFile) {
   const fs::path path = ThroughLinks(linkOrFile);  // temporary files are made beside the target
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const std::string fileName = path.filename().string();
+  return RemoveStaleTemporariesIn(folder, [&fileName](std::string_view target) { return target == fileName; });
+}
+
+int RemoveStaleTemporariesIn(const fs::path& folder, const std::function<bool(std::string_view)>& isTarget) {
   int removed = 0;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& entry = it->path();
-    if (!IsTemporaryName(entry.filename().string(), fileName)) continue;
+    const std::string name = entry.filename().string();
+    const std::string_view target = TemporaryTarget(name);
+    if (target.empty() || !isTarget(target)) continue;
     std::error_code statusError;
     if (!fs::is_regular_file(fs::symlink_status(entry, statusError)) || HeldByAWrite(entry)) continue;
     std::error_code removeError;

@@ -34,6 +34,9 @@ using WriteProbe = std::function<bool(std::size_t bytesWritten)>;
 // files only) that no write holds open. Nothing else in the folder is touched. Returns how many
 // were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& path);
+// The same for every file of the folder whose name `isTarget` accepts.
+int RemoveStaleTemporariesIn(const std::filesystem::path& folder,
+                             const std::function<bool(std::string_view fileName)>& isTarget);
 
 // One profile file in memory. Sections and keys are matched without regard to ASCII case; the
 // first section of a name is the one used, and the first key of a name in it. Reads and writes

@@ -4,9 +4,11 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "core/FileRead.h"
+#include "core/IniFile.h"
+#include "core/ReplayCheck.h"
 
 namespace {
 
@@ -233,7 +235,7 @@ bool ReadBody(Reader& in, Replay& r, std::string& error) {
     error = "the replay holds no stage";
     return false;
   }
-  return true;
+  return CheckReplayValues(r, error);
 }
 
 }  // namespace
@@ -342,48 +344,45 @@ bool DecodeReplay(std::span<const std::uint8_t> bytes, Replay& replay, std::stri
 
 bool WriteReplayFile(const std::filesystem::path& path, const Replay& replay, std::string& error) {
   const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    error = "cannot write " + path.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
+  // The settings file's writer: a locked temporary file beside the target, flushed to the disk
+  // before the rename, so neither a kill nor a power cut leaves half a replay.
+  if (!ReplaceFileContents(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    error = "cannot write " + path.string();
     return false;
   }
   return true;
 }
 
-bool ReadReplayFile(const std::filesystem::path& path, Replay& replay, std::string& error) {
+int RemoveStaleReplayTemporaries(const std::filesystem::path& folder) {
+  const auto isReplay = [](std::string_view name) { return name.ends_with(".owr"); };
+  int removed = RemoveStaleTemporariesIn(folder, isReplay);
+  // Before the shared writer, a replay was written as FILE.owr.part, unlocked: one left over is
+  // from a write that never reached its rename.
   std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = "cannot read " + path.string();
-    return false;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.ends_with(".owr.part")) continue;
+    std::error_code statusError, removeError;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), statusError)) &&
+        std::filesystem::remove(it->path(), removeError))
+      ++removed;
   }
-  if (size > MaxFileBytes) {
+  return removed;
+}
+
+bool ReadReplayFile(const std::filesystem::path& path, Replay& replay, std::string& error) {
+  std::string bytes;
+  const FileReadResult read = ReadWholeFile(path, MaxFileBytes, bytes);
+  if (read == FileReadResult::TooLarge) {
     error = path.string() + ": not a replay file (too large)";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) {
+  if (read != FileReadResult::Read) {
     error = "cannot read " + path.string();
     return false;
   }
   std::string why;
-  if (!DecodeReplay(bytes, replay, why)) {
+  if (!DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), replay, why)) {
     error = path.string() + ": " + why;
     return false;
   }

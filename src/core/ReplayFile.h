@@ -124,11 +124,15 @@ struct Replay {
 // False, with one line in `error`, for anything that is not a whole replay of this format.
 [[nodiscard]] bool DecodeReplay(std::span<const std::uint8_t> bytes, Replay& replay, std::string& error);
 
-// Writes beside the target and renames over it, so a file is either the old one or the whole
-// new one. False with one line in `error`.
+// Writes beside the target, flushes to the disk and renames over it, so a file is either the old
+// one or the whole new one. False with one line in `error`.
 [[nodiscard]] bool WriteReplayFile(const std::filesystem::path& path, const Replay& replay,
                                    std::string& error);
-// Reads a whole file (at most a few megabytes: replays are far smaller).
+// Removes what writes of replays into the folder killed before their rename left there (the
+// writer's own temporary files only, none a write still holds). Returns how many.
+int RemoveStaleReplayTemporaries(const std::filesystem::path& folder);
+// Reads a whole file (at most a few megabytes: replays are far smaller); anything but a regular
+// file is refused unopened.
 [[nodiscard]] bool ReadReplayFile(const std::filesystem::path& path, Replay& replay, std::string& error);
 
 // The file's checksum: CRC-32 (the zlib polynomial) of the bytes.

@@ -216,6 +216,11 @@ void TEnemyControl::RemoveAllEnemies() {
   DeleteAll(Enemies);
 }
 
+void TEnemyControl::RemoveItemsAndEffects() {
+  DeleteAll(Items);
+  DeleteAll(Effects);
+}
+
 void TEnemyControl::KillEnemy(TEnemyBase& enemy) {
   enemy.HP = -1;
   enemy.Dead = true;

@@ -50,6 +50,8 @@ class TEnemyControl {
   // Deletes every enemy at once, without explosions or items (the stage unload). Never from
   // inside a pass.
   void RemoveAllEnemies();
+  // Deletes every item and explosion at once (a new play session). Never from inside a pass.
+  void RemoveItemsAndEffects();
 
   std::vector<TEnemyBase*> Enemies;
   std::vector<TBulletBase*> Bullets;

@@ -14,6 +14,16 @@ namespace platform {
 // name (SDL_VIDEODRIVER) counts as seen.
 [[nodiscard]] bool HasScreen();
 void Shutdown();
+// Shutdown at the end of the scope it is made in. Made right after InitVideo succeeds, before the
+// window and everything holding GL objects, it outlives them: whatever way the program leaves,
+// the window and its objects go first and the platform (and the GL context with it) last.
+class ShutdownAtExit {
+ public:
+  ShutdownAtExit() = default;
+  ~ShutdownAtExit() { Shutdown(); }
+  ShutdownAtExit(const ShutdownAtExit&) = delete;
+  ShutdownAtExit& operator=(const ShutdownAtExit&) = delete;
+};
 
 // Seconds from a monotonic clock with sub-microsecond resolution.
 [[nodiscard]] double ClockSeconds();

@@ -434,7 +434,7 @@ class TGraphicsDevice {
   // Alt+Enter and F11: full screen and back to the window as it was.
   void ToggleFullScreen();
   // windowScale 0: the largest whole multiple of 640 × 480 that fits the usable desktop (at
-  // least 1×); 1–8 that multiple. smooth: the picture fills the window (4:3 kept), filtered;
+  // least 1×); 1–8 that multiple, but never more than that largest one. smooth: the picture fills the window (4:3 kept), filtered;
   // otherwise the largest whole multiple that fits, sharp. A window already shown takes the new
   // scale at once.
   void SetScaling(int windowScale, bool smooth);
@@ -486,3 +486,15 @@ class TGraphicsDevice {
 // The window scale that fits a usable desktop area: the largest whole multiple of 640 × 480
 // inside it, never below 1 nor above 8.
 [[nodiscard]] int FittingWindowScale(int usableWidth, int usableHeight);
+// The scale a window takes when `asked` is asked for (0: fit) on a usable desktop area of this
+// size: the asked multiple, but never more than the fitting one, so no scale makes the window
+// larger than the display.
+[[nodiscard]] int WindowScaleFor(int asked, int usableWidth, int usableHeight);
+
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// Where a window of this outer rectangle (frame included) goes on a display's usable area: where
+// it is when it lies inside the area, else centred on it (its top left corner on the area when
+// it is larger).
+[[nodiscard]] std::pair<int, int> WindowPlacement(const WindowRect& window, const WindowRect& usable);

@@ -172,16 +172,31 @@ void TGraphicsDevice::Impl::SizeWindow() {
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, ScreenWidth(), ScreenHeight()};
   int top = 0, left = 0, bottom = 0, right = 0;
   (void)SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
-  const int scale =
-      windowScale > 0 ? windowScale : FittingWindowScale(usable.w - left - right, usable.h - top - bottom);
+  const int scale = WindowScaleFor(windowScale, usable.w - left - right, usable.h - top - bottom);
   const int width = ScreenWidth() * scale, height = ScreenHeight() * scale;
   SDL_SetWindowSize(window, width, height);
-  // A window grown past the desktop's edge is put in its middle.
+  // A window that would cross an edge of its display (grown, or left there by a larger size) is
+  // put in the middle of it. The position is the client area's; the frame lies around it.
   int x = 0, y = 0;
   SDL_GetWindowPosition(window, &x, &y);
-  if (x + width + right > usable.x + usable.w || y + height + bottom > usable.y + usable.h)
-    SDL_SetWindowPosition(window, int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
-                          int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+  const WindowRect outer{x - left, y - top, width + left + right, height + top + bottom};
+  const auto [outerX, outerY] = WindowPlacement(outer, WindowRect{usable.x, usable.y, usable.w, usable.h});
+  if (outerX != outer.x || outerY != outer.y) SDL_SetWindowPosition(window, outerX + left, outerY + top);
+}
+
+int WindowScaleFor(int asked, int usableWidth, int usableHeight) {
+  const int fitting = FittingWindowScale(usableWidth, usableHeight);
+  return asked > 0 ? std::min(asked, fitting) : fitting;
+}
+
+std::pair<int, int> WindowPlacement(const WindowRect& window, const WindowRect& usable) {
+  const bool inside = window.x >= usable.x && window.y >= usable.y &&
+                      window.x + window.width <= usable.x + usable.width &&
+                      window.y + window.height <= usable.y + usable.height;
+  if (inside) return {window.x, window.y};
+  // A window larger than the area keeps its top left corner (and its title bar) on it.
+  return {std::max(usable.x, usable.x + (usable.width - window.width) / 2),
+          std::max(usable.y, usable.y + (usable.height - window.height) / 2)};
 }
 
 int FittingWindowScale(int usableWidth, int usableHeight) {

@@ -65,6 +65,20 @@ bool IsDpad(int button) {
   return button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
 }
 
+// The kit's key of a scancode (either Shift or Ctrl key counts); Key::None for others.
+Key KeyOfScancode(int scancode) {
+  if (scancode == SDL_SCANCODE_RSHIFT) return Key::Shift;
+  if (scancode == SDL_SCANCODE_RCTRL) return Key::Ctrl;
+  for (size_t k = 1; k < size_t(Key::Count); ++k)
+    if (scancodeOf(Key(k)) == scancode) return Key(k);
+  return Key::None;
+}
+
+int SDLCALL WatchEvent(void* kit, SDL_Event* event) {
+  static_cast<TInputKit*>(kit)->HandleEvent(*event);
+  return 1;
+}
+
 bool SameText(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -83,10 +97,63 @@ TInputKit::TInputKit() {
   keySets_[1][1] = Key::Return;
   padTargets_.fill(-1);
   for (const PadMapping& m : padMap) padTargets_[size_t(m.button)] = m.number;
+  SDL_AddEventWatch(WatchEvent, this);
 }
 
 TInputKit::~TInputKit() {
+  SDL_DelEventWatch(WatchEvent, this);
   closePad();
+}
+
+void TInputKit::HandleEvent(const SDL_Event& event) {
+  Press press{};
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (event.key.repeat) return;
+      press = {Press::KeyPress, 0, int32_t(event.key.keysym.scancode)};
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      press = {Press::ControllerPress, event.cbutton.which, int32_t(event.cbutton.button)};
+      break;
+    case SDL_JOYBUTTONDOWN:
+      press = {Press::JoystickPress, event.jbutton.which, int32_t(event.jbutton.button)};
+      break;
+    default:
+      return;
+  }
+  const std::lock_guard<std::mutex> hold(pressesLock_);
+  if (presses_.size() < MaxPresses) presses_.push_back(press);
+}
+
+// The presses since the last poll join what the devices hold now, then are forgotten.
+void TInputKit::addPresses() {
+  std::vector<Press> presses;
+  {
+    const std::lock_guard<std::mutex> hold(pressesLock_);
+    presses.swap(presses_);
+  }
+  for (const Press& p : presses) {
+    if (p.kind == Press::KeyPress) {
+      if (const Key k = KeyOfScancode(p.code); k != Key::None) state_.Press(k);
+      continue;
+    }
+    // A pad's button counts as that pad is read: a mapped pad by the standard layout, any other
+    // by its own numbers (the joystick events of a mapped pad are its raw buttons: not these).
+    const auto pad =
+        std::find_if(pads_.begin(), pads_.end(), [&](const Pad& q) { return q.instance == p.instance; });
+    if (pad == pads_.end() || p.code < 0 || p.code >= ButtonCount) continue;
+    if (p.kind == Press::ControllerPress && pad->controller) {
+      if (p.code == SDL_CONTROLLER_BUTTON_DPAD_LEFT) state_.padAxisX = -1;
+      if (p.code == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) state_.padAxisX = 1;
+      if (p.code == SDL_CONTROLLER_BUTTON_DPAD_UP) state_.padAxisY = -1;
+      if (p.code == SDL_CONTROLLER_BUTTON_DPAD_DOWN) state_.padAxisY = 1;
+      if (p.code >= SDL_CONTROLLER_BUTTON_MAX) continue;
+      state_.rawPadButtons.set(size_t(p.code));
+      if (padTargets_[size_t(p.code)] >= 0) state_.padButtons.set(size_t(padTargets_[size_t(p.code)]));
+    } else if (p.kind == Press::JoystickPress && pad->joystick) {
+      state_.padButtons.set(size_t(p.code));
+    }
+  }
 }
 
 bool TInputKit::AssignPadButton(int button, std::string_view padButtonName) {
@@ -134,6 +201,9 @@ void TInputKit::Inject(const InputState& state) {
 void TInputKit::Poll() {
   if (injecting_) {
     state_ = injected_;
+    // Presses of the devices do not count while the state is given.
+    const std::lock_guard<std::mutex> hold(pressesLock_);
+    presses_.clear();
     return;
   }
   readDevices();
@@ -227,6 +297,7 @@ void TInputKit::readDevices() {
       }
     }
   }
+  addPresses();
 }
 
 bool TInputKit::ButtonDown(int button) const {

@@ -6,9 +6,12 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+union SDL_Event;
 
 enum class Key : uint8_t {
   None = 0,
@@ -110,8 +113,13 @@ class TInputKit {
   TInputKit(const TInputKit&) = delete;
   TInputKit& operator=(const TInputKit&) = delete;
 
-  // Reads the keyboard and the first pad (or takes the injected state) for this frame.
+  // Reads the keyboard and the first pad (or takes the injected state) for this frame. A key or
+  // pad button pressed since the last poll counts as held in this one even when it was let go
+  // before it: a tap shorter than a frame is never lost.
   void Poll();
+  // Every SDL event reaches this as it is queued (the kit watches them from its construction):
+  // key and button presses are kept for the next poll. Other events are ignored.
+  void HandleEvent(const SDL_Event& event);
   [[nodiscard]] Direction2 Direction() const;
   [[nodiscard]] bool ButtonDown(int button) const;
   void AssignKey(int keySet, int button, Key key);
@@ -154,6 +162,16 @@ class TInputKit {
     int32_t instance = -1;
   };
   std::vector<Pad> pads_;
+  // Presses seen since the last poll, as the events named them.
+  struct Press {
+    enum Kind : uint8_t { KeyPress, ControllerPress, JoystickPress } kind;
+    int32_t instance;  // the pad's, for buttons
+    int32_t code;      // the scancode or the button
+  };
+  static constexpr size_t MaxPresses = 256;  // a kit nobody polls keeps no more
+  std::mutex pressesLock_;  // SDL may queue events from another thread than the poll's
+  std::vector<Press> presses_;
+  void addPresses();
 };
 
 // Key names for configuration and tools: "z", "escape", "f1", "up", "kp7", …

@@ -17,7 +17,8 @@ struct SessionStart {
   int32_t GameType = 1;            // 1–4 a main stage, 5 the extra stage, 10 the special script
   std::optional<uint32_t> Seed{};  // seeds the game's random generator first; none: it runs on
   bool NewShip = true;             // false: the ship stays as it is (the special script)
-  int32_t Lives = 3;               // of the new ship
+  static constexpr int32_t NewShipLives = 3;
+  int32_t Lives = NewShipLives;    // of the new ship
   std::optional<int32_t> Bombs{};  // of the new ship; none: its usual 3
   std::optional<float> Power{};    // of the new ship; none: its usual 1.0
   // RankEasy … RankLunatic: what the stages read as RANK and whose rankings the score enters.

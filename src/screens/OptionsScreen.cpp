@@ -88,6 +88,12 @@ TOptionsScreen::Result TOptionsScreen::Update(int alpha, bool keysOpen) {
   return result;
 }
 
+TOptionsScreen::Result TOptionsScreen::Back() {
+  cancelSound();
+  if (page_ == Page::List) return {.cooldown = KeyCooldown, .leave = true};
+  return fromPage(PageResult{.cooldown = KeyCooldown, .back = true}, page_ == Page::Keys ? KeysItem : RecordsItem);
+}
+
 // A page going back returns to the list on the item that opened it.
 TOptionsScreen::Result TOptionsScreen::fromPage(const PageResult& page, Item openedBy) {
   if (page.back) {

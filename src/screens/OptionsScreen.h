@@ -78,6 +78,8 @@ class TOptionsScreen {
     bool waitForRelease = false;
   };
   Result Update(int alpha, bool keysOpen);
+  // The back key: one level back, as cancel goes (a page to the list, the list to the sub-menu).
+  Result Back();
   // A key or button is being rebound: the frame loop's back and quit keys are held off.
   [[nodiscard]] bool CapturingKeys() const;
 

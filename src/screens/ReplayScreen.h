@@ -23,7 +23,8 @@ struct ReplayScreens {
 
   // The list.
   std::vector<ReplayListing> Entries;
-  int First = 0;  // the entry in the top row
+  int First = 0;   // the entry in the top row
+  int Chosen = 0;  // the entry the cursor is on (the title's own cursor is too small for a long list)
   // The cells of the visible rows: date, name, difficulty, stages, score.
   static constexpr int Columns = 5;
   std::vector<std::array<std::unique_ptr<TKitTexture>, Columns>> Rows;

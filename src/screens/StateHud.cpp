@@ -2,6 +2,7 @@
 // order (later on top), each drawn after the session's step of it. While the game is paused each
 // overlay is drawn exactly as the frame before showed it and nothing advances, so play resumes
 // where it stopped; only PlayFrames counts on.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -27,6 +28,7 @@ constexpr int ClearBase = 49, ClearFrames = 50, ClearGraze = 52, ClearOne = 53;
 
 constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
 constexpr int LabelX = 430;
+constexpr int ScreenRight = 640;
 constexpr double NumberX = 600, RowScale = 0.6;
 constexpr float FadeBandHeight = 50;  // the ship in the top 50 pixels fades the top elements
 constexpr int BossBarWidth = 350;
@@ -104,8 +106,12 @@ void TState::DrawPanel(const PlayerView& player) {
     DrawPicture(LabelX, y, -1, -1, Label(picture), false, 0, OpaqueWhite, true);
   };
   auto number = [&](int y, int32_t value) { DrawNumber(NumberX, y, RowScale, 0, false, value); };
-  auto pictures = [&](int picture, int count, int x0, int spacing, int y, int height) {
-    for (int i = 0; i < count; ++i)
+  // A row of pictures from x0 to the screen's right edge: however large the count, only the
+  // pictures that start on the screen are drawn.
+  auto pictures = [&](int picture, int64_t count, int x0, int spacing, int y, int height) {
+    const int64_t fit = (ScreenRight - x0 + spacing - 1) / spacing;
+    const int shown = int(std::clamp<int64_t>(count, 0, fit));
+    for (int i = 0; i < shown; ++i)
       DrawPicture(x0 + spacing * i, y, -1, height, Label(picture), false, 0, OpaqueWhite, true);
   };
   label(Pictures::RowReference, 40);
@@ -115,7 +121,7 @@ void TState::DrawPanel(const PlayerView& player) {
   label(Pictures::RowFrames, 90);
   number(90, Session.PlayFrames);
   label(Pictures::RowLives, 120);
-  pictures(Pictures::Ship, player.Lives - 1, 500, 20, 120, -1);  // the ship in play is not shown
+  pictures(Pictures::Ship, int64_t(player.Lives) - 1, 500, 20, 120, -1);  // the ship in play is not shown
   label(Pictures::RowBombs, 140);
   pictures(Pictures::Bomb, player.Bombs, 500, 20, 140, -1);
   label(Pictures::RowGraze, 170);

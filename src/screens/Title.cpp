@@ -292,9 +292,20 @@ void TTitle::UpdateSubMenu(int alpha) {
 
 void TTitle::UpdateOptions(int alpha) {
   const TOptionsScreen::Result r = options_->Update(alpha, KeysOpen());
-  if (r.cooldown > 0) Cooldown = uint8_t(r.cooldown);
-  if (r.waitForRelease) HeldKeyGuard = true;
-  if (r.leave) {
+  FollowOptions(r.cooldown, r.waitForRelease, r.leave);
+}
+
+bool TTitle::BackOneLevel() {
+  if (Screen != OptionsPage || !options_) return false;
+  const TOptionsScreen::Result r = options_->Back();
+  FollowOptions(r.cooldown, r.waitForRelease, r.leave);
+  return true;
+}
+
+void TTitle::FollowOptions(int cooldown, bool waitForRelease, bool leave) {
+  if (cooldown > 0) Cooldown = uint8_t(cooldown);
+  if (waitForRelease) HeldKeyGuard = true;
+  if (leave) {
     GoTo(SubMenu);
     Cursor = OptionsPosition;  // back on the options item
   }

@@ -102,11 +102,16 @@ class TTitle {
   void ShowPractice(int32_t kind, int cooldown);
   // The list of saved replays, as a watched replay leaves the title at its end.
   void ShowReplays();
+  // The entry of the replay list the cursor is on.
+  [[nodiscard]] int ChosenReplay() const;
   // Whether the title still waits for the keys held when play was left to be released.
   [[nodiscard]] bool WaitingForRelease() const { return HeldKeyGuard; }
   // Whether the frame loop's back and quit keys must leave the title alone this frame: a key
   // from before is still held, or the key settings wait for a new key.
   [[nodiscard]] bool HoldsKeys() const;
+  // The frame loop's back key, where a screen takes it as its own cancel key (the options screen
+  // and its pages: one level back, as bomb). False elsewhere, where the frame loop's rule holds.
+  bool BackOneLevel();
 
   // ---- Fields, in the game's order.
   int32_t PanelFrames = 0;  // frames the music room's text panel has been shown, ever
@@ -138,6 +143,9 @@ class TTitle {
   void UpdateReplaySave(int alpha);
   void ShowReplayRows();
   void UpdateOptions(int alpha);
+  // What the options screen asked after a frame or a back key: the cooldown, waiting for every
+  // key to be let go, leaving for the sub-menu.
+  void FollowOptions(int cooldown, bool waitForRelease, bool leave);
   void OpenDifficultyChoice(int32_t gameType);
   void DrawConfirmItems(uint8_t screen);
   void SetUpCredit();

@@ -3,6 +3,9 @@
 // saved replays, from which one is watched in the game.
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 #include <cstdio>
 
 #include "backgrounds/Back.h"
@@ -22,9 +25,13 @@ constexpr int EmptyList = 104;    // "no replays saved yet"
 constexpr int FirstAction = 105;  // 105 消す, 106 決定, 107 保存しない
 constexpr int NameLabel = 108;    // "名前"
 constexpr int RowTop = 120, RowStep = 28;
-// Where each column starts; the score ends at ScoreRight.
-constexpr int ColumnX[ReplayScreens::Columns] = {20, 215, 318, 400, 0};
+// Where each column starts; the score ends at ScoreRight. The name, the one cell a player
+// writes, is cut to its column's width (eight capitals fit), so it never covers the next one.
+constexpr int ColumnX[ReplayScreens::Columns] = {20, 215, 330, 412, 0};
 constexpr int ScoreRight = 620;
+constexpr int NameColumn = 1;
+constexpr int NameWidth = ColumnX[NameColumn + 1] - ColumnX[NameColumn] - 4;
+constexpr std::size_t MostCellCharacters = 64;  // more never fits a column
 constexpr int LetterX = 120, LetterY = 220, LetterStep = 40;
 constexpr int ActionY = LetterY + ReplayScreens::LetterRows * LetterStep + 10;
 constexpr int ActionX[ReplayScreens::ActionCount] = {120, 260, 400};
@@ -52,7 +59,53 @@ std::array<std::string, ReplayScreens::Columns> RowCells(const ReplayListing& l)
           std::to_string(l.Score)};
 }
 
+// The UTF-8 text's characters, each as its bytes; a control character (a line break, a tab)
+// becomes a space, so a name is always one line. At most `most` characters are taken.
+std::vector<std::string> CellCharacters(const std::string& text, std::size_t most) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size() && out.size() < most;) {
+    std::size_t length = 1;
+    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    out.push_back(lead < 0x20 || lead == 0x7F ? std::string(" ") : text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& characters, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += characters[i];
+  return text;
+}
+
+// The picture of a name: on one line, with as many of its characters as fit `width`.
+std::unique_ptr<TKitTexture> NamePicture(TSXTextWriter& writer, const std::string& text, int width) {
+  const std::vector<std::string> characters = CellCharacters(text, MostCellCharacters);
+  auto make = [&](std::size_t count) { return writer.MakeTextTexture(Utf8ToShiftJis(Joined(characters, count))); };
+  std::unique_ptr<TKitTexture> whole = make(characters.size());
+  if (!whole || int(whole->Width) <= width) return whole;
+  // The longest start of the text that fits: fewer characters are never wider.
+  std::size_t fits = 0, tooWide = characters.size();
+  std::unique_ptr<TKitTexture> best;
+  while (tooWide - fits > 1) {
+    const std::size_t middle = (fits + tooWide) / 2;
+    std::unique_ptr<TKitTexture> tried = make(middle);
+    if (!tried || int(tried->Width) <= width) {
+      fits = middle;
+      best = std::move(tried);
+    } else {
+      tooWide = middle;
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+int TTitle::ChosenReplay() const {
+  return replays_ ? replays_->Chosen : 0;
+}
 
 void TTitle::ShowReplays() {
   Screen = ReplayList;
@@ -78,9 +131,10 @@ void TTitle::ShowReplayRows() {
     const auto cells =
         shown ? RowCells(s.Entries[size_t(entry)]) : std::array<std::string, ReplayScreens::Columns>{};
     for (int k = 0; k < ReplayScreens::Columns; ++k)
-      ReplacePicture(
-          scene, s.Rows[size_t(i)][size_t(k)],
-          cells[size_t(k)].empty() ? nullptr : Writer->MakeTextTexture(Utf8ToShiftJis(cells[size_t(k)])));
+      ReplacePicture(scene, s.Rows[size_t(i)][size_t(k)],
+                     cells[size_t(k)].empty() ? nullptr
+                     : k == NameColumn        ? NamePicture(*Writer, cells[size_t(k)], NameWidth)
+                                              : Writer->MakeTextTexture(Utf8ToShiftJis(cells[size_t(k)])));
   }
 }
 
@@ -91,14 +145,14 @@ void TTitle::UpdateReplayList(int alpha) {
   if (s.Stale && parts_.Replays) {
     s.Entries = parts_.Replays->List();
     s.First = 0;
-    Cursor = 0;
+    s.Chosen = 0;
     s.Stale = false;
     ShowReplayRows();
   }
   const int count = int(s.Entries.size());
   if (KeysOpen() && OkHeld() && count > 0 && parts_.Replays) {
     std::string message;
-    if (parts_.Replays->Watch(s.Entries[size_t(Cursor)].File, message)) {
+    if (parts_.Replays->Watch(s.Entries[size_t(s.Chosen)].File, message)) {
       CrossFade = 0;
       ConfirmSound();
       return;
@@ -117,9 +171,9 @@ void TTitle::UpdateReplayList(int alpha) {
     return;
   }
   if (KeysOpen() && parts_.Input.Direction().y != 0 && count > 0) {
-    // The cursor is the entry's index; the rows scroll to keep it in view.
-    Cursor = uint8_t(WrapInto(Cursor + parts_.Input.Direction().y, std::min(count, 255)));
-    const int first = std::clamp(s.First, Cursor - ReplayScreens::VisibleRows + 1, int(Cursor));
+    // The chosen entry, any of the list; the rows scroll to keep it in view.
+    s.Chosen = WrapInto(s.Chosen + parts_.Input.Direction().y, count);
+    const int first = std::clamp(s.First, s.Chosen - ReplayScreens::VisibleRows + 1, s.Chosen);
     if (first != s.First) {
       s.First = first;
       ShowReplayRows();
@@ -131,7 +185,7 @@ void TTitle::UpdateReplayList(int alpha) {
   DrawItem(ListHint, 40, 430, false);
   if (count == 0) DrawItem(EmptyList, 120, 200, false);
   for (int i = 0; i < int(s.Rows.size()); ++i) {
-    const uint32_t colour = s.First + i == Cursor ? SelectedColour : UnselectedColour;
+    const uint32_t colour = s.First + i == s.Chosen ? SelectedColour : UnselectedColour;
     for (int k = 0; k < ReplayScreens::Columns; ++k) {
       TKitTexture* cell = s.Rows[size_t(i)][size_t(k)].get();
       const int x = k == ReplayScreens::Columns - 1 && cell ? ScoreRight - int(cell->Width) : ColumnX[k];

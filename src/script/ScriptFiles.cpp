@@ -1,9 +1,9 @@
 #include "script/ScriptFiles.h"
 
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <system_error>
 
+#include "core/FileRead.h"
 #include "platform/TextEncoding.h"
 #include "script/ScriptErrors.h"
 
@@ -18,9 +18,8 @@ constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 // converted, so it reads exactly as the same text saved in Shift-JIS. A file holding NUL bytes is
 // no script at all; it is reported and read as it is.
 std::string ReadFileBytes(const fs::path& file, const std::string& label) {
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) {
+  std::string bytes;
+  if (ReadWholeFile(file, std::numeric_limits<std::uintmax_t>::max(), bytes) != FileReadResult::Read) {
     ReportScriptError({label, {}, -1, {}, "cannot read the file"});
     return {};
   }

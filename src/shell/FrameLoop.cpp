@@ -91,8 +91,10 @@ void TForm1::HandleSystemKeys() {
       // A key from play is still held, or a key is being rebound: the title has it.
     } else if (App.AppMode == Title) {
       // From the main menu's quit item the back key closes the window; from anywhere else it
-      // brings the main menu with the cursor on that item.
-      if (title.Screen == TTitle::MainMenu && title.Cursor == TTitle::QuitItem) {
+      // brings the main menu with the cursor on that item, but on the screens that take it as
+      // their cancel key, which go back one level.
+      if (title.BackOneLevel()) {
+      } else if (title.Screen == TTitle::MainMenu && title.Cursor == TTitle::QuitItem) {
         Close();
       } else {
         title.Screen = TTitle::MainMenu;

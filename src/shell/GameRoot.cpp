@@ -7,11 +7,14 @@
 #include <utility>
 
 #include "core/Random.h"
+#include "core/ReplayCheck.h"
 #include "shell/StageSeek.h"
 
 namespace {
 
-static_assert(SessionStart{}.Lives == TPlayer::StartLives, "a session's new ship is the title's new ship");
+// Named, not read off SessionStart{}: its string member keeps it from being constant-evaluated
+// with clang 14.
+static_assert(SessionStart::NewShipLives == TPlayer::StartLives, "a session's new ship is the title's new ship");
 
 bool RunStartUp(const GameRoot::Options& options, const GameRoot::Tables& tables) {
   if (options.StartUp) options.StartUp(tables);
@@ -94,13 +97,22 @@ GameRoot::~GameRoot() = default;
 // ---- Play sessions
 
 void GameRoot::StartSession(const SessionStart& start) {
-  // A session still running leaves nothing behind: no enemy of it explodes into the new one.
+  // A session still running leaves nothing behind: no enemy of it explodes into the new one,
+  // and no item or explosion the last game left on the field (the unload keeps them from one
+  // stage to the next) shows in this one.
   ScriptRun.Unload();
+  Enemies.RemoveItemsAndEffects();
   ScriptRun.StageFile = start.StageFile;
   stageFileSession_.reset();
   if (!start.StageFile.empty()) stageFileSession_ = start;
   ReloadPanel.Clear();
   if (start.Seed) SeedGameRandom(*start.Seed);
+  // Nothing of the last game reaches this one, however it ended (a game left through the pause
+  // ranks nothing and keeps its score): the score starts at 0, and a new ship's grazes too. The
+  // stages of one game share their ship's grazes through GameStart, not through here. A replay
+  // played back puts in what its recording inherited right after.
+  Session.Score = 0;
+  if (start.NewShip) Players.Player.GrazeCount = 0;
   Replays.SessionStarting(start);
   App.AppMode = Playing;
   if (start.NewShip) {
@@ -200,7 +212,7 @@ void GameRoot::StartCardPractice() {
   // A first guess: a boss comes at about 9,000 frames and each card takes about 2,600.
   const auto known = seekFrames_.find(key);
   Practice.ExpectedSeekFrames =
-      known != seekFrames_.end() ? known->second : 9000 + 2600 * std::max(0, card - 1);
+      known != seekFrames_.end() ? known->second : 9000 + 2600 * (std::clamp(card, 1, PracticeCardLimit) - 1);
   // Asked once before the first frame and once after each.
   int32_t frames = -1;
   auto reached = [&frames, card](const GameRoot& g) {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <set>
 
+#include "core/FileRead.h"
 #include "core/Random.h"
+#include "core/ReplayCheck.h"
 #include "platform/Input.h"
 #include "shell/GameRoot.h"
 #include "shell/ReplayHash.h"
@@ -23,11 +23,11 @@ struct DirectKey {
 constexpr DirectKey DirectKeys[] = {
     {Key::Shift, ReplayShift}, {Key::Ctrl, ReplayCtrl}, {Key::Tab, ReplayTab}};
 
-std::uint64_t HashFile(const std::filesystem::path& file, bool& found) {
-  std::ifstream in(file, std::ios::binary);
-  found = bool(in);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return HashBytes(bytes);
+// The hash of a script file's bytes; `read` says whether it could be read (and why not).
+std::uint64_t HashFile(const std::filesystem::path& file, FileReadResult& read) {
+  std::string bytes;
+  read = ReadWholeFile(file, ReplayScriptMaxBytes, bytes);
+  return HashBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // The local date and time of a saved replay, in the given strftime form.
@@ -122,9 +122,11 @@ void ReplayDesk::StageLoaded() {
     bool known = false;
     for (const ReplayScript& s : recording_->Scripts) known = known || s.File == file;
     if (known) continue;
-    bool found = false;
-    const std::uint64_t hash = HashFile(game_.ScriptRun.Parts.Root / file, found);
-    if (found) recording_->Scripts.push_back({file, hash});
+    // Only what a replay may name is kept: a script from outside the game's folder is not.
+    if (!IsReplayScriptName(file)) continue;
+    FileReadResult read{};
+    const std::uint64_t hash = HashFile(game_.ScriptRun.Parts.Root / file, read);
+    if (read == FileReadResult::Read) recording_->Scripts.push_back({file, hash});
   }
 }
 
@@ -239,22 +241,28 @@ void ReplayDesk::FinishRecording() {
 
 bool ReplayDesk::CheckScripts(const Replay& replay, std::string& error) const {
   for (const ReplayScript& s : replay.Scripts) {
-    bool found = false;
-    (void)HashFile(game_.ScriptRun.Parts.Root / s.File, found);
-    if (!found) {
-      error = "the replay's script " + s.File + " is not here";
+    // The reader refused any other name; a replay made in memory is held to the same.
+    if (!IsReplayScriptName(s.File)) {
+      error = "the replay's script " + s.File + " is not a file of the game's script folder";
+      return false;
+    }
+    FileReadResult read{};
+    (void)HashFile(game_.ScriptRun.Parts.Root / s.File, read);
+    if (read != FileReadResult::Read) {
+      error = "the replay's script " + s.File + " " + FileReadProblem(read);
       return false;
     }
   }
   return true;
 }
 
-void ReplayDesk::Play(Replay replay, bool verify, bool watching) {
+bool ReplayDesk::Play(Replay replay, bool verify, bool watching, std::string& error) {
   FinishRecording();
   scriptNote_.clear();
   for (const ReplayScript& s : replay.Scripts) {
-    bool found = false;
-    if (HashFile(game_.ScriptRun.Parts.Root / s.File, found) != s.Hash && found)
+    FileReadResult read{};
+    if (IsReplayScriptName(s.File) && HashFile(game_.ScriptRun.Parts.Root / s.File, read) != s.Hash &&
+        read == FileReadResult::Read)
       scriptNote_ += (scriptNote_.empty() ? "" : ", ") + s.File;
   }
   playerState_ = TakeInherited();
@@ -280,7 +288,17 @@ void ReplayDesk::Play(Replay replay, bool verify, bool watching) {
   // frames are the game's own, so they end in the same state.
   start.Practice = r.PracticeKind;
   start.Card = r.PracticeCard;
+  const int32_t stage = r.GameType, card = r.PracticeCard;
+  const bool cardPractice = r.PracticeKind == PracticeCard;
   game_.StartSession(start);
+  if (playing_ && game_.App.AppMode == Playing) return true;
+  // The game never reached the replay's start (a card practice of a card its stage does not
+  // declare): nothing of it was played.
+  error = cardPractice ? "stage " + std::to_string(stage) + " has no spell card " + std::to_string(card) +
+                             " to start at"
+                       : "the replay's start cannot be reached";
+  StopPlaying();
+  return false;
 }
 
 ReplayButtons ReplayDesk::NextRecordedButtons() {
@@ -410,8 +428,7 @@ std::vector<ReplayListing> ReplayDesk::List() const {
 bool ReplayDesk::Watch(const std::filesystem::path& file, std::string& message) {
   Replay replay;
   if (!ReadReplayFile(file, replay, message) || !CheckScripts(replay, message)) return false;
-  Play(std::move(replay), /*verify=*/true, /*watching=*/true);
-  return true;
+  return Play(std::move(replay), /*verify=*/true, /*watching=*/true, message);
 }
 
 std::string ReplayDesk::WatchMessage() const {

@@ -74,8 +74,9 @@ class ReplayDesk final : public TReplayShelf {
   // False, with one line, when the scripts the replay ran on are not here.
   [[nodiscard]] bool CheckScripts(const Replay& replay, std::string& error) const;
   // Starts the replay's session (AppMode Playing). `watching`: a person watches in the game —
-  // the pause key holds it, and its end goes back to where it was started from.
-  void Play(Replay replay, bool verify, bool watching);
+  // the pause key holds it, and its end goes back to where it was started from. False, with one
+  // line, when the game cannot reach the replay's start (nothing plays then).
+  [[nodiscard]] bool Play(Replay replay, bool verify, bool watching, std::string& error);
   [[nodiscard]] bool Replaying() const { return playing_.has_value(); }
   // The playback has run to its end or stopped: whether it agreed, and if not where and how.
   struct Outcome {

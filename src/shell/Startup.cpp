@@ -103,6 +103,7 @@ void TForm1::Timer1Timer() {
   // Replays are saved among the player's files; the player is asked at the end of each game (a
   // headless run, the sim or a test, is asked nothing unless it says so).
   root_->Replays.Folder = folders_.PlayerFile("replays");
+  (void)RemoveStaleReplayTemporaries(root_->Replays.Folder);  // left by a save killed before its rename
   root_->Replays.OfferSave = !options_.headless;
   loaded_ = true;  // from here on FormDestroy releases what was made
   root_->SeekProgress = [this](int32_t frames) { PresentSeekProgress(*this, frames); };

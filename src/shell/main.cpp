@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
   (void)PreparePlayerFolder(folders);
   SetScriptErrorLogPath(folders.PlayerFile("script_errors.log").string());
   if (!platform::InitVideo()) return 1;
+  const platform::ShutdownAtExit platformLast;
   if (!platform::HasScreen()) {
     std::fprintf(stderr,
                  "orbweave: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)\n");
-    platform::Shutdown();
     return 1;
   }
   int status = 0;
@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
     TForm1 form(TForm1::Options{}, folders);
     if (!form.FormCreate()) {
       platform::ShowMessage("orbweave", "Could not open an OpenGL 3.3 window.");
-      platform::Shutdown();
       return 1;
     }
     // The window is on screen before the loading starts, so the loading picture can be seen.
@@ -100,6 +99,5 @@ int main(int argc, char** argv) {
     }
     form.FormDestroy();
   }
-  platform::Shutdown();
   return status;
 }

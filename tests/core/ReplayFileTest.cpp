@@ -5,8 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "common/ScratchFolder.h"
+#include "core/ReplayCheck.h"
 #include "core/ReplayFile.h"
 
 namespace {
@@ -126,6 +130,120 @@ TEST(ReplayFile, TheWriterReplacesAWholeFileAndLeavesNoPartBehind) {
   EXPECT_FALSE(WriteReplayFile(folder.Path() / "missing" / "two.owr", SampleReplay(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(ReadReplayFile(folder.Path() / "none.owr", back, error));
+}
+
+// Every value of a replay's start is held to what the game writes: a file with any other, even
+// with a correct checksum, is refused with one line naming the field.
+TEST(ReplayFile, AStartValueTheGameNeverWritesIsRefusedByName) {
+  struct Case {
+    const char* field;
+    void (*change)(Replay&);
+  };
+  const Case cases[] = {
+      {"game type", [](Replay& r) { r.GameType = 0; }},
+      {"game type", [](Replay& r) { r.GameType = 6; }},
+      {"game type", [](Replay& r) { r.GameType = 10; }},  // the special script is never recorded
+      {"lives", [](Replay& r) { r.Lives = 0; }},
+      {"lives", [](Replay& r) { r.Lives = 100; }},
+      {"lives", [](Replay& r) { r.Lives = INT32_MIN; }},
+      {"bombs", [](Replay& r) { r.Bombs = -1; }},
+      {"bombs", [](Replay& r) { r.Bombs = INT32_MAX; }},
+      {"power", [](Replay& r) { r.Power = std::numeric_limits<float>::quiet_NaN(); }},
+      {"power", [](Replay& r) { r.Power = std::numeric_limits<float>::infinity(); }},
+      {"power", [](Replay& r) { r.Power = -1.0f; }},
+      {"power", [](Replay& r) { r.Power = 100.5f; }},
+      {"difficulty", [](Replay& r) { r.Difficulty = -1; }},
+      {"difficulty", [](Replay& r) { r.Difficulty = 4; }},
+      {"practice kind", [](Replay& r) { r.PracticeKind = 3; }},
+      {"practice kind", [](Replay& r) { r.PracticeKind = 255; }},
+      {"practice card", [](Replay& r) { r.PracticeCard = 0; }},
+      {"practice card", [](Replay& r) { r.PracticeCard = -1; }},
+      {"practice card", [](Replay& r) { r.PracticeCard = 1000; }},
+      {"practice card", [](Replay& r) { r.PracticeCard = INT32_MAX; }},
+      {"practice card", [](Replay& r) { r.PracticeKind = 1; }},  // a stage practice has no card
+      {"play frames", [](Replay& r) { r.CarriedPlayFrames = -1; }},
+      {"input cooldown", [](Replay& r) { r.CarriedInputCooldown = -1; }},
+      {"input cooldown", [](Replay& r) { r.CarriedInputCooldown = INT32_MAX; }},
+      {"graze", [](Replay& r) { r.CarriedGraze = -1; }},
+      {"bank frames", [](Replay& r) { r.CarriedBankFrames = -1; }},
+      {"shot cooldown", [](Replay& r) { r.CarriedShotCooldown = -5; }},
+      {"ship picture", [](Replay& r) { r.CarriedPicture = 6; }},
+      {"ship picture", [](Replay& r) { r.CarriedPicture = -1; }},
+      {"shot mode", [](Replay& r) { r.CarriedShotMode = 3; }},
+      {"date", [](Replay& r) { r.Date = -1; }},
+      {"name", [](Replay& r) { r.Name = "NINELETTR"; }},
+      {"name", [](Replay& r) { r.Name = std::string(4096, 'W'); }},
+      {"name", [](Replay& r) { r.Name = "A\nB"; }},
+      {"name", [](Replay& r) { r.Name = "\xff\xfe"; }},
+      {"game version", [](Replay& r) { r.GameVersion = "orbweave\n1.01"; }},
+      {"stage game type", [](Replay& r) { r.Sections[1].GameType = 0; }},
+      {"plays no frame", [](Replay& r) { r.Sections[1].Runs.clear(); r.Sections[1].Hashes.clear(); }},
+      {"plays no frame",
+       [](Replay& r) {
+         r.Sections.resize(1);
+         r.Sections[0].Runs.clear();
+         r.Sections[0].Hashes.clear();
+       }},
+  };
+  for (const Case& c : cases) {
+    Replay r = SampleReplay();
+    c.change(r);
+    std::string why;
+    EXPECT_FALSE(Decodes(EncodeReplay(r), &why)) << c.field;
+    EXPECT_NE(why.find(c.field), std::string::npos) << c.field << ": " << why;
+  }
+  // The edges the game does write read back.
+  for (void (*change)(Replay&) : {+[](Replay& r) { r.Lives = 99; }, +[](Replay& r) { r.Bombs = 0; },
+                                  +[](Replay& r) { r.Power = 0.0f; }, +[](Replay& r) { r.PracticeCard = 999; },
+                                  +[](Replay& r) { r.Name = "ABCDEFGH"; }, +[](Replay& r) { r.Name = "ヨルヨルヨルヨル"; },
+                                  +[](Replay& r) { r.CarriedShotMode = 2; }, +[](Replay& r) { r.Date = 0; }}) {
+    Replay r = SampleReplay();
+    change(r);
+    std::string why;
+    EXPECT_TRUE(Decodes(EncodeReplay(r), &why)) << why;
+  }
+}
+
+// A script name in a replay names a file under the game's script folder, and nothing else.
+TEST(ReplayFile, AScriptNameIsAFileOfTheScriptFolder) {
+  for (const char* name : {"data/Script/Stage1.txt", "data/Script/Units/Boss.txt", "DATA/script/stage1.txt"})
+    EXPECT_TRUE(IsReplayScriptName(name)) << name;
+  for (const char* name : {"", "/etc/passwd", "/dev/zero", "../../../../etc/passwd", "data/Script/../../x.txt",
+                           "data/Script/./Stage1.txt", "data/Script//Stage1.txt", "data/Script/", "data/Script",
+                           "data/Graphic/1.bmp", "information.ini", "data\\Script\\Stage1.txt",
+                           "data/Script/a\nb.txt", "./data/Script/Stage1.txt", "data/Script/.."})
+    EXPECT_FALSE(IsReplayScriptName(name)) << name;
+  Replay r = SampleReplay();
+  r.Scripts.push_back({"../../../../etc/passwd", 1});
+  std::string why;
+  EXPECT_FALSE(Decodes(EncodeReplay(r), &why));
+  EXPECT_NE(why.find("script"), std::string::npos) << why;
+}
+
+// A kill between write and rename leaves a temporary file; the replay folder's clean-up removes
+// the writer's own (the hidden locked ones, and the older FILE.owr.part) and nothing else.
+TEST(ReplayFile, StaleTemporariesOfReplaysAreRemovedAndNothingElse) {
+  testsupport::ScratchFolder folder("replaytemporaries");
+  const auto file = [&](const std::string& name) {
+    std::ofstream(folder.Path() / name) << "x";
+    return folder.Path() / name;
+  };
+  const std::vector<std::string> stale = {".one.owr.0123456789ab.tmp", "two.owr.part"};
+  const std::vector<std::string> kept = {"one.owr", ".information.ini.0123456789ab.tmp", "notes.part",
+                                         ".one.owr.0123456789AB.tmp", "one.owr.part.txt"};
+  for (const std::string& name : stale) file(name);
+  for (const std::string& name : kept) file(name);
+  std::filesystem::create_directory(folder.Path() / "three.owr.part");  // not a file: left alone
+  EXPECT_EQ(RemoveStaleReplayTemporaries(folder.Path()), 2);
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(folder.Path() / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.Path() / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "three.owr.part"));
+  EXPECT_EQ(RemoveStaleReplayTemporaries(folder.Path() / "missing"), 0);
+
+  // What the writer leaves: the replay and no temporary.
+  std::string error;
+  ASSERT_TRUE(WriteReplayFile(folder.Path() / "four.owr", SampleReplay(), error)) << error;
+  EXPECT_EQ(RemoveStaleReplayTemporaries(folder.Path()), 0);
 }
 
 TEST(ReplayFile, DifferingPartsAreNamed) {

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsTestSupport.h"
@@ -75,6 +79,79 @@ TEST(DeviceTest, TheWindowScaleFitsTheDesktop) {
       {1280, 960, 2},  {1279, 960, 1},  {800, 600, 1},   {320, 200, 1},   {20000, 20000, 8}};
   for (const auto& [width, height, scale] : cases)
     EXPECT_EQ(FittingWindowScale(width, height), scale) << width << " x " << height;
+}
+
+// A scale asked for never makes the window larger than the usable desktop: the largest that
+// fits is taken instead; 0 fits.
+TEST(DeviceTest, AnAskedWindowScaleNeverOutgrowsTheDesktop) {
+  const std::tuple<int, int, int, int> cases[] = {
+      {1, 1920, 1050, 1}, {2, 1920, 1050, 2}, {3, 1920, 1050, 2}, {4, 1920, 1050, 2}, {0, 1920, 1050, 2},
+      {4, 3840, 2110, 4}, {8, 3840, 2110, 4}, {3, 2560, 1400, 2}, {3, 2560, 1440, 3}, {2, 1024, 768, 1},
+      {4, 800, 600, 1},   {1, 320, 200, 1}};
+  for (const auto& [asked, width, height, scale] : cases)
+    EXPECT_EQ(WindowScaleFor(asked, width, height), scale) << asked << " on " << width << " x " << height;
+}
+
+// A window that lies on its display's usable area stays where it is; one that crosses an edge,
+// on any side, is centred on the area; one larger than the area keeps its corner on it.
+TEST(DeviceTest, AWindowIsKeptOnItsDisplay) {
+  const WindowRect desktop{0, 0, 1920, 1050};
+  const WindowRect right{1920, 0, 1920, 1080};  // a second display right of the first
+  struct Case {
+    WindowRect window, usable;
+    int x, y;
+  };
+  const Case cases[] = {
+      {{377, 35, 1282, 990}, desktop, 377, 35},     // inside: kept
+      {{0, 0, 1920, 1050}, desktop, 0, 0},          // exactly the area
+      {{-320, -420, 1282, 990}, desktop, 319, 30},  // left above the top left corner by a larger size
+      {{-1, 10, 642, 510}, desktop, 639, 270},      // one pixel past the left edge
+      {{377, 135, 1282, 990}, desktop, 319, 30},    // past the bottom
+      {{1500, 10, 642, 510}, desktop, 639, 270},    // past the right
+      {{2000, 100, 642, 510}, right, 2000, 100},    // on the second display: kept there
+      {{1800, 100, 642, 510}, right, 2559, 285},    // across the two: centred on its own
+      {{50, 50, 2562, 1950}, desktop, 0, 0},        // larger than the area
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.x << ", " << c.window.y << " " << c.window.width << " x "
+                                    << c.window.height);
+    const auto [x, y] = WindowPlacement(c.window, c.usable);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+}
+
+// A shown window on the test display (SDL's off-screen driver: one 1024 × 768 display): 4× opens
+// at the largest scale that fits, and a window left off the display's corner by a larger size
+// comes back onto it with the next size.
+TEST(DeviceTest, AShownWindowStaysOnItsDisplayWhateverTheScale) {
+  ASSERT_TRUE(Device().Ok());
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  TGraphicsDevice::Options options;
+  options.left = 377;
+  options.top = 135;
+  TGraphicsDevice shown(options);
+  ASSERT_TRUE(shown.Ok());
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  auto onDisplay = [&] {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const auto [width, height] = shown.ClientSize();
+    return x >= usable.x && y >= usable.y && x + width <= usable.x + usable.w && y + height <= usable.y + usable.h;
+  };
+  for (const int scale : {4, 3, 2, 1, 0}) {
+    SCOPED_TRACE(scale);
+    shown.SetScaling(scale, false);
+    const int fitting = FittingWindowScale(usable.w, usable.h);
+    EXPECT_EQ(shown.ClientSize(), std::make_pair(640 * std::min(scale > 0 ? scale : fitting, fitting),
+                                                 480 * std::min(scale > 0 ? scale : fitting, fitting)));
+    EXPECT_TRUE(onDisplay());
+    SDL_SetWindowPosition(window, -320, -420);
+  }
+  shown.SetScaling(1, false);
+  EXPECT_TRUE(onDisplay()) << "a size change brings the window back";
 }
 
 TEST(DeviceTest, AReportedResetNeedsResetDeviceAndPicturesComeBack) {

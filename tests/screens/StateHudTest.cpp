@@ -140,6 +140,26 @@ TEST_F(StateTest, OneLifeAndNoBombsShowNoPictures) {
   EXPECT_EQ(QuadsOf(41).size(), 1u);
 }
 
+// Whatever the counts, the lives and bombs rows hold only the pictures that start on the screen
+// (seven from x 500 at 20 apart), and none for a count below one.
+TEST_F(StateTest, LivesAndBombsRowsHoldWhatFitsTheScreenWhateverTheCounts) {
+  struct Case {
+    int32_t lives, bombs;
+    std::size_t ships, bombPictures;
+  };
+  for (const Case c : {Case{8, 7, 7, 7}, Case{9, 9, 7, 7}, Case{1000, 1000, 7, 7}, Case{0, -1, 0, 0},
+                       Case{INT32_MIN, INT32_MIN, 0, 0}, Case{INT32_MAX, INT32_MAX, 7, 7}}) {
+    SCOPED_TRACE("lives " + std::to_string(c.lives) + ", bombs " + std::to_string(c.bombs));
+    SetShip({c.lives, c.bombs, 0, 0, 300});
+    Frame();
+    const auto ships = QuadsOf(31), bombs = QuadsOf(32);
+    EXPECT_EQ(ships.size(), c.ships);
+    EXPECT_EQ(bombs.size(), c.bombPictures);
+    for (const auto& row : {ships, bombs})
+      for (const QueuedQuad& q : row) EXPECT_LT(q.anchorX, 640);
+  }
+}
+
 // The alpha of the boss bar (picture 30) and of the first digit of the card bonus (at y 50) and of
 // the card clock (at y 15).
 struct TopAlphas {

@@ -137,7 +137,7 @@ TEST_F(ReplayScreensTest, TheListStartsWatchingTheChosenReplayOrSaysWhyNot) {
   EXPECT_EQ(shown.Screen, T::ReplayList) << "the sub-menu's fourth position";
   for (int i = 0; i < T::KeyCooldown; ++i) Step();
   Press(Keys({Key::Up}));  // wraps to the last of twelve
-  EXPECT_EQ(shown.Cursor, 11);
+  EXPECT_EQ(shown.ChosenReplay(), 11);
   Press(Ok());
   EXPECT_EQ(shelf.Watched, std::vector<std::filesystem::path>{"r11.owr"});
 
@@ -149,6 +149,45 @@ TEST_F(ReplayScreensTest, TheListStartsWatchingTheChosenReplayOrSaysWhyNot) {
   Press(Cancel());
   EXPECT_EQ(shown.Screen, T::SubMenu);
   EXPECT_EQ(shown.Cursor, 3);
+}
+
+// Every replay of a long list can be chosen: the cursor is the entry's index, however many.
+TEST_F(ReplayScreensTest, EveryReplayOfALongListCanBeChosen) {
+  for (int i = 0; i < 300; ++i)
+    shelf.Listed.push_back({.File = "r" + std::to_string(i) + ".owr", .Date = "", .Name = "N"});
+  On(T::ReplayList, 0);
+  Step();
+  for (int i = 0; i < T::KeyCooldown; ++i) Step();
+  Press(Keys({Key::Up}));  // wraps to the last of three hundred
+  EXPECT_EQ(shown.ChosenReplay(), 299);
+  Press(Ok());
+  EXPECT_EQ(shelf.Watched, std::vector<std::filesystem::path>{"r299.owr"});
+  Press(Keys({Key::Down}));
+  Press(Keys({Key::Down}));
+  Press(Ok());
+  EXPECT_EQ(shelf.Watched.back(), "r1.owr") << "past the end wraps to the first";
+}
+
+// A name is drawn on one line inside its column, however long and whatever it holds; the
+// columns beside it stay as they were.
+TEST_F(ReplayScreensTest, ANameIsCutToItsColumnOnOneLine) {
+  constexpr float NameX = 215, DifficultyX = 330;
+  const std::string names[] = {"SHORT", std::string(4096, 'W'), "AB\nCD\nEF", "LINE\r\n\tTAB", "ＷＷＷＷＷＷＷＷ"};
+  for (const std::string& name : names)
+    shelf.Listed.push_back({.File = "r.owr", .Date = "2026-12-16 01:40", .Name = name, .Difficulty = 1});
+  On(T::ReplayList, 0);
+  Step();
+  std::vector<QueuedQuad> cells;  // the name column, top row first
+  for (const QueuedQuad& q : Quads())
+    if (q.anchorX == NameX) cells.push_back(q);
+  ASSERT_EQ(cells.size(), std::size(names));
+  const float lineHeight = cells[0].v[2].y - cells[0].v[0].y;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE("name " + std::to_string(i));
+    EXPECT_LE(cells[i].v[1].x, DifficultyX) << "the name ends before the next column";
+    EXPECT_GT(cells[i].v[1].x - cells[i].v[0].x, 30) << "as much of the name as fits is shown";
+    EXPECT_EQ(cells[i].v[2].y - cells[i].v[0].y, lineHeight) << "one line";
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
 #include "core/Random.h"
+#include "core/ReplayFile.h"
 #include "core/Settings.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
@@ -130,6 +131,65 @@ TEST_F(GameRootTest, LeavingForTheTitleEndsTheSession) {
   EXPECT_TRUE(enemies.Enemies.empty());
   EXPECT_TRUE(enemies.Bullets.empty());
   EXPECT_EQ(runner.Procedures.Count(), 0u);
+}
+
+// However the last game ended, a new game or a practice starts at score 0, no grazes and none of
+// its items and explosions; the stages of one game keep the ship's grazes from one to the next.
+TEST_F(GameRootTest, ANewGameOrPracticeInheritsNoScoreOrGrazeFromTheLastGame) {
+  struct Ending {
+    const char* name;
+    void (*end)(GameRoot&);
+  };
+  const Ending endings[] = {
+      {"left through the pause", [](GameRoot& g) { g.LeaveForTitle(30); }},
+      {"game over", [](GameRoot& g) {
+         g.Session.GameOver = true;
+         static_cast<TGameFlow&>(g).GameOverConfirmed();
+       }}};
+  const int32_t practices[] = {PracticeNone, PracticeStage};
+  for (const Ending& ending : endings) {
+    for (const int32_t practice : practices) {
+      SCOPED_TRACE(std::string(ending.name) + ", then practice kind " + std::to_string(practice));
+      root.StartSession(SessionStart{});
+      PlayFrames(3);
+      enemies.KillAllEnemies();
+      PlayFrames(1);
+      ASSERT_FALSE(enemies.Items.empty()) << "the enemy left its items";
+      ASSERT_FALSE(enemies.Effects.empty()) << "and its explosion";
+      session.Score = 34;
+      players.Player.GrazeCount = 2;
+      ending.end(root);
+      ASSERT_EQ(app.AppMode, Title);
+      SessionStart next;
+      next.Practice = practice;
+      root.StartSession(next);
+      EXPECT_EQ(session.Score, 0);
+      EXPECT_EQ(players.Player.GrazeCount, 0);
+      EXPECT_TRUE(enemies.Items.empty());
+      EXPECT_TRUE(enemies.Effects.empty());
+    }
+  }
+
+  // A replay recorded when a game still inherited the last one's score and grazes starts with
+  // what it recorded, so it plays back as it was played.
+  Replay old;
+  old.CarriedScore = 34;
+  old.CarriedGraze = 2;
+  old.Sections.push_back(ReplaySection{});
+  old.Sections[0].Append(0);
+  std::string refusal;
+  ASSERT_TRUE(root.Replays.Play(old, /*verify=*/true, /*watching=*/false, refusal)) << refusal;
+  EXPECT_EQ(session.Score, 34);
+  EXPECT_EQ(players.Player.GrazeCount, 2);
+  root.Replays.StopPlaying();
+
+  // One game's next stage: the score is ranked and starts again, the grazes go on.
+  root.StartSession(SessionStart{});
+  players.Player.GrazeCount = 5;
+  session.ClearActive = true;
+  static_cast<TGameFlow&>(root).StageClearConfirmed();
+  EXPECT_EQ(session.GameType, 2);
+  EXPECT_EQ(players.Player.GrazeCount, 5);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/Input.h"
 #include "shell/GAME.h"
@@ -168,6 +171,98 @@ TEST(InputKit, PadButtonsAreAssignedByName) {
   EXPECT_FALSE(kit.AssignPadButton(0, "nothing"));
   EXPECT_EQ(PadButtonFromName("rightshoulder"), 10);
   EXPECT_EQ(PadButtonName(6), "start");
+}
+
+// SDL's video started on its dummy driver (no window): events pushed reach the kit as a real
+// key's would, while the keyboard's state says nothing is held.
+class InputKitEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    AssignGameKeys(kit_);
+  }
+  void TearDown() override {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  static void Push(Uint32 type, SDL_Scancode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  static void Tap(SDL_Scancode key) {
+    Push(SDL_KEYDOWN, key);
+    Push(SDL_KEYUP, key);
+  }
+  TInputKit kit_;
+};
+
+// A key pressed and let go between two polls counts in the next poll, once: F6, the shot and
+// back keys, the arrows, either Shift.
+TEST_F(InputKitEvents, ATapBetweenTwoPollsCountsInTheNextPollOnce) {
+  struct Case {
+    SDL_Scancode tapped;
+    Key key;
+    int button;  // −1: a key read directly
+  };
+  const Case cases[] = {{SDL_SCANCODE_F6, Key::F6, -1},         {SDL_SCANCODE_Z, Key::Z, 0},
+                        {SDL_SCANCODE_ESCAPE, Key::Escape, 3},  {SDL_SCANCODE_DOWN, Key::Down, -1},
+                        {SDL_SCANCODE_RSHIFT, Key::Shift, -1},  {SDL_SCANCODE_RETURN, Key::Return, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SdlKeyName(c.key));
+    kit_.Poll();
+    ASSERT_FALSE(kit_.KeyHeld(c.key));
+    Tap(c.tapped);
+    kit_.Poll();
+    EXPECT_TRUE(kit_.KeyHeld(c.key));
+    if (c.button >= 0) {
+      EXPECT_TRUE(kit_.ButtonDown(c.button));
+    }
+    kit_.Poll();
+    EXPECT_FALSE(kit_.KeyHeld(c.key)) << "let go: the next poll has it no more";
+    if (c.button >= 0) {
+      EXPECT_FALSE(kit_.ButtonDown(c.button));
+    }
+  }
+  EXPECT_EQ(kit_.Direction().y, 0);
+  Tap(SDL_SCANCODE_UP);
+  kit_.Poll();
+  EXPECT_EQ(kit_.Direction().y, -1) << "a tapped arrow steers for one poll";
+}
+
+// A held key's repeats are no new presses, and presses made while the state is given (a replay,
+// the sim) do not count then or later.
+TEST_F(InputKitEvents, RepeatsAndPressesWhileInjectingDoNotCount) {
+  Push(SDL_KEYDOWN, SDL_SCANCODE_X, /*repeat=*/true);
+  kit_.Poll();
+  EXPECT_FALSE(kit_.ButtonDown(1));
+  kit_.Inject(InputState{});
+  Tap(SDL_SCANCODE_X);
+  kit_.Poll();
+  EXPECT_FALSE(kit_.ButtonDown(1));
+  kit_.StopInjecting();
+  kit_.Poll();
+  EXPECT_FALSE(kit_.ButtonDown(1));
+}
+
+// The button events of a pad the kit has not opened are no one's presses.
+TEST_F(InputKitEvents, ButtonsOfAnUnknownPadAreIgnored) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.which = 4711;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  kit_.HandleEvent(e);
+  e.type = SDL_JOYBUTTONDOWN;
+  e.jbutton.which = 4711;
+  e.jbutton.button = 0;
+  kit_.HandleEvent(e);
+  kit_.Poll();
+  EXPECT_FALSE(kit_.ButtonDown(0));
+  EXPECT_LT(kit_.FirstHeldPadButton(), 0);
 }
 
 }  // namespace

@@ -147,6 +147,31 @@ TEST_F(Flow, TheBackKeyLeavesTheMusicRoomForTheQuitItem) {
   EXPECT_EQ(frames[109]["title"]["cursor"], 3);
 }
 
+// In the options screen and its key settings the back key goes back one level, as bomb does:
+// from the key settings to the list, from the list to the sub-menu on its options item, never to
+// the main menu's quit item. A back key held on goes back no further within its cooldown.
+TEST_F(Flow, TheBackKeyInTheOptionsGoesBackOneLevel) {
+  // The sub-menu (2), its options item (2); back; the options again, down to the key settings
+  // (6), back twice.
+  const auto frames = run(
+      "30 down\n50 down\n70 shot\n90 down\n110 down\n130 shot\n160-175 pause\n200 shot\n220 down\n"
+      "240 down\n260 down\n280 down\n300 down\n320 down\n340 shot\n370 pause\n410 pause\n",
+      450, "--start title");
+  ASSERT_EQ(frames.size(), 450u);
+  auto at = [&frames](int frame) {
+    const nlohmann::json& t = frames[size_t(frame - 1)]["title"];
+    return std::make_pair(t["screen"].get<int>(), t["cursor"].get<int>());
+  };
+  EXPECT_EQ(at(159), std::make_pair(12, 0)) << "the options list";
+  EXPECT_EQ(at(160), std::make_pair(6, 2)) << "back on the sub-menu's options item";
+  EXPECT_EQ(at(190), std::make_pair(6, 2)) << "the held key goes no further";
+  EXPECT_EQ(at(369).first, 12) << "the key settings";
+  EXPECT_EQ(at(370).first, 12) << "back on the options list";
+  EXPECT_EQ(at(409).first, 12);
+  EXPECT_EQ(at(410), std::make_pair(6, 2));
+  EXPECT_EQ(frames.back()["app_mode"], 3) << "still on the title";
+}
+
 TEST_F(Flow, ExtraStageAdventureEndsTheGameWithItsOwnMusic) {
   settings("[Sound]\nWhetherMusic=0\nMusicVolume=100\n");
   const fs::path wav = game_ / "out.wav";

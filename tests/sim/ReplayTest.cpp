@@ -2,12 +2,14 @@
 // --verify in agreement for every stage; a stage file changed after the recording is caught at
 // the first differing frame; damaged files and missing scripts are refused with one line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -192,6 +194,122 @@ TEST_F(ReplayRun, DamagedCutAndForeignFilesAndMissingScriptsAreRefusedWithOneLin
   fs::remove(game_ / "data" / "Script" / "Stage2.txt");
   EXPECT_EQ(verify(), 2);
   EXPECT_EQ(err_, "replay refused: the replay's script data/Script/Stage2.txt is not here\n");
+}
+
+// A game played, paused and left, then a new game from the title: the new one shows score 0 and
+// no grazes from its first frame, none of the first game's items lie on its field, and its
+// replay plays back in agreement.
+TEST_F(ReplayRun, AGameStartedAfterOneLeftThroughThePauseStartsAfreshAndPlaysBack) {
+  const fs::path input = game_ / "input.txt", dump = game_ / "dump.jsonl";
+  std::ofstream(input) << "1-480 shot\n500 pause\n540 pause\n600-680 shot\n";
+  ASSERT_EQ(sim("--start stage:1 --seed 1 --frames 1500 --dump-objects --input " + input.string() +
+                " --record " + file_.string() + " --dump " + dump.string()),
+            0)
+      << err_;
+  const std::vector<nlohmann::json> frames = Dump(dump);
+  ASSERT_GE(frames.size(), 700u);
+  ASSERT_GT(frames[499]["score"].get<int>(), 0) << "the first game scored";
+  ASSERT_EQ(frames[599]["app_mode"], 3) << "and was left for the title";
+  std::size_t started = 600;
+  while (started < frames.size() && frames[started]["app_mode"] != 0) ++started;
+  ASSERT_LT(started, frames.size()) << "a new game starts";
+  const nlohmann::json& first = frames[started];
+  EXPECT_EQ(first["score"], 0);
+  EXPECT_EQ(first["player"]["graze"], 0);
+  EXPECT_EQ(first["counts"]["items"], 0);
+  EXPECT_EQ(first["counts"]["effects"], 0);
+  EXPECT_EQ(frames[680]["score"], 0);
+  EXPECT_EQ(verify(), 0) << out_ << err_;
+}
+
+// A replay is a stranger's file: whatever its start or its script names say, --verify refuses it
+// with one line naming why and a non-zero exit, before it plays, and reads nothing outside the
+// game's script folder (its scripts are not even looked at: no note of changed scripts).
+TEST_F(ReplayRun, StrangersReplaysAreRefusedWithOneLineNamingWhy) {
+  ASSERT_EQ(record(2, 300, 1), 0) << err_;
+  Replay good;
+  std::string error;
+  ASSERT_TRUE(ReadReplayFile(file_, good, error)) << error;
+  const fs::path scripts = game_ / "data" / "Script";
+  fs::create_directory(scripts / "Folder.txt");
+  ASSERT_EQ(mkfifo((scripts / "Pipe.txt").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", scripts / "Zero.txt");
+  struct Case {
+    const char* what;
+    std::string says;  // in the refusal's line
+    void (*change)(Replay&);
+  };
+  const Case cases[] = {
+      {"a folder as a script", "data/Script/Folder.txt is not a file",
+       [](Replay& r) { r.Scripts.push_back({"data/Script/Folder.txt", 1}); }},
+      {"a FIFO as a script", "data/Script/Pipe.txt is not a file",
+       [](Replay& r) { r.Scripts.push_back({"data/Script/Pipe.txt", 1}); }},
+      {"a device as a script", "data/Script/Zero.txt is not a file",
+       [](Replay& r) { r.Scripts.push_back({"data/Script/Zero.txt", 1}); }},
+      {"an absolute device", "script /dev/zero is not a file of the game's script folder",
+       [](Replay& r) { r.Scripts.push_back({"/dev/zero", 1}); }},
+      {"an absolute path", "script /etc/passwd is not a file of the game's script folder",
+       [](Replay& r) { r.Scripts.push_back({"/etc/passwd", 1}); }},
+      {"a path up and out", "script ../../../../etc/passwd is not a file of the game's script folder",
+       [](Replay& r) { r.Scripts.push_back({"../../../../etc/passwd", 1}); }},
+      {"up and out from inside", "is not a file of the game's script folder",
+       [](Replay& r) { r.Scripts.push_back({"data/Script/../../../../../etc/passwd", 1}); }},
+      {"bombs", "bombs is out of range", [](Replay& r) { r.Bombs = INT32_MAX; }},
+      {"lives", "lives is out of range", [](Replay& r) { r.Lives = INT32_MIN; }},
+      {"power", "power is out of range", [](Replay& r) { r.Power = std::numeric_limits<float>::quiet_NaN(); }},
+      {"power", "power is out of range", [](Replay& r) { r.Power = std::numeric_limits<float>::infinity(); }},
+      {"game type", "game type is out of range", [](Replay& r) { r.GameType = 10; }},
+      {"difficulty", "difficulty is out of range", [](Replay& r) { r.Difficulty = 7; }},
+      {"practice kind", "practice kind is out of range", [](Replay& r) { r.PracticeKind = 3; }},
+      {"practice kind", "practice kind is out of range", [](Replay& r) { r.PracticeKind = 255; }},
+      {"card", "practice card is out of range",
+       [](Replay& r) {
+         r.PracticeKind = 2;
+         r.PracticeCard = INT32_MAX;
+       }},
+      {"card 0", "practice card is out of range",
+       [](Replay& r) {
+         r.PracticeKind = 2;
+         r.PracticeCard = 0;
+       }},
+      {"card -1", "practice card is out of range",
+       [](Replay& r) {
+         r.PracticeKind = 2;
+         r.PracticeCard = -1;
+       }},
+      {"card 1000", "practice card is out of range",
+       [](Replay& r) {
+         r.PracticeKind = 2;
+         r.PracticeCard = 1000;
+       }},
+      {"shot mode", "shot mode is out of range", [](Replay& r) { r.CarriedShotMode = 9; }},
+      {"name", "name length is out of range", [](Replay& r) { r.Name = std::string(4096, 'A'); }},
+      {"name", "name is not one line", [](Replay& r) { r.Name = "AB\nCD"; }},
+      {"no frame", "the replay plays no frame",
+       [](Replay& r) {
+         r.Sections.resize(1);
+         r.Sections[0].Runs.clear();
+         r.Sections[0].Hashes.clear();
+       }},
+      {"a card stage 2 does not declare", "stage 2 has no spell card 60 to start at",
+       [](Replay& r) {
+         r.PracticeKind = 2;
+         r.PracticeCard = 60;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Replay bad = good;
+    c.change(bad);
+    const std::vector<std::uint8_t> bytes = EncodeReplay(bad);  // with its correct checksum
+    std::ofstream(file_, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    EXPECT_EQ(verify(), 2) << out_ << err_;
+    EXPECT_EQ(lines(err_), 1) << err_;
+    EXPECT_EQ(err_.rfind("replay refused: ", 0), 0u) << err_;
+    EXPECT_NE(err_.find(c.says), std::string::npos) << err_;
+    EXPECT_EQ(out_, "") << "nothing was vouched for";
+  }
 }
 
 }  // namespace

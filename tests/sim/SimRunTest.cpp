@@ -1,5 +1,7 @@
 // End-to-end runs of orbweave_sim on the built game folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,6 +82,41 @@ TEST_F(SimRun, FrameZeroIsTheLoadingPicture) {
 TEST_F(SimRun, BadArgumentsFail) {
   EXPECT_NE(runSim("--start nowhere --frames 1"), 0);
   EXPECT_NE(runSim("--screenshot nonsense"), 0);
+}
+
+// A start the sim cannot reach (a card or a stage that does not exist, a stage file it refuses)
+// says why and exits 1, and the run ends cleanly: nothing draws after the GL context has gone.
+TEST_F(SimRun, AStartThatCannotBeReachedExitsOneWithoutAnAbort) {
+  const fs::path game = dir_ / "game";
+  simtest::MakeGameFolder(game);
+  fs::copy(fs::path(OW_GAME_DIR) / "data" / "Script", game / "data" / "Script", fs::copy_options::recursive);
+  std::ofstream(dir_ / "empty.txt");
+  std::ofstream(dir_ / "binary.txt", std::ios::binary) << std::string("TYPE\0\x01\x02", 7);
+  fs::create_directory(dir_ / "folder.txt");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.txt").c_str(), 0600), 0);
+  struct Case {
+    std::string switches, says;
+  };
+  const Case cases[] = {
+      {"--start card:1:99", "stage 1 has no spell card 99"},
+      {"--start stage:77", "Stage77.txt: error: the stage script is missing"},
+      {"--start practice:77", "Stage77.txt: error: the stage script is missing"},
+      {"--stage " + (dir_ / "empty.txt").string(), "empty.txt: error: "},
+      {"--stage " + (dir_ / "binary.txt").string(), "binary.txt: error: the file is not text"},
+      {"--stage " + (dir_ / "folder.txt").string(), "folder.txt: error: the stage script is missing"},
+      {"--stage " + (dir_ / "fifo.txt").string(), "fifo.txt: error: the stage script is missing"},
+      {"--stage " + (dir_ / "missing.txt").string(), "missing.txt: error: the stage script is missing"},
+  };
+  const fs::path errors = dir_ / "stderr.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.switches);
+    const int status = std::system(
+        (simtest::SimCommand(game, c.switches + " --frames 5 2>" + errors.string()) + " </dev/null").c_str());
+    const std::string said = ReadAll(errors);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.find("Assertion"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,11 +51,12 @@ inline int RunSimStatus(const fs::path& game, const std::string& switches) {
 
 // Runs the sim on the game folder with these switches (all but --data, --input and --dump), the
 // input file's lines (none: no --input) and the dump written to dumpName in the folder, its
-// standard error kept in the folder's stderr.txt. Expects it to succeed; returns the dump, one
-// JSON object per frame run.
+// standard error kept in the folder's stderr.txt. Expects it to exit with `status` (by default
+// to succeed); returns the dump, one JSON object per frame run.
 inline std::vector<nlohmann::json> RunSim(const fs::path& game, std::string switches,
                                           const std::string& input = "",
-                                          const std::string& dumpName = "dump.jsonl", bool drawing = true) {
+                                          const std::string& dumpName = "dump.jsonl", bool drawing = true,
+                                          int status = 0) {
   if (!input.empty()) {
     std::ofstream(game / "input.txt") << input;
     switches += " --input " + (game / "input.txt").string();
@@ -63,7 +65,8 @@ inline std::vector<nlohmann::json> RunSim(const fs::path& game, std::string swit
   const fs::path errors = game / "stderr.txt";
   switches += " --dump " + dump.string() + " 2>" + errors.string();
   const std::string cmd = SimCommand(game, switches, drawing);
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadAll(errors);
+  const int ran = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(ran) && WEXITSTATUS(ran) == status) << cmd << "\n" << ReadAll(errors);
   std::vector<nlohmann::json> frames;
   std::istringstream text(ReadAll(dump));
   for (std::string line; std::getline(text, line);) frames.push_back(nlohmann::json::parse(line));

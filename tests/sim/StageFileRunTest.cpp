@@ -88,7 +88,7 @@ TEST_F(StageFileRun, AStageWithErrorsWaitsBehindItsPanel) {
       simtest::RunSim(game_,
                       "--stage " + (elsewhere_ / "workshop.txt").string() +
                           " --frames 20 --screenshot 20:" + (elsewhere_ / "panel.png").string(),
-                      "");
+                      "", "dump.jsonl", /*drawing=*/true, /*status=*/1);
   ASSERT_EQ(frames.size(), 20u);
   EXPECT_EQ(frames[19]["time"], 0) << "nothing runs";
   ASSERT_EQ(frames[19]["reload_panel"].size(), 2u);

@@ -25,7 +25,9 @@ void AddReplayOptions(CLI::App& app, SimReplayOptions& options) {
   app.add_flag("--verify", options.Verify,
                "with --replay: check every state hash; exit 1 with one line naming the first frame that "
                "differs and which parts (TIME, score, ship, enemies, bullets, items, random generator, "
-               "runner mode)");
+               "runner mode); a replay that cannot be played here (damaged, a value or script name the game "
+               "never writes, its scripts missing, no frame, a start that cannot be reached) exits 2 with one "
+               "line saying why");
   app.add_flag(
       "--offer-save", options.OfferSave,
       "at the end of a game the title offers to save its replay (into replays/ beside data/), as the "
@@ -49,7 +51,10 @@ bool StartReplayInSim(GameRoot& game, Replay replay, const SimReplayOptions& opt
     return false;
   }
   frames = int(std::min<std::uint32_t>(replay.FrameCount(), INT32_MAX));
-  game.Replays.Play(std::move(replay), options.Verify, false);
+  if (!game.Replays.Play(std::move(replay), options.Verify, false, error)) {
+    std::fprintf(stderr, "replay refused: %s\n", error.c_str());
+    return false;
+  }
   if (!game.Replays.ScriptNote().empty())
     std::fprintf(stderr, "note: scripts changed since the recording: %s\n",
                  game.Replays.ScriptNote().c_str());

@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
                  "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
                  "then GameStart(N)) | practice:N (stage N practised alone, unranked; 5 the extra stage) | "
                  "card:N:K (stage N run ahead without drawing to its K-th spell card, mid-boss cards "
-                 "counted, from 1; play takes over there)");
+                 "counted, from 1; play takes over there); a stage or card that does not exist exits 1");
   std::optional<int> lives, bombs;
   std::optional<float> power;
   app.add_option("--lives", lives, "lives of the new ship of --start stage/practice/card (default 3)")
@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
   std::string stageFile;
   app.add_option("--stage", stageFile,
                  "a stage file (UTF-8 or Shift-JIS) from any folder, played as a new game plays a stage: its "
-                 "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it");
+                 "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it; a file "
+                 "that has still not started when the run ends (its errors shown) exits 1");
   int32_t atTime = 0;
   app.add_option(
          "--at", atTime,
@@ -310,13 +311,15 @@ int main(int argc, char** argv) {
   (void)PreparePlayerFolder(folders);
   SetScriptErrorLogPath(folders.PlayerFile("script_errors.log").string());
   if (!platform::InitVideo()) return 1;
+  // Declared before the form: whatever way the run ends, the form's GL objects go before the
+  // context.
+  const platform::ShutdownAtExit platformLast;
 
   int status = 0;
   {
     TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed}, folders);
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
-      platform::Shutdown();
       return 1;
     }
     // Game time is the frame counter: the sim's clock advances exactly one frame per frame.
@@ -362,10 +365,12 @@ int main(int argc, char** argv) {
       // A new game as the title starts one: a fresh ship with three lives, then the stage.
       session.GameType = std::atoi(start.c_str() + 6);
       game.StartSession(session);
+      if (!game.ScriptRun.Loaded) return 1;  // no such stage: its loader said so
     } else if (start.rfind("practice:", 0) == 0) {
       session.GameType = std::atoi(start.c_str() + 9);
       session.Practice = PracticeStage;
       game.StartSession(session);
+      if (!game.ScriptRun.Loaded) return 1;
     } else if (std::sscanf(start.c_str(), "card:%d:%d", &cardStage, &card) == 2) {
       session.GameType = cardStage;
       session.Practice = PracticeCard;
@@ -373,8 +378,6 @@ int main(int argc, char** argv) {
       game.StartSession(session);
       if (!game.Practice.CardFound) {
         std::fprintf(stderr, "stage %d has no spell card %d\n", cardStage, card);
-        form.FormDestroy();
-        platform::Shutdown();
         return 1;
       }
       std::fprintf(stderr, "seek to stage %d card %d: %d frames\n", cardStage, card,
@@ -469,12 +472,17 @@ int main(int argc, char** argv) {
       if (!replayOptions.ReplayFile.empty() && !game.Replays.Replaying()) break;
     }
     if (const int replayStatus = FinishReplayInSim(game, replayOptions)) status = replayStatus;
+    // A stage file still refused when the run ends (its errors said why; an F6 in --input may
+    // have put it right since) never started: the run did not do what it was asked.
+    if (!stageFile.empty() && !game.ReloadPanel.Text().empty()) {
+      std::fprintf(stderr, "the stage file %s did not start\n", stageFile.c_str());
+      if (status == 0) status = 1;
+    }
     form.FormDestroy();
     if (!audioPath.empty() && !writeWave(audioPath, audio)) {
       std::fprintf(stderr, "cannot write %s\n", audioPath.c_str());
       status = 1;
     }
   }
-  platform::Shutdown();
   return status;
 }
