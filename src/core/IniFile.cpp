@@ -36,13 +36,6 @@ char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
@@ -261,6 +254,7 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
   }
   loaded_ = true;
 
+  std::vector<Line> lines;
   std::string_view rest = original_;
   if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
   // A line ends at CR LF, LF or a lone CR (old Mac editors), whichever comes first; each line
@@ -268,58 +262,105 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
   while (!rest.empty()) {
     const size_t end = rest.find_first_of("\r\n");
     if (end == std::string_view::npos) {
-      lines_.push_back({std::string(rest), ""});
+      lines.push_back({std::string(rest), ""});
       break;
     }
     const bool crlf = rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n';
     const std::string_view ending = rest.substr(end, crlf ? 2 : 1);
-    lines_.push_back({std::string(rest.substr(0, end)), std::string(ending)});
+    lines.push_back({std::string(rest.substr(0, end)), std::string(ending)});
     rest.remove_prefix(end + ending.size());
   }
+  for (const Line& line : lines) {
+    if (!line.end.empty()) {
+      newLine_ = line.end;  // only ever the last line has none: later writes keep this the first
+      break;
+    }
+  }
+  Index(std::move(lines));
+}
+
+std::size_t TIniFile::NameHash::operator()(std::string_view name) const {
+  std::size_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) hash = (hash ^ std::size_t(static_cast<unsigned char>(LowerAscii(c)))) * 1099511628211ull;
+  return hash;
+}
+
+bool TIniFile::SameName::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+void TIniFile::Index(std::vector<Line> lines) {
+  blocks_.assign(1, Block{});
+  sections_.clear();
+  for (Line& line : lines) {
+    const ParsedLine p = ParseLine(line.text);
+    if (p.kind == LineKind::Section) {
+      sections_.try_emplace(std::string(p.name), blocks_.size());
+      blocks_.emplace_back();
+    }
+    Block& block = blocks_.back();
+    block.lines.push_back(std::move(line));
+    if (p.kind != LineKind::Section) IndexLine(block, block.lines.size() - 1);
+  }
+}
+
+void TIniFile::Reindex() {
+  std::vector<Line> lines;
+  for (Block& block : blocks_) {
+    for (Line& line : block.lines) lines.push_back(std::move(line));
+  }
+  Index(std::move(lines));
+}
+
+// A line that is not a header, at or after the block's last content.
+void TIniFile::IndexLine(Block& block, std::size_t line) {
+  const ParsedLine p = ParseLine(block.lines[line].text);
+  if (p.kind != LineKind::Blank) block.lastContent = line;
+  if (p.kind == LineKind::Key) block.keys.try_emplace(std::string(p.name), line);
 }
 
 std::string TIniFile::Text() const {
   std::string text;
   if (std::string_view(original_).substr(0, Utf8Bom.size()) == Utf8Bom) text = Utf8Bom;
-  for (const Line& line : lines_) text += line.text + line.end;
+  size_t size = text.size();
+  for (const Block& block : blocks_) {
+    for (const Line& line : block.lines) size += line.text.size() + line.end.size();
+  }
+  text.reserve(size);
+  for (const Block& block : blocks_) {
+    for (const Line& line : block.lines) text.append(line.text).append(line.end);
+  }
   return text;
 }
 
-std::string TIniFile::NewLineEnding() const {
-  for (const Line& line : lines_) {
-    if (!line.end.empty()) return line.end;
-  }
-  return "\r\n";  // the profile API's own
+const TIniFile::Block* TIniFile::SectionBlock(std::string_view section) const {
+  const auto found = sections_.find(section);
+  return found == sections_.end() ? nullptr : &blocks_[found->second];
 }
 
-TIniFile::Place TIniFile::Locate(std::string_view section, std::string_view key) const {
-  Place place;
-  for (int i = 0; i < int(lines_.size()); ++i) {
-    const ParsedLine p = ParseLine(lines_[size_t(i)].text);
-    if (p.kind == LineKind::Section) {
-      if (place.section >= 0) break;  // the end of the first section of that name
-      if (SameName(p.name, section)) place.section = place.lastContent = i;
-      continue;
-    }
-    if (place.section < 0) continue;
-    if (p.kind != LineKind::Blank) place.lastContent = i;
-    if (p.kind == LineKind::Key && place.key < 0 && SameName(p.name, key)) place.key = i;
-  }
-  return place;
+const TIniFile::Line* TIniFile::KeyLine(std::string_view section, std::string_view key) const {
+  const Block* block = SectionBlock(section);
+  if (!block) return nullptr;
+  const auto found = block->keys.find(key);
+  return found == block->keys.end() ? nullptr : &block->lines[found->second];
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const {
-  const Place place = Locate(section, key);
-  if (place.key < 0) return std::string(defaultValue);
-  return std::string(ParseLine(lines_[size_t(place.key)].text).value);
+  const Line* line = KeyLine(section, key);
+  if (!line) return std::string(defaultValue);
+  return std::string(ParseLine(line->text).value);
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const {
-  const Place place = Locate(section, key);
-  if (place.key < 0) return defaultValue;
+  const Line* line = KeyLine(section, key);
+  if (!line) return defaultValue;
   int32_t value = 0;
-  return ParseProfileInteger(ParseLine(lines_[size_t(place.key)].text).value, value) ? value : defaultValue;
+  return ParseProfileInteger(ParseLine(line->text).value, value) ? value : defaultValue;
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
@@ -328,26 +369,43 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (!loaded_) return;
-  const Place place = Locate(section, key);
-  if (place.key >= 0) {
-    // Keep the key as spelled in the file and the spacing after '='.
-    std::string& text = lines_[size_t(place.key)].text;
+  if (const Line* found = KeyLine(section, key)) {
+    // Keep the key as spelled in the file and the spacing after '='. The line stays that key's.
+    std::string& text = const_cast<Line*>(found)->text;
     size_t valueStart = text.find('=') + 1;
     while (valueStart < text.size() && IsBlank(text[valueStart])) ++valueStart;
     text = text.substr(0, valueStart) + std::string(value);
     return;
   }
-  const std::string end = NewLineEnding();
   std::string keyLine = std::string(key) + "=" + std::string(value);
-  if (place.section >= 0) {
-    Line& before = lines_[size_t(place.lastContent)];
-    if (before.end.empty()) before.end = end;
-    lines_.insert(lines_.begin() + place.lastContent + 1, Line{std::move(keyLine), end});
+  // A name that makes the new line a header (a key "[x") cuts its section in two: index anew.
+  const bool newHeader = ParseLine(keyLine).kind == LineKind::Section;
+  if (const Block* found = SectionBlock(section)) {
+    Block& block = const_cast<Block&>(*found);
+    Line& before = block.lines[block.lastContent];
+    if (before.end.empty()) before.end = newLine_;
+    const std::size_t line = block.lastContent + 1;
+    block.lines.insert(block.lines.begin() + std::ptrdiff_t(line), Line{std::move(keyLine), newLine_});
+    if (newHeader) {
+      Reindex();
+    } else {
+      IndexLine(block, line);
+    }
     return;
   }
-  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
-  lines_.push_back({"[" + std::string(section) + "]", end});
-  lines_.push_back({std::move(keyLine), end});
+  // An absent section goes at the end (only block 0 can be empty, and then it is the only one).
+  if (Block& last = blocks_.back(); !last.lines.empty() && last.lines.back().end.empty())
+    last.lines.back().end = newLine_;
+  Block& added = blocks_.emplace_back();
+  added.lines.push_back({"[" + std::string(section) + "]", newLine_});
+  added.lines.push_back({std::move(keyLine), newLine_});
+  if (newHeader) {
+    Reindex();
+    return;
+  }
+  // Named as it reads back: "[" + section + "]" is cut at its first ']' and trimmed.
+  sections_.try_emplace(std::string(ParseLine(added.lines.front().text).name), blocks_.size() - 1);
+  IndexLine(added, 1);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

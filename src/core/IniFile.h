@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Reads an integer the way the profile API does: optional sign, then decimal digits, read up to
@@ -77,16 +78,34 @@ class TIniFile {
     std::string text;  // without its line ending
     std::string end;   // "\r\n", "\n", "\r" or "" (last line without one)
   };
-  struct Place {
-    int section = -1;      // line of the section header, −1 if absent
-    int key = -1;          // line of the key, −1 if absent
-    int lastContent = -1;  // last non-blank line of the section
+  // Names compared without regard to ASCII case, looked up as they are given (no lower-case copy).
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
   };
-  [[nodiscard]] Place Locate(std::string_view section, std::string_view key) const;
-  [[nodiscard]] std::string NewLineEnding() const;
+  struct SameName {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  using NameMap = std::unordered_map<std::string, std::size_t, NameHash, SameName>;
+  // The file cut at its section headers, indexed once when read: a lookup is a hash look-up,
+  // not a pass over every line. Block 0 holds the lines before the first header (in no
+  // section); every other block starts with its header and runs to the next one.
+  struct Block {
+    std::vector<Line> lines;
+    NameMap keys;             // name → its first line
+    std::size_t lastContent = 0;  // last non-blank line (the header at least)
+  };
+  void Index(std::vector<Line> lines);
+  void Reindex();  // after a write made a header of a new line
+  void IndexLine(Block& block, std::size_t line);
+  [[nodiscard]] const Block* SectionBlock(std::string_view section) const;
+  [[nodiscard]] const Line* KeyLine(std::string_view section, std::string_view key) const;
 
   std::filesystem::path path_;
-  std::vector<Line> lines_;
+  std::vector<Block> blocks_;
+  NameMap sections_;  // name → its first block
+  std::string newLine_ = "\r\n";  // the first line ending of the file; the profile API's own without one
   std::string original_;
   bool loaded_ = false;
 };

@@ -203,7 +203,9 @@ bool OggEndsCleanly(std::string_view tail) {
   // The last page is the one that starts with the capture pattern and whose declared length
   // reaches exactly the end; looking from the end finds it first.
   for (size_t at = tail.size() >= HeaderBytes ? tail.size() - HeaderBytes + 1 : 0; at-- > 0;) {
-    if (tail.compare(at, 4, "OggS") != 0 || tail[at + 4] != 0) continue;  // pattern, version 0
+    // Pattern and version 0, a byte at a time: this runs at every byte of the tail.
+    if (tail[at] != 'O' || tail[at + 1] != 'g' || tail[at + 2] != 'g' || tail[at + 3] != 'S' || tail[at + 4] != 0)
+      continue;
     const size_t segments = uint8_t(tail[at + 26]);
     if (at + HeaderBytes + segments > tail.size()) continue;
     size_t length = HeaderBytes + segments;

@@ -445,3 +445,102 @@ TEST(IniFile, WideTextIsReadAsDefaultsAndNeverRewritten) {
     EXPECT_EQ(ReadText(path), c.bytes) << "no ASCII lines appended";
   }
 }
+
+// Reads and writes in sequence on files that stray from the plain form: duplicate sections and
+// keys, keys before any section, comments and blanks at a section's end, odd headers, quoted
+// values, mixed line endings, names that are themselves odd once written. Every read and the
+// text in the end are pinned byte for byte, as the game has always produced them: a player's
+// settings file must come out of a rewrite exactly as before.
+TEST(IniFile, TrickyFilesReadAndRewriteExactlyAsBefore) {
+  struct Op {
+    char kind;  // 'r' read a string, 'i' read an integer, 'w' write a string
+    const char* section;
+    const char* key;
+    const char* value;  // written, or the default of a read
+  };
+  struct Case {
+    const char* name;
+    std::string before;
+    std::vector<Op> ops;
+    std::string reads;  // what each read gave, one line each
+    std::string after;
+  };
+  const Case cases[] = {
+      {"duplicate sections: the first one counts, for reads and for new keys",
+       "[A]\r\nk=1\r\n\r\n[B]\r\nx=y\r\n[a]\r\nk=2\r\nonly=second\r\n",
+       {{'r', "a", "K", "?"}, {'r', "A", "only", "?"}, {'w', "A", "new", "n"}, {'w', "a", "k", "3"}},
+       "1\n?\n",
+       "[A]\r\nk=3\r\nnew=n\r\n\r\n[B]\r\nx=y\r\n[a]\r\nk=2\r\nonly=second\r\n"},
+      {"duplicate keys: the first one counts",
+       "[S]\nk = first\nK=second\n",
+       {{'r', "S", "k", "?"}, {'w', "s", "K", "changed"}, {'r', "S", "k", "?"}},
+       "first\nchanged\n",
+       "[S]\nk = changed\nK=second\n"},
+      {"keys before any section belong to none",
+       "k=top\n[S]\nother=1\n",
+       {{'r', "", "k", "?"}, {'r', "S", "k", "?"}, {'w', "", "k", "v"}, {'r', "", "k", "?"}},
+       "?\n?\nv\n",
+       "k=top\n[S]\nother=1\n[]\nk=v\n"},
+      {"new keys go after comments and other lines, before trailing blanks",
+       "[S]\r\nk=1\r\n; note\r\n# other note\r\nnot a key\r\n=novalue\r\n\r\n  \t\r\n[T]\r\n",
+       {{'w', "S", "n", "1"}, {'w', "S", "m", "2"}, {'r', "S", "", "?"}, {'w', "T", "t", "3"}},
+       "?\n",
+       "[S]\r\nk=1\r\n; note\r\n# other note\r\nnot a key\r\n=novalue\r\nn=1\r\nm=2\r\n\r\n  \t\r\n[T]\r\nt=3\r\n"},
+      {"mixed and lone CR line endings, the first one is used for new lines",
+       "[S]\rk=1\r\n[T]\nt=2",
+       {{'w', "S", "n", "1"}, {'w', "T", "u", "2"}, {'w', "U", "v", "3"}, {'r', "T", "t", "?"}},
+       "2\n",
+       "[S]\rk=1\r\nn=1\r[T]\nt=2\ru=2\r[U]\rv=3\r"},
+      {"a file without any line ending gets CR LF",
+       "[S]",
+       {{'w', "S", "k", "1"}, {'w', "New", "k", "2"}},
+       "",
+       "[S]\r\nk=1\r\n[New]\r\nk=2\r\n"},
+      {"odd headers: unclosed, spaced, with text after the bracket",
+       "[ Spaced ] trailing\nk=1\n[Open\nk=2\n[]\nk=3\n",
+       {{'r', "Spaced", "k", "?"}, {'r', "Open", "k", "?"}, {'r', "", "k", "?"}, {'w', "open", "j", "4"}},
+       "1\n2\n3\n",
+       "[ Spaced ] trailing\nk=1\n[Open\nk=2\nj=4\n[]\nk=3\n"},
+      {"quoted values, spacing and integers",
+       "[S]\nq = \"quoted\" \nh='single'\nhalf=\"open\nn= +12x\nbig=2147483648\nneg=-2147483648\n",
+       {{'r', "S", "q", "?"}, {'r', "S", "h", "?"}, {'r', "S", "half", "?"}, {'i', "S", "n", "-1"},
+        {'i', "S", "big", "-1"}, {'i', "S", "neg", "-1"}, {'w', "S", "q", "plain"}, {'r', "S", "q", "?"}},
+       "quoted\nsingle\n\"open\n12\n-1\n-2147483648\nplain\n",
+       "[S]\nq = plain\nh='single'\nhalf=\"open\nn= +12x\nbig=2147483648\nneg=-2147483648\n"},
+      {"only ASCII letters match without regard to case (Shift-JIS bytes stay apart)",
+       "[\x82\x60]\nK\x82\x60=1\n[\x82\x81]\nk\x82\x81=2\n",
+       {{'r', "\x82\x60", "k\x82\x60", "?"}, {'r', "\x82\x60", "k\x82\x81", "?"}, {'w', "\x82\x81", "K\x82\x81", "3"}},
+       "1\n?\n",
+       "[\x82""`]\nK\x82""`=1\n[\x82""\x81""]\nk\x82""\x81""=3\n"},
+      {"written names that read as other lines once written",
+       "[A]\nk=1\n[B]\nb=1\n",
+       {{'w', "A", "[C", "x"}, {'w', "A", "after", "y"}, {'r', "C=x", "after", "?"}, {'w', "C=x", "c", "z"},
+        {'w', "A", ";comment", "v"}, {'w', "A", " spaced ", "s"}, {'r', "A", "spaced", "?"},
+        {'w', "D]E", "k", "1"}, {'w', "D", "j", "2"}, {'r', "D", "k", "?"}, {'w', "", "k", "3"},
+        {'w', "A", "", "empty"}, {'w', "A", "k", "line\nbreak"}, {'r', "A", "k", "?"}},
+       "?\ns\n1\nline\nbreak\n",
+       "[A]\nk=line\nbreak\nafter=y\n;comment=v\n spaced =s\n=empty\n[C=x\nc=z\n[B]\nb=1\n[D]E]\nk=1\nj=2\n[]\nk=3\n"},
+      {"the same key written again and emptied",
+       "\xEF\xBB\xBF[S]\r\nk\t=\t1\r\n",
+       {{'w', "S", "k", "2"}, {'w', "S", "k", ""}, {'r', "S", "k", "?"}, {'w', "S", "k", "3"}, {'w', "S", "new", "a"},
+        {'w', "S", "new", "b"}},
+       "\n",
+       "\xEF""\xBB""\xBF""[S]\r\nk\t=\t3\r\nnew=b\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder dir;
+    const std::string path = dir / "information.ini";
+    WriteText(path, c.before);
+    TIniFile ini(path);
+    std::string reads;
+    for (const Op& op : c.ops) {
+      if (op.kind == 'w') ini.WriteString(op.section, op.key, op.value);
+      if (op.kind == 'r') reads += ini.ReadString(op.section, op.key, op.value) + "\n";
+      if (op.kind == 'i') reads += std::to_string(ini.ReadInteger(op.section, op.key, std::atoi(op.value))) + "\n";
+    }
+    EXPECT_EQ(reads, c.reads) << c.name;
+    EXPECT_EQ(ini.Text(), c.after) << c.name;
+    ASSERT_TRUE(ini.UpdateFile()) << c.name;
+    EXPECT_EQ(ReadText(path), c.after) << c.name << ": the file as the text said";
+  }
+}

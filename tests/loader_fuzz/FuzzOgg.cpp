@@ -9,8 +9,10 @@
 namespace loaderfuzz {
 
 namespace {
-// Enough output to cross several pages of a small input and the resampler's tail.
-constexpr int MaxFrames = 44100 * 4;
+// Enough output to cross several pages of a small input (16 KB holds a second or two) and the
+// resampler's tail. Each output frame costs the resampler 32 taps: four seconds here took three
+// quarters of the target's time (perf) and found nothing a second does not.
+constexpr int MaxFrames = 44100;
 constexpr int Block = 22050;  // half a second, as the music player reads
 }  // namespace
 
