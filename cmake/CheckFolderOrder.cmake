@@ -1,13 +1,15 @@
 # Fails when a file under src/ includes against the order of the folders. Each folder may include
 # its own files and those of the folders below it, never one above or beside it:
 #
-#   core → platform → backgrounds → script → objects → bullets, player → screens → shell
+#   core → platform → backgrounds → script → objects → bullets, player → play → screens → shell
 #
 # (bullets and player stand side by side: neither includes the other). The settings dialog,
 # config_tool, includes core alone. As every include goes down, no folders can include one
 # another in a circle. A folder missing from the table fails too, until it is given its place.
 #   cmake -DSOURCE_DIR=<repo>/src -P CheckFolderOrder.cmake
 cmake_minimum_required(VERSION 3.25)
+# A relative folder is taken from the working directory: the file lists below are absolute.
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(rank_core 0)
 set(rank_platform 1)
 set(rank_backgrounds 2)
@@ -15,8 +17,9 @@ set(rank_script 3)
 set(rank_objects 4)
 set(rank_bullets 5)
 set(rank_player 5)
-set(rank_screens 6)
-set(rank_shell 7)
+set(rank_play 6)
+set(rank_screens 7)
+set(rank_shell 8)
 set(allowed_config_tool core)
 
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)

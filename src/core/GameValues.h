@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/FrameInput.h"
+
 // The screen being shown (AppMode).
 enum : uint8_t { Playing = 0, Loading = 1, Opening = 2, Title = 3 };
 // What a play frame does (the stage runner's Mode): the pause and dialogue scenes freeze enemies.
@@ -39,9 +41,9 @@ struct TAppState {
   uint8_t AppMode = Loading;
   int32_t InputCooldown = 0;  // frames during which the pause, back and quit keys are ignored
   // Pad button numbers, set at start-up.
-  int32_t ShotButton = 0;
-  int32_t BombButton = 1;
-  int32_t SlowButton = 5;
-  int32_t PauseButton = 4;
-  int32_t QuitButton = 16;
+  int32_t ShotButton = int32_t(Button::Shot);
+  int32_t BombButton = int32_t(Button::Bomb);
+  int32_t SlowButton = int32_t(Button::Slow);
+  int32_t PauseButton = int32_t(Button::Quit);
+  int32_t QuitButton = int32_t(Button::Close);
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/FrameInput.h"
+
 class TIniFile;
 
 inline constexpr std::string_view OptionsSection = "Options";
@@ -25,18 +27,18 @@ struct KeyAction {
   std::string_view Default;
 };
 inline constexpr std::array<KeyAction, 5> KeyActions = {{
-    {"Shot", 0, "Z"},
-    {"Bomb", 1, "X"},
-    {"Slow", 5, "D"},
-    {"Pause", 3, "Escape"},
-    {"Quit", 4, "F1"},
+    {"Shot", int(Button::Shot), "Z"},
+    {"Bomb", int(Button::Bomb), "X"},
+    {"Slow", int(Button::Slow), "D"},
+    {"Pause", int(Button::Pause), "Escape"},
+    {"Quit", int(Button::Quit), "F1"},
 }};
 // The same for pad buttons (SDL game controller button names); quitting has no pad button.
 inline constexpr std::array<KeyAction, 4> PadActions = {{
-    {"PadShot", 0, "a"},
-    {"PadBomb", 1, "b"},
-    {"PadSlow", 5, "rightshoulder"},
-    {"PadPause", 3, "start"},
+    {"PadShot", int(Button::Shot), "a"},
+    {"PadBomb", int(Button::Bomb), "b"},
+    {"PadSlow", int(Button::Slow), "rightshoulder"},
+    {"PadPause", int(Button::Pause), "start"},
 }};
 
 struct TPlayerOptions {

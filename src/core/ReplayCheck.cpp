@@ -103,13 +103,13 @@ bool CheckReplayValues(const Replay& r, std::string& error) {
     f.Range("practice card", r.PracticeCard, 1, PracticeCardLimit);
   else
     f.Range("practice card", r.PracticeCard, 0, 0);
-  f.Range("carried play frames", r.CarriedPlayFrames, 0, INT32_MAX);
-  f.Range("carried input cooldown", r.CarriedInputCooldown, 0, ReplayMaxCooldown);
-  f.Range("carried graze", r.CarriedGraze, 0, INT32_MAX);
-  f.Range("carried bank frames", r.CarriedBankFrames, 0, INT32_MAX);
-  f.Range("carried shot cooldown", r.CarriedShotCooldown, 0, ReplayMaxCooldown);
-  f.Range("carried ship picture", r.CarriedPicture, 0, ReplayLastShipPicture);
-  f.Range("carried shot mode", r.CarriedShotMode, VERTICAL, SLANT);
+  f.Range("carried play frames", r.Carried.PlayFrames, 0, INT32_MAX);
+  f.Range("carried input cooldown", r.Carried.InputCooldown, 0, ReplayMaxCooldown);
+  f.Range("carried graze", r.Carried.Graze, 0, INT32_MAX);
+  f.Range("carried bank frames", r.Carried.BankFrames, 0, INT32_MAX);
+  f.Range("carried shot cooldown", r.Carried.ShotCooldown, 0, ReplayMaxCooldown);
+  f.Range("carried ship picture", r.Carried.Picture, 0, ReplayLastShipPicture);
+  f.Range("carried shot mode", r.Carried.ShotMode, VERTICAL, SLANT);
   f.Range("date", r.Date, 0, INT64_MAX);
   const long letters = Utf8Characters(r.Name);
   if (letters < 0 || HasControlCharacter(r.Name)) f.Fail("name is not one line of text");

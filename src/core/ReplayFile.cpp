@@ -123,10 +123,10 @@ void WriteBody(Writer& w, const Replay& r) {
   w.I32(r.Difficulty);
   w.U8(r.PracticeKind);
   w.I32(r.PracticeCard);
-  for (std::int32_t v : {r.CarriedScore, r.CarriedPlayFrames, r.CarriedInputCooldown, r.CarriedGraze,
-                         r.CarriedBankFrames, r.CarriedShotCooldown, r.CarriedPicture})
+  const SessionCarry& c = r.Carried;
+  for (std::int32_t v : {c.Score, c.PlayFrames, c.InputCooldown, c.Graze, c.BankFrames, c.ShotCooldown, c.Picture})
     w.I32(v);
-  w.U8(r.CarriedShotMode);
+  w.U8(c.ShotMode);
   w.I64(r.Date);
   w.Text(r.Name);
   w.U32(static_cast<std::uint32_t>(r.Sections.size()));
@@ -174,10 +174,11 @@ bool ReadBody(Reader& in, Replay& r, std::string& error) {
   r.Difficulty = in.I32();
   r.PracticeKind = in.U8();
   r.PracticeCard = in.I32();
-  for (std::int32_t* v : {&r.CarriedScore, &r.CarriedPlayFrames, &r.CarriedInputCooldown, &r.CarriedGraze,
-                          &r.CarriedBankFrames, &r.CarriedShotCooldown, &r.CarriedPicture})
+  SessionCarry& c = r.Carried;
+  for (std::int32_t* v : {&c.Score, &c.PlayFrames, &c.InputCooldown, &c.Graze, &c.BankFrames, &c.ShotCooldown,
+                          &c.Picture})
     *v = in.I32();
-  r.CarriedShotMode = in.U8();
+  c.ShotMode = in.U8();
   r.Date = in.I64();
   r.Name = in.Text();
   const std::uint32_t sections = in.Count(SectionBytes, MaxSections);

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "core/FrameInput.h"
+#include "core/SessionCarry.h"
+
 inline constexpr std::uint16_t ReplayFormatVersion = 1;
 inline constexpr std::int32_t ReplayHashPeriod = 60;  // frames between two state hashes
 inline constexpr std::size_t ReplayNameLength = 8;    // characters of a player's name
@@ -44,19 +47,19 @@ struct ReplayStateHash {
 // The parts two hashes of the same frame differ in, as "score, ship".
 [[nodiscard]] std::string DifferingParts(const ReplayStateHash& recorded, const ReplayStateHash& played);
 
-// The buttons the game received in one frame, after key mapping (see ReplayButton).
+// The buttons the game received in one frame, after key mapping: a FrameInput's bits.
 using ReplayButtons = std::uint32_t;
 // Bits 0–16: the input kit's buttons 0–16 (0 shot, 1 bomb, 3 and 4 pause, 5 slow, 16 quit).
-inline constexpr int ReplayPadButtons = 17;
+inline constexpr int ReplayPadButtons = FrameInput::Buttons;
 enum ReplayButton : std::uint32_t {
-  ReplayUp = 1u << 17,
-  ReplayDown = 1u << 18,
-  ReplayLeft = 1u << 19,
-  ReplayRight = 1u << 20,
-  ReplayShift = 1u << 21,  // the keys the game reads directly
-  ReplayCtrl = 1u << 22,
-  ReplayTab = 1u << 23,
-  ReplayButtonMask = (1u << 24) - 1,
+  ReplayUp = FrameInput::Up,
+  ReplayDown = FrameInput::Down,
+  ReplayLeft = FrameInput::Left,
+  ReplayRight = FrameInput::Right,
+  ReplayShift = FrameInput::Shift,  // the keys the game reads directly
+  ReplayCtrl = FrameInput::Ctrl,
+  ReplayTab = FrameInput::Tab,
+  ReplayButtonMask = FrameInput::Mask,
 };
 
 struct ReplayRun {
@@ -99,14 +102,7 @@ struct Replay {
   std::uint8_t PracticeKind = 0;  // 0 none, 1 stage practice, 2 card practice
   std::int32_t PracticeCard = 0;  // card practice: the card's index in its stage
   // What a game takes over from the one before it.
-  std::int32_t CarriedScore = 0;
-  std::int32_t CarriedPlayFrames = 0;
-  std::int32_t CarriedInputCooldown = 0;
-  std::int32_t CarriedGraze = 0;
-  std::int32_t CarriedBankFrames = 0;
-  std::int32_t CarriedShotCooldown = 0;
-  std::int32_t CarriedPicture = 1;
-  std::uint8_t CarriedShotMode = 0;
+  SessionCarry Carried;
   // Filled when it is saved.
   std::int64_t Date = 0;  // seconds since 1970, UTC
   std::string Name;       // up to 8 characters (UTF-8), empty: the date stands for it

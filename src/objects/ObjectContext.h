@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/FrameInput.h"
 #include "core/GameValues.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ObjectMaker.h"
@@ -18,7 +19,6 @@ class PlaySession;
 class ScriptEvaluator;
 class TBackGround;
 class TEnemyControl;
-class TInputKit;
 class TKitTexture;
 class TScriptRun;
 class TSoundKit;
@@ -51,7 +51,7 @@ struct ObjectContext {
   TBackGround& Background;
   TSoundKit& Sound;
   TSoundList& Sounds;
-  TInputKit& Input;
+  const FrameInput& Input;  // the buttons of the frame being played
   PlaySession& Session;       // the run: score, spell card, stage clear, game over
   TStageOverlays& Overlays;   // the spell card's name; the dialogue window the ship holds fire for
   const TSettings& Settings;  // the music's level for the scripts' sounds

@@ -50,14 +50,14 @@ struct PadMapping {
   int number;
 };
 constexpr PadMapping padMap[] = {
-    {SDL_CONTROLLER_BUTTON_A, 0},
-    {SDL_CONTROLLER_BUTTON_B, 1},
-    {SDL_CONTROLLER_BUTTON_X, 2},
-    {SDL_CONTROLLER_BUTTON_Y, 5},
-    {SDL_CONTROLLER_BUTTON_START, 4},
-    {SDL_CONTROLLER_BUTTON_BACK, 3},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 5},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+    {SDL_CONTROLLER_BUTTON_A, int(Button::Shot)},
+    {SDL_CONTROLLER_BUTTON_B, int(Button::Bomb)},
+    {SDL_CONTROLLER_BUTTON_X, 2},  // a button of the kit's no game action reads
+    {SDL_CONTROLLER_BUTTON_Y, int(Button::Slow)},
+    {SDL_CONTROLLER_BUTTON_START, int(Button::Quit)},
+    {SDL_CONTROLLER_BUTTON_BACK, int(Button::Pause)},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, int(Button::Slow)},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, int(Button::Slow)},
 };
 
 // The D-pad steers; it never stands for a button.
@@ -320,6 +320,42 @@ Direction2 TInputKit::Direction() const {
   if (x == 0) x = s.padAxisX <= -DeadZone ? -1 : (s.padAxisX >= DeadZone ? 1 : 0);
   if (y == 0) y = s.padAxisY <= -DeadZone ? -1 : (s.padAxisY >= DeadZone ? 1 : 0);
   return {x < -1 ? -1 : (x > 1 ? 1 : x), y < -1 ? -1 : (y > 1 ? 1 : y)};
+}
+
+namespace {
+
+struct DirectKey {
+  Key key;
+  uint32_t bit;
+};
+constexpr DirectKey DirectKeys[] = {
+    {Key::Shift, FrameInput::Shift}, {Key::Ctrl, FrameInput::Ctrl}, {Key::Tab, FrameInput::Tab}};
+
+}  // namespace
+
+FrameInput TInputKit::Frame() const {
+  FrameInput in;
+  for (int i = 0; i < FrameInput::Buttons; ++i)
+    if (ButtonDown(i)) in.Bits |= 1u << i;
+  const Direction2 d = Direction();
+  if (d.y < 0) in.Bits |= FrameInput::Up;
+  if (d.y > 0) in.Bits |= FrameInput::Down;
+  if (d.x < 0) in.Bits |= FrameInput::Left;
+  if (d.x > 0) in.Bits |= FrameInput::Right;
+  for (const DirectKey& k : DirectKeys)
+    if (KeyHeld(k.key)) in.Bits |= k.bit;
+  return in;
+}
+
+InputState StateOf(const FrameInput& input) {
+  InputState s;
+  for (int i = 0; i < FrameInput::Buttons; ++i)
+    if (input.Held(i)) s.padButtons.set(size_t(i));
+  s.padAxisX = float(input.DirectionX());
+  s.padAxisY = float(input.DirectionY());
+  for (const DirectKey& k : DirectKeys)
+    if (input.Bits & k.bit) s.Press(k.key);
+  return s;
 }
 
 Key KeyFromName(std::string_view name) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FrameInput.h"
+
 union SDL_Event;
 
 enum class Key : uint8_t {
@@ -122,6 +124,9 @@ class TInputKit {
   void HandleEvent(const SDL_Event& event);
   [[nodiscard]] Direction2 Direction() const;
   [[nodiscard]] bool ButtonDown(int button) const;
+  [[nodiscard]] bool ButtonDown(Button button) const { return ButtonDown(int(button)); }
+  // What a play frame reads of this poll: buttons 0–16, the direction, Shift, Ctrl and Tab.
+  [[nodiscard]] FrameInput Frame() const;
   void AssignKey(int keySet, int button, Key key);
   [[nodiscard]] Key AssignedKey(int keySet, int button) const;
   // The standard pad layout's button (PadButtonName: "a", "start", …) drives the game's button;
@@ -173,6 +178,10 @@ class TInputKit {
   std::vector<Press> presses_;
   void addPresses();
 };
+
+// A kit state that makes the kit read exactly this frame's input (pad buttons and the pad's axes,
+// which no key mapping touches): how a replay feeds its recorded buttons.
+[[nodiscard]] InputState StateOf(const FrameInput& input);
 
 // Key names for configuration and tools: "z", "escape", "f1", "up", "kp7", …
 [[nodiscard]] Key KeyFromName(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <span>
+#include <utility>
 
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
@@ -12,9 +13,7 @@
 #include "core/Random.h"
 #include "objects/EnemyControl.h"
 #include "objects/Sprites.h"
-#include "platform/Input.h"
 #include "platform/Sound.h"
-#include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 
 namespace {
@@ -38,7 +37,8 @@ int32_t TruncatePower(float power) {
 
 }  // namespace
 
-TPlayerControl::TPlayerControl(ObjectContext& context) : Player(context), Context(context) {
+TPlayerControl::TPlayerControl(ObjectContext& context, StageSide stage)
+    : Player(context), Context(context), Stage(std::move(stage)) {
   Shots.reserve(ShotSlots);
   for (int i = 0; i < ShotSlots; ++i) Shots.emplace_back(context);
   BombShots.reserve(BombShotSlots);
@@ -74,7 +74,7 @@ void TPlayerControl::DeactivateShots() {
 
 void TPlayerControl::Update() {
   // A pause that pauses: the ship and its shots stand where they were.
-  if (Context.Runner.Mode == ModePause) {
+  if (Stage.RunnerMode == ModePause) {
     DrawStill();
     return;
   }
@@ -86,7 +86,7 @@ void TPlayerControl::Update() {
       // The last ship is lost: the play state shows the game over and every script stops.
       Context.Session.LastShipLost();
       p.Active = false;
-      Context.Runner.StopScripts();
+      if (Stage.EndPlay) Stage.EndPlay();
     } else {
       Respawn();
       p.Lives -= 1;
@@ -115,18 +115,19 @@ void TPlayerControl::CountDownTimers() {
 }
 
 bool TPlayerControl::SlowHeld() const {
-  return Context.Input.KeyHeld(Key::Shift) || Context.Input.ButtonDown(Context.App.SlowButton);
+  return Context.Input.ShiftHeld() || Context.Input.Held(Context.App.SlowButton);
 }
 
 void TPlayer::Steer() {
-  const Direction2 d = Context.Input.Direction();
-  float vx = Speed * float(d.x);
-  float vy = Speed * float(d.y);
-  if (d.x != 0 && d.y != 0) {
+  const int dx = Context.Input.DirectionX();
+  const int dy = Context.Input.DirectionY();
+  float vx = Speed * float(dx);
+  float vy = Speed * float(dy);
+  if (dx != 0 && dy != 0) {
     vx = float(double(vx) / DiagonalDivisor);
     vy = float(double(vy) / DiagonalDivisor);
   }
-  if (Context.Input.KeyHeld(Key::Shift) || Context.Input.ButtonDown(Context.App.SlowButton)) {
+  if (Context.Input.ShiftHeld() || Context.Input.Held(Context.App.SlowButton)) {
     vx *= SlowFactor;
     vy *= SlowFactor;
   }
@@ -134,8 +135,8 @@ void TPlayer::Steer() {
   X += vx;
 
   // Banking: ten frames of the first picture, then the full bank; level flight at once.
-  if (d.x != 0) {
-    const bool left = d.x < 0;
+  if (dx != 0) {
+    const bool left = dx < 0;
     if (BankFrames > BankFullAfter) {
       Picture = left ? 5 : 3;
     } else {
@@ -165,12 +166,12 @@ void TPlayerControl::FireAndBomb() {
     if (p.BombTimer < TPlayer::BurstBelow) BombBurst(p.BombTimer);
   }
   const TAppState& app = Context.App;
-  if (Context.Input.ButtonDown(app.ShotButton) && p.ShotCooldown <= 0 && Context.Field.ShotMode != SLANT) {
+  if (Context.Input.Held(app.ShotButton) && p.ShotCooldown <= 0 && Context.Field.ShotMode != SLANT) {
     Volley();
     p.ShotCooldown = TPlayer::VolleyInterval;
     Context.RestartChannel(ObjectContext::VolleyChannel);
   }
-  if (Context.Input.ButtonDown(app.BombButton) && p.BombTimer == 0 && p.Bombs > 0) {
+  if (Context.Input.Held(app.BombButton) && p.BombTimer == 0 && p.Bombs > 0) {
     p.Bombs -= 1;
     p.BombTimer = TPlayer::BombFrames;
     Context.Session.BombUsed();
@@ -185,7 +186,7 @@ void TPlayerControl::Volley() {
     angles = slow ? std::span<const float>(VerticalSlow) : std::span<const float>(VerticalFast);
   else
     angles = slow ? std::span<const float>(SidewaysSlow) : std::span<const float>(SidewaysFast);
-  const bool tab = Context.Input.KeyHeld(Key::Tab);
+  const bool tab = Context.Input.TabHeld();
   for (const float angle : angles) {
     FireShot(angle, Player.PowerLevel);
     // Tab fires the same slot again at once, with the damage that ends anything.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "objects/ObjectContext.h"
@@ -70,7 +71,13 @@ class TPlayerControl : public TPlayerSide {
   static constexpr int VolleyVolume = -1000;  // hundredths of a decibel
   static constexpr int VolleySound = 1;
 
-  explicit TPlayerControl(ObjectContext& context);
+  // What the ship sees of the stage: whether play is paused (the stage runner's Mode), and how
+  // play ends when the last ship is lost (every script stops).
+  struct StageSide {
+    const uint8_t& RunnerMode;
+    std::function<void()> EndPlay;
+  };
+  TPlayerControl(ObjectContext& context, StageSide stage);
   ~TPlayerControl() override = default;
   TPlayerControl(const TPlayerControl&) = delete;
   TPlayerControl& operator=(const TPlayerControl&) = delete;
@@ -113,4 +120,5 @@ class TPlayerControl : public TPlayerSide {
   [[nodiscard]] bool SlowHeld() const;
 
   ObjectContext& Context;
+  StageSide Stage;
 };

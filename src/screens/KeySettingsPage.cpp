@@ -54,7 +54,7 @@ PageResult TKeySettingsPage::Update(bool keysOpen) {
     TInputKit& input = parts_.Input;
     const Direction2 d = input.Direction();
     const bool onAction = row_ < int(KeyActions.size());
-    if (input.ButtonDown(0)) {
+    if (input.ButtonDown(Button::Shot)) {
       PlayMenuSound(parts_.Sound, true);
       result.cooldown = KeyCooldown;
       if (onAction) {
@@ -63,7 +63,7 @@ PageResult TKeySettingsPage::Update(bool keysOpen) {
       } else {
         result.back = true;
       }
-    } else if (input.ButtonDown(1)) {
+    } else if (input.ButtonDown(Button::Bomb)) {
       PlayMenuSound(parts_.Sound, false);
       result.cooldown = KeyCooldown;
       result.back = true;

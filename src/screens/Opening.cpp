@@ -64,7 +64,7 @@ void TOpening::Update() {
                     0, /*screenSpace=*/true, /*bilinear=*/false, BlendAlpha, Logo.get());
   }
 
-  const bool ok = input_.ButtonDown(0) || input_.ButtonDown(app_.ShotButton);
+  const bool ok = input_.ButtonDown(Button::Shot) || input_.ButtonDown(app_.ShotButton);
   if (ok || f > LastFrame) {
     app_.AppMode = Title;
     title_.Screen = TTitle::MainMenu;

@@ -109,7 +109,7 @@ TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {
   TInputKit& input = parts_.Input;
   const Direction2 d = input.Direction();
   const Item item = Item(cursor_);
-  if (input.ButtonDown(0)) {
+  if (input.ButtonDown(Button::Shot)) {
     confirmSound();
     result.cooldown = KeyCooldown;
     switch (item) {
@@ -132,7 +132,7 @@ TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {
         change(item, +1);  // OK steps a value as right does
         break;
     }
-  } else if (input.ButtonDown(1)) {
+  } else if (input.ButtonDown(Button::Bomb)) {
     cancelSound();
     result.cooldown = KeyCooldown;
     result.leave = true;

@@ -109,12 +109,12 @@ void TPracticeScreen::LoadCards() {
 TPracticeScreen::Outcome TPracticeScreen::UpdateStageMenu(int alpha, bool keysOpen, uint8_t& cooldown) {
   Outcome outcome = Outcome::Stay;
   const Direction2 d = parts_.Input.Direction();
-  if (keysOpen && parts_.Input.ButtonDown(0)) {
+  if (keysOpen && parts_.Input.ButtonDown(Button::Shot)) {
     ConfirmSound();
     cooldown = KeyCooldown;
     StartStage();
     outcome = Outcome::Started;
-  } else if (keysOpen && parts_.Input.ButtonDown(1)) {
+  } else if (keysOpen && parts_.Input.ButtonDown(Button::Bomb)) {
     CancelSound();
     cooldown = KeyCooldown;
     outcome = Outcome::Back;
@@ -218,13 +218,13 @@ TPracticeScreen::Outcome TPracticeScreen::UpdateCardList(int alpha, bool keysOpe
   Outcome outcome = Outcome::Stay;
   const Direction2 d = parts_.Input.Direction();
   const int count = int(cards_.size());
-  if (keysOpen && parts_.Input.ButtonDown(0) && count > 0) {
+  if (keysOpen && parts_.Input.ButtonDown(Button::Shot) && count > 0) {
     ConfirmSound();
     cooldown = KeyCooldown;
     StartCard(cards_[size_t(CardCursor)]);
     ForgetCards();  // the card is met now, and its attempts have grown
     outcome = Outcome::Started;
-  } else if (keysOpen && parts_.Input.ButtonDown(1)) {
+  } else if (keysOpen && parts_.Input.ButtonDown(Button::Bomb)) {
     CancelSound();
     cooldown = KeyCooldown;
     outcome = Outcome::Back;

@@ -71,7 +71,7 @@ PageResult TRecordsPage::Update(bool keysOpen) {
   PageResult result;
   if (keysOpen) {
     TInputKit& input = parts_.Input;
-    if (input.ButtonDown(0) || input.ButtonDown(1)) {
+    if (input.ButtonDown(Button::Shot) || input.ButtonDown(Button::Bomb)) {
       PlayMenuSound(parts_.Sound, false);
       result.cooldown = KeyCooldown;
       result.back = true;

@@ -6,7 +6,6 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
 #include "platform/Graphics.h"
-#include "platform/Input.h"
 #include "player/PlayerControl.h"
 
 namespace {
@@ -49,7 +48,7 @@ PlayerView TState::ReadPlayer() const {
 }
 
 bool TState::ShotHeld() const {
-  return parts_.Input.ButtonDown(parts_.App.ShotButton) || parts_.Input.ButtonDown(0);
+  return parts_.Input.Held(parts_.App.ShotButton) || parts_.Input.Held(Button::Shot);
 }
 
 void TState::DrawPicture(int x, int y, int width, int height, TKitTexture* texture, bool fadeOn, int fadeStep,

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
+#include "core/FrameInput.h"
 #include "core/GameValues.h"
 #include "core/PlaySession.h"
 #include "script/StageOverlays.h"
 
 class TBackGround;
 class TGameFlow;
-class TInputKit;
 class TKitTexture;
 class TPlayer;
 class TTextureList;
@@ -37,7 +37,7 @@ struct PlayStateParts {
   const TPlayer& Ship;
   TTextureList& Textures;
   TBackGround& Background;  // its Scene receives every picture
-  TInputKit& Input;         // the shot button confirms the stage clear and the game over
+  const FrameInput& Input;  // the shot button confirms the stage clear and the game over
   TGameFlow& Flow;          // what the confirmations lead to
 };
 

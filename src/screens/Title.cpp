@@ -492,16 +492,16 @@ void TTitle::PlayMusic(int n) {
 // ---- Keys and sounds
 
 bool TTitle::OkHeld() const {
-  return parts_.Input.ButtonDown(0);
+  return parts_.Input.ButtonDown(Button::Shot);
 }
 
 bool TTitle::CancelHeld() const {
-  return parts_.Input.ButtonDown(1);
+  return parts_.Input.ButtonDown(Button::Bomb);
 }
 
 bool TTitle::AnyMenuKeyHeld() const {
   const Direction2 d = parts_.Input.Direction();
-  return OkHeld() || CancelHeld() || d.x != 0 || d.y != 0 || parts_.Input.ButtonDown(3) ||
+  return OkHeld() || CancelHeld() || d.x != 0 || d.y != 0 || parts_.Input.ButtonDown(Button::Pause) ||
          parts_.Input.ButtonDown(app_.PauseButton);
 }
 

@@ -7,7 +7,6 @@
 #include "backgrounds/TextureList.h"
 #include "core/Settings.h"
 #include "platform/Graphics.h"
-#include "platform/Input.h"
 #include "platform/Sound.h"
 #include "script/ScriptFiles.h"
 #include "script/ScriptRun.h"
@@ -92,9 +91,9 @@ void TDialogueScenes::RunAdv() {
 void TDialogueScenes::TakePage(Commands commands) {
   TSecondStringList2* scene = run_.DialogueLines;
   if (!scene) return;
-  const TInputKit& input = run_.Parts.Input;
-  const bool button = input.ButtonDown(0);
-  const bool ctrl = input.KeyHeld(Key::Ctrl);
+  const FrameInput& input = run_.Parts.Input;
+  const bool button = input.Held(Button::Shot);
+  const bool ctrl = input.CtrlHeld();
   const bool mayTake = run_.Parts.Overlays.WindowFrames >= 0 &&
                        (run_.DialogueIndex == 0 || (run_.PageWait == 0 && (button || ctrl)));
   if (!mayTake) {

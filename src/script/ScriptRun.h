@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/FrameInput.h"
 #include "core/GameValues.h"
 #include "script/Dialogue.h"
 #include "script/Roading.h"
@@ -21,7 +22,6 @@
 class PlaySession;
 class TBackGround;
 class TGraphicsDevice;
-class TInputKit;
 class TSoundKit;
 class TSoundList;
 class TSXTextWriter;
@@ -48,7 +48,7 @@ struct ScriptRunParts {
   TTextureList& Textures;
   TSoundKit& Sound;
   TSoundList& Sounds;                 // the adventure scenes' sound effects
-  TInputKit& Input;                   // pages are turned with the shot button or Ctrl
+  const FrameInput& Input;            // pages are turned with the shot button or Ctrl
   const TSettings& Settings;          // the music switch and level; the records written at shutdown
   TStageExit& Exit;                   // GAMETERMINATE
   TBackgroundMusic* Music = nullptr;  // none: the stage runs silent

@@ -81,11 +81,11 @@ void TForm1::HandleSystemKeys() {
   game.Replays.FramePolled(*input_);
   if (game.Replays.Holding()) return;
   if (App.InputCooldown > 0) App.InputCooldown -= 1;
-  const bool shotKey = input_->ButtonDown(0) || input_->ButtonDown(App.ShotButton);
+  const bool shotKey = input_->ButtonDown(Button::Shot) || input_->ButtonDown(App.ShotButton);
   if (shotKey && App.InputCooldown == 0 && App.AppMode == Playing && runner.Mode == ModePause)
     runner.Mode = ModeGame;
 
-  const bool pauseKey = input_->ButtonDown(3) || input_->ButtonDown(App.PauseButton);
+  const bool pauseKey = input_->ButtonDown(Button::Pause) || input_->ButtonDown(App.PauseButton);
   if (pauseKey && App.InputCooldown == 0) {
     if (App.AppMode == Title && title.HoldsKeys()) {
       // A key from play is still held, or a key is being rebound: the title has it.
@@ -116,6 +116,6 @@ void TForm1::HandleSystemKeys() {
   if (reloadKey && !reloadHeld_) game.ReloadStage();
   reloadHeld_ = reloadKey;
 
-  const bool quitKey = input_->ButtonDown(4) || input_->ButtonDown(App.QuitButton);
+  const bool quitKey = input_->ButtonDown(Button::Quit) || input_->ButtonDown(App.QuitButton);
   if (quitKey && App.InputCooldown == 0 && !(App.AppMode == Title && title.HoldsKeys())) Close();
 }

@@ -1,16 +1,15 @@
 // The composition root: owns every manager of the game — the settings and records, the picture
-// and sound tables, the music player, the background, the play session and what the scripts put
-// over the field, the stage runner, the object context with its maker, the enemy lists, the player
-// control, the play state's HUD, the title and the opening — and wires them once, each given the
-// others it works with when it is made. The game (through TForm1), orbweave_sim, the tests' world
-// and the benchmarks all build their world here. The root also runs the play frame and starts,
-// ends and restarts play sessions: the way in for anything that drives the game from outside.
+// and sound tables, the music player, the background, the play world (the session, the stage
+// runner, the objects and the ship), card practice beside it, the play state's HUD, the replay
+// desk, the title and the opening — and wires them once, each given the others it works with when
+// it is made. The game (through TForm1), orbweave_sim, the tests' world and the benchmarks all
+// build their world here. The root routes play's ends (a confirmed clear or game over, leaving for
+// the title) between the title, practice, replays and the next stage.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +23,8 @@
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
 #include "objects/StageObjects.h"
+#include "play/CardPractice.h"
+#include "play/PlayWorld.h"
 #include "player/PlayerControl.h"
 #include "screens/GameFlow.h"
 #include "screens/Opening.h"
@@ -32,7 +33,6 @@
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
-#include "shell/ObjectFactory.h"
 #include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
 
@@ -87,29 +87,16 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   [[nodiscard]] bool PlaysStageFile() const { return stageFileSession_.has_value(); }
 
   // ---- Practice
-  // What the running session practises, and how its card went.
-  struct PracticeRun {
-    int32_t Kind = PracticeNone;
-    int32_t Stage = 0;               // the game type practised
-    int32_t Card = 0;                // PracticeCard: the card played, from 1
-    int32_t SeekFrames = 0;          // frames the seek to the card ran
-    int32_t ExpectedSeekFrames = 0;  // what it took last time, or a first guess
-    bool CardFound = false;          // the seek reached the card and play took over there
-    bool CardOver = false;           // it ended (captured, failed or timed out) and is recorded
-    bool Captured = false;           // ended by the ship, never hit and never lost
-    int32_t LivesAtStart = 0;        // the ship's lives at the hand-over
-    int32_t FramesSinceOver = 0;
-  };
-  PracticeRun Practice;
   static constexpr int PracticeReturnCooldown = 30;  // title frames before a practice's menu takes keys
   // Hears how far the seek to a practised card has run (frames); the game draws a progress bar.
   std::function<void(int32_t frames)> SeekProgress;
-  // A seek runs: its frames are not play (no card is met by the player, nothing is recorded).
-  bool Seeking = false;
 
   // ---- The frame
-  // One play frame (AppMode Playing): the adventure scene's short frame or the whole one, every
-  // object updated and queued for drawing. Whether it is then drawn is the caller's choice.
+  // One play frame (AppMode Playing) on the given buttons: the adventure scene's short frame or
+  // the whole one, every object updated and queued for drawing. Whether it is then drawn is the
+  // caller's choice.
+  void RunPlayFrame(const FrameInput& input);
+  // The same on the buttons the input kit read in this frame's poll.
   void RunPlayFrame();
   // Drops what the frame queued without drawing it: a frame run but never shown.
   void DiscardFrame();
@@ -141,14 +128,20 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   const bool startedUp_;  // the start-up routine has run
 
  public:
-  PlaySession Session{Settings};
-  TStageOverlays Overlays;
-  TStageObjects StageObjects{Objects};  // the object context, below
-  TScriptRun ScriptRun;
-  TObjectFactory Factory{Objects};  // the object context, below
-  ObjectContext Objects;            // the enemy lists, below; the ship once the player exists
-  TEnemyControl Enemies{ScriptRun.Mode, Session, Factory};
-  TPlayerControl Players{Objects};
+  PlayWorld World;  // the session, the stage runner, the objects and the ship
+  // The world's managers under the names the rest of the game knows them by.
+  PlaySession& Session = World.Session;
+  FrameInput& PlayInput = World.Input;
+  TStageOverlays& Overlays = World.Overlays;
+  TStageObjects& StageObjects = World.StageObjects;
+  TScriptRun& ScriptRun = World.ScriptRun;
+  TObjectFactory& Factory = World.Factory;
+  ObjectContext& Objects = World.Objects;
+  TEnemyControl& Enemies = World.Enemies;
+  TPlayerControl& Players = World.Players;
+  CardPractice Practising{World, Settings, *this};  // card practice and its records, beside the world
+  // What the running session practises, and how its card went.
+  PracticeRun& Practice = Practising.Run;
   TState State;
   TTitle TitleScreen;
   TOpening OpeningScreen;
@@ -160,17 +153,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   void StageClearConfirmed() override;
   void GameOverConfirmed() override;
   void CloseWindow() override { closeRequested_ = true; }
-  void UpdatePlay();
-  void UpdateAdventure();
-  // After a play frame (not a seek's): the cards play meets are recorded as met, a practised card
-  // that ended is recorded and its practice ends.
-  void AfterPlayFrame();
-  void StartCardPractice();
-  void FollowPracticeCard();
-  void SavePracticeRecords();
-
-  int32_t cardsSeen_ = 0;                                      // cards of the stage already recorded as met
-  std::map<std::pair<int32_t, int32_t>, int32_t> seekFrames_;  // (stage, card) → frames its seek ran
+  // After a stage was loaded: its cards are not yet met, its scripts join the recording.
+  void StageStarted();
 
   bool closeRequested_ = false;
   std::optional<SessionStart> stageFileSession_;  // how the running stage file's session started

@@ -10,18 +10,10 @@
 #include "core/ReplayCheck.h"
 #include "platform/Input.h"
 #include "shell/GameRoot.h"
-#include "shell/ReplayHash.h"
 
 namespace {
 
 constexpr int HoldCooldown = 30;  // frames between two presses of the watcher's pause key
-
-struct DirectKey {
-  Key key;
-  ReplayButton bit;
-};
-constexpr DirectKey DirectKeys[] = {
-    {Key::Shift, ReplayShift}, {Key::Ctrl, ReplayCtrl}, {Key::Tab, ReplayTab}};
 
 // The hash of a script file's bytes; `read` says whether it could be read (and why not).
 std::uint64_t HashFile(const std::filesystem::path& file, FileReadResult& read) {
@@ -47,51 +39,19 @@ std::string TypeName(const Replay& r) {
 
 }  // namespace
 
-ReplayButtons ButtonsOf(const TInputKit& input) {
-  ReplayButtons b = 0;
-  for (int i = 0; i < ReplayPadButtons; ++i)
-    if (input.ButtonDown(i)) b |= 1u << i;
-  const Direction2 d = input.Direction();
-  if (d.y < 0) b |= ReplayUp;
-  if (d.y > 0) b |= ReplayDown;
-  if (d.x < 0) b |= ReplayLeft;
-  if (d.x > 0) b |= ReplayRight;
-  for (const DirectKey& k : DirectKeys)
-    if (input.KeyHeld(k.key)) b |= k.bit;
-  return b;
-}
-
-InputState StateOf(ReplayButtons buttons) {
-  InputState s;
-  for (int i = 0; i < ReplayPadButtons; ++i)
-    if (buttons & (1u << i)) s.padButtons.set(std::size_t(i));
-  s.padAxisX = (buttons & ReplayLeft) ? -1.0f : (buttons & ReplayRight) ? 1.0f : 0.0f;
-  s.padAxisY = (buttons & ReplayUp) ? -1.0f : (buttons & ReplayDown) ? 1.0f : 0.0f;
-  for (const DirectKey& k : DirectKeys)
-    if (buttons & k.bit) s.Press(k.key);
-  return s;
-}
-
 // ---- Hooks
 
 void ReplayDesk::SessionStarting(const SessionStart& start) {
-  if (playing_) {
-    // The game the replay describes takes over what the recorded one inherited.
-    const Replay& r = *playing_;
-    PutInherited(Inherited{r.CarriedScore, r.CarriedPlayFrames, r.CarriedInputCooldown, r.CarriedGraze,
-                           r.CarriedBankFrames, r.CarriedShotCooldown, r.CarriedPicture, r.CarriedShotMode,
-                           r.RandomState, game_.Settings});
-    return;
-  }
+  // A replay's session starts with what the recorded one took over (SessionStartOf).
+  if (playing_) return;
   FinishRecording();
   if (start.GameType == TTitle::SpecialScriptType) return;  // a story, not a game
   // A modder's stage file (and a start at a TIME) is work in progress, not a game to keep.
   if (!start.StageFile.empty() || start.AtTime > 0) return;
-  const Inherited now = TakeInherited();
   Replay r;
   r.GameVersion = ReplayGameVersion;
   r.Seed = start.Seed.value_or(0);
-  r.RandomState = now.RandomState;
+  r.RandomState = GameRandomState();
   r.GameType = start.GameType;
   r.Lives = start.NewShip ? start.Lives : game_.Players.Player.Lives;
   r.Bombs = start.Bombs;
@@ -99,14 +59,7 @@ void ReplayDesk::SessionStarting(const SessionStart& start) {
   r.Difficulty = start.Difficulty;
   r.PracticeKind = uint8_t(start.Practice);
   r.PracticeCard = start.Card;
-  r.CarriedScore = now.Score;
-  r.CarriedPlayFrames = now.PlayFrames;
-  r.CarriedInputCooldown = now.InputCooldown;
-  r.CarriedGraze = now.Graze;
-  r.CarriedBankFrames = now.BankFrames;
-  r.CarriedShotCooldown = now.ShotCooldown;
-  r.CarriedPicture = now.Picture;
-  r.CarriedShotMode = now.ShotMode;
+  r.Carried = game_.World.Carry();
   recording_ = std::move(r);
   frame_ = 0;
 }
@@ -138,8 +91,8 @@ void ReplayDesk::FramePolled(TInputKit& input) {
       // The watcher's keys: pause holds, pause again while held leaves, shot goes on.
       const TAppState& app = game_.App;
       if (holdCooldown_ > 0) holdCooldown_ -= 1;
-      const bool pause = input.ButtonDown(3) || input.ButtonDown(app.PauseButton);
-      const bool shot = input.ButtonDown(0) || input.ButtonDown(app.ShotButton);
+      const bool pause = input.ButtonDown(Button::Pause) || input.ButtonDown(app.PauseButton);
+      const bool shot = input.ButtonDown(Button::Shot) || input.ButtonDown(app.ShotButton);
       if (pause && holdCooldown_ == 0) {
         holdCooldown_ = HoldCooldown;
         if (holding_) {
@@ -158,7 +111,7 @@ void ReplayDesk::FramePolled(TInputKit& input) {
       return;
     }
     frame_ += 1;
-    InputState recorded = StateOf(NextRecordedButtons());
+    InputState recorded = StateOf(FrameInput{NextRecordedButtons()});
     recorded.keys |= fed.keys;
     input.Replace(recorded);
     return;
@@ -172,7 +125,7 @@ void ReplayDesk::FramePolled(TInputKit& input) {
     s.FirstFrame = frame_;
     recording_->Sections.push_back(std::move(s));
   }
-  recording_->Sections.back().Append(ButtonsOf(input));
+  recording_->Sections.back().Append(input.Frame().Bits);
 }
 
 void ReplayDesk::FrameDone() {
@@ -192,7 +145,7 @@ void ReplayDesk::FrameDone() {
         if (recorded.Frame > frame_) break;
         ++nextHash_;
         if (recorded.Frame < frame_) continue;
-        const ReplayStateHash played = HashPlayState(game_, frame_);
+        const ReplayStateHash played = game_.World.Hash(frame_);
         if (played != recorded) {
           outcome_.Agreed = false;
           outcome_.Frame = frame_;
@@ -221,7 +174,7 @@ void ReplayDesk::FrameDone() {
     FinishRecording();
     return;
   }
-  if (frame_ % ReplayHashPeriod == 0) section.Hashes.push_back(HashPlayState(game_, frame_));
+  if (frame_ % ReplayHashPeriod == 0) section.Hashes.push_back(game_.World.Hash(frame_));
 }
 
 // ---- Recording
@@ -231,7 +184,7 @@ void ReplayDesk::FinishRecording() {
   if (!recording_->Sections.empty()) {
     // The state as play ended, unless this frame's hash was just taken.
     std::vector<ReplayStateHash>& hashes = recording_->Sections.back().Hashes;
-    if (hashes.empty() || hashes.back().Frame != frame_) hashes.push_back(HashPlayState(game_, frame_));
+    if (hashes.empty() || hashes.back().Frame != frame_) hashes.push_back(game_.World.Hash(frame_));
     finished_ = std::move(recording_);
   }
   recording_.reset();
@@ -265,7 +218,7 @@ bool ReplayDesk::Play(Replay replay, bool verify, bool watching, std::string& er
         read == FileReadResult::Read)
       scriptNote_ += (scriptNote_.empty() ? "" : ", ") + s.File;
   }
-  playerState_ = TakeInherited();
+  playerState_ = SetAside{game_.World.Carry(), GameRandomState(), game_.Settings};
   verify_ = verify;
   watching_ = watching;
   holding_ = false;
@@ -278,19 +231,9 @@ bool ReplayDesk::Play(Replay replay, bool verify, bool watching, std::string& er
   outcome_ = Outcome{};
   frame_ = 0;
   const Replay& r = *playing_;
-  SessionStart start;
-  start.GameType = r.GameType;
-  start.Lives = r.Lives;
-  start.Bombs = r.Bombs;
-  start.Power = r.Power;
-  start.Difficulty = r.Difficulty;
-  // A card practice runs its stage ahead to the card again, as the recorded one did: the seek's
-  // frames are the game's own, so they end in the same state.
-  start.Practice = r.PracticeKind;
-  start.Card = r.PracticeCard;
   const int32_t stage = r.GameType, card = r.PracticeCard;
   const bool cardPractice = r.PracticeKind == PracticeCard;
-  game_.StartSession(start);
+  game_.StartSession(SessionStartOf(r));
   if (playing_ && game_.App.AppMode == Playing) return true;
   // The game never reached the replay's start (a card practice of a card its stage does not
   // declare): nothing of it was played.
@@ -339,41 +282,15 @@ void ReplayDesk::EndPlayback() {
   }
   // A watcher's game goes on as it was; a run that only checks a replay keeps its end to look at.
   // Neither lets the replay's clears and game overs into the player's records.
-  if (playerState_ && watching_) PutInherited(*playerState_);
+  if (playerState_ && watching_) {
+    game_.World.PutCarry(playerState_->Carry);
+    SetGameRandomState(playerState_->RandomState);
+  }
   if (playerState_) game_.Settings = playerState_->Settings;
   playerState_.reset();
   // The key that left a watched replay is not also the title's back key.
   if (watching_) game_.App.InputCooldown = std::max(game_.App.InputCooldown, int32_t(HoldCooldown));
   watching_ = false;
-}
-
-ReplayDesk::Inherited ReplayDesk::TakeInherited() const {
-  const TPlayer& p = game_.Players.Player;
-  return Inherited{game_.Session.Score,
-                   game_.Session.PlayFrames,
-                   game_.App.InputCooldown,
-                   p.GrazeCount,
-                   p.BankFrames,
-                   p.ShotCooldown,
-                   p.Picture,
-                   game_.Field.ShotMode,
-                   GameRandomState(),
-                   game_.Settings};
-}
-
-void ReplayDesk::PutInherited(const Inherited& v) {
-  TPlayer& p = game_.Players.Player;
-  game_.Session.Score = v.Score;
-  game_.Session.PlayFrames = v.PlayFrames;
-  game_.App.InputCooldown = v.InputCooldown;
-  p.GrazeCount = v.Graze;
-  p.BankFrames = v.BankFrames;
-  p.ShotCooldown = v.ShotCooldown;
-  p.Picture = v.Picture;
-  game_.Field.ShotMode = v.ShotMode;
-  SetGameRandomState(v.RandomState);
-  // A replay's clears and game overs never reach the player's records.
-  game_.Settings = v.Settings;
 }
 
 // ---- The title's replay screens

@@ -2,7 +2,7 @@
 // play session (not the special script) starts a replay, every play frame adds the buttons the
 // game received after key mapping, every 60th frame a hash of the play state, each stage a
 // section; when play ends the replay waits to be saved or dropped. Playing back starts the
-// session the replay describes, puts back what the game inherited from the one before, feeds
+// session the replay describes (with what the recorded game took over from the one before), feeds
 // the recorded buttons instead of the devices' and compares the hashes as they come.
 #pragma once
 
@@ -17,17 +17,9 @@
 
 class GameRoot;
 class TInputKit;
-struct InputState;
 struct SessionStart;
 
 inline constexpr const char* ReplayGameVersion = "orbweave 1.01";
-
-// The buttons of a frame as the game reads them from the kit: buttons 0–16, the direction, and
-// Shift, Ctrl and Tab.
-[[nodiscard]] ReplayButtons ButtonsOf(const TInputKit& input);
-// A kit state that makes the game read exactly these buttons (pad buttons and the pad's axes,
-// which no key mapping touches).
-[[nodiscard]] InputState StateOf(ReplayButtons buttons);
 
 class ReplayDesk final : public TReplayShelf {
  public:
@@ -49,7 +41,7 @@ class ReplayDesk final : public TReplayShelf {
 
   // ---- Hooks of the game (the composition root and the frame)
   // Inside StartSession, after the stage before was unloaded and the seed applied, before the
-  // ship and the stage: a recording begins, or a playback puts back its inherited values.
+  // ship and the stage: a recording begins (a playback's session brings what it took over).
   void SessionStarting(const SessionStart& start);
   // After a stage's scripts were loaded: their files join the recording's script set.
   void StageLoaded();
@@ -93,14 +85,13 @@ class ReplayDesk final : public TReplayShelf {
   void StopPlaying();
 
  private:
-  struct Inherited {
-    std::int32_t Score, PlayFrames, InputCooldown, Graze, BankFrames, ShotCooldown, Picture;
-    std::uint8_t ShotMode;
+  // The player's own game while a replay plays: put back after a watched one; its settings and
+  // records after any.
+  struct SetAside {
+    SessionCarry Carry;
     std::uint64_t RandomState;
     TSettings Settings;
   };
-  [[nodiscard]] Inherited TakeInherited() const;
-  void PutInherited(const Inherited& values);
   void EndPlayback();
   // The recorded buttons of the next frame, read run by run.
   [[nodiscard]] ReplayButtons NextRecordedButtons();
@@ -111,7 +102,7 @@ class ReplayDesk final : public TReplayShelf {
   std::uint32_t frame_ = 0;  // frames of the recording or the playback so far
 
   std::optional<Replay> playing_;
-  std::optional<Inherited> playerState_;  // the player's own, while a replay plays
+  std::optional<SetAside> playerState_;
   bool verify_ = false;
   bool watching_ = false;
   bool holding_ = false;

@@ -1,30 +1,19 @@
-// The seek: runs the running stage ahead without drawing, as fast as the machine goes, until a
-// point of it is reached — the card practice's card, a stage writer's TIME. The ship takes no part
-// meanwhile (it neither moves, fires nor takes hits) and nothing it would gain is kept: the score,
-// its lives, bombs, shield, power and grazes are as they were before the seek. Dialogue scenes on
-// the way are paged through; sound effects are not heard (the music is). The frames are the game's own, so
-// the same seed seeks the same way.
+// The seek (play/StageSeek.h) as the game runs it: on the composition root's world, and the
+// picture the game shows while a practised card is sought.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+#include "play/StageSeek.h"
+
 class GameRoot;
 class TForm1;
 
-// Frames a seek runs at most before it gives up: an hour of play, far past any stage's end.
-inline constexpr int32_t SeekFrameLimit = 60 * 60 * 60;
-// `progress` hears of the frames run this often (the game draws its progress bar there).
-inline constexpr int32_t SeekProgressEvery = 60;
-
-// Runs play frames of the running stage until `reached` holds (true; it is asked before the first
-// frame and after every frame) or play leaves the stage — the stage clear begins, the game is
-// over, the title shows, or SeekFrameLimit frames have passed (false). `progress` is called with
-// the frames run so far every SeekProgressEvery frames.
-bool SeekStage(TForm1& form, const std::function<bool(const GameRoot&)>& reached,
-               const std::function<void(int32_t frames)>& progress = {});
-// The same on the composition root alone (the tests' world, tools without a window).
+// The seek on the root's world, `reached` asked of the root.
 bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reached,
+               const std::function<void(int32_t frames)>& progress = {});
+bool SeekStage(TForm1& form, const std::function<bool(const GameRoot&)>& reached,
                const std::function<void(int32_t frames)>& progress = {});
 
 // The game's picture of a seek to a practised card: a bar filled as far as the frames run so far

@@ -110,11 +110,11 @@ void TForm1::Timer1Timer() {
 
   AssignGameKeys(*input_);
   AssignPlayerKeys(*input_, root_->Settings.Options);
-  App.ShotButton = 0;
-  App.BombButton = 1;
-  App.SlowButton = 5;
-  App.PauseButton = 4;
-  App.QuitButton = 16;
+  App.ShotButton = int32_t(Button::Shot);
+  App.BombButton = int32_t(Button::Bomb);
+  App.SlowButton = int32_t(Button::Slow);
+  App.PauseButton = int32_t(Button::Quit);
+  App.QuitButton = int32_t(Button::Close);
   BindFixedChannels(*sound_, root_->Sounds);
   SetPlayerVolumes(*sound_, root_->Settings.Options);
   if (root_->Music) root_->Music->PlayMusic(3);
@@ -154,11 +154,11 @@ void TForm1::loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music)
 }
 
 void AssignGameKeys(TInputKit& input) {
-  input.AssignKey(1, 0, Key::None);
-  input.AssignKey(1, 1, Key::None);
-  input.AssignKey(0, 3, Key::Escape);
-  input.AssignKey(1, 3, Key::P);
-  input.AssignKey(0, 4, Key::F1);
+  input.AssignKey(1, int(Button::Shot), Key::None);
+  input.AssignKey(1, int(Button::Bomb), Key::None);
+  input.AssignKey(0, int(Button::Pause), Key::Escape);
+  input.AssignKey(1, int(Button::Pause), Key::P);
+  input.AssignKey(0, int(Button::Quit), Key::F1);
 }
 
 void TForm1::FormDestroy() {

@@ -127,6 +127,7 @@ class GameWorld : public ::testing::Test {
   // A frame that fast-forward does not render: its quads join those still queued.
   void FastForwardFrame() {
     input.Poll();
+    root.PlayInput = input.Frame();  // what the frame loop hands the play frame
     runner.RunFrame();
     players.Update();
     enemies.Process();

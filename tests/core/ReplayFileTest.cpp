@@ -28,9 +28,9 @@ Replay SampleReplay() {
   r.Difficulty = 3;
   r.PracticeKind = 2;
   r.PracticeCard = 4;
-  r.CarriedScore = -3;
-  r.CarriedPlayFrames = 123456;
-  r.CarriedGraze = 99;
+  r.Carried.Score = -3;
+  r.Carried.PlayFrames = 123456;
+  r.Carried.Graze = 99;
   r.Date = 1765843200;
   r.Name = "ヨル";
   ReplaySection one;
@@ -161,15 +161,15 @@ TEST(ReplayFile, AStartValueTheGameNeverWritesIsRefusedByName) {
       {"practice card", [](Replay& r) { r.PracticeCard = 1000; }},
       {"practice card", [](Replay& r) { r.PracticeCard = INT32_MAX; }},
       {"practice card", [](Replay& r) { r.PracticeKind = 1; }},  // a stage practice has no card
-      {"play frames", [](Replay& r) { r.CarriedPlayFrames = -1; }},
-      {"input cooldown", [](Replay& r) { r.CarriedInputCooldown = -1; }},
-      {"input cooldown", [](Replay& r) { r.CarriedInputCooldown = INT32_MAX; }},
-      {"graze", [](Replay& r) { r.CarriedGraze = -1; }},
-      {"bank frames", [](Replay& r) { r.CarriedBankFrames = -1; }},
-      {"shot cooldown", [](Replay& r) { r.CarriedShotCooldown = -5; }},
-      {"ship picture", [](Replay& r) { r.CarriedPicture = 6; }},
-      {"ship picture", [](Replay& r) { r.CarriedPicture = -1; }},
-      {"shot mode", [](Replay& r) { r.CarriedShotMode = 3; }},
+      {"play frames", [](Replay& r) { r.Carried.PlayFrames = -1; }},
+      {"input cooldown", [](Replay& r) { r.Carried.InputCooldown = -1; }},
+      {"input cooldown", [](Replay& r) { r.Carried.InputCooldown = INT32_MAX; }},
+      {"graze", [](Replay& r) { r.Carried.Graze = -1; }},
+      {"bank frames", [](Replay& r) { r.Carried.BankFrames = -1; }},
+      {"shot cooldown", [](Replay& r) { r.Carried.ShotCooldown = -5; }},
+      {"ship picture", [](Replay& r) { r.Carried.Picture = 6; }},
+      {"ship picture", [](Replay& r) { r.Carried.Picture = -1; }},
+      {"shot mode", [](Replay& r) { r.Carried.ShotMode = 3; }},
       {"date", [](Replay& r) { r.Date = -1; }},
       {"name", [](Replay& r) { r.Name = "NINELETTR"; }},
       {"name", [](Replay& r) { r.Name = std::string(4096, 'W'); }},
@@ -196,7 +196,7 @@ TEST(ReplayFile, AStartValueTheGameNeverWritesIsRefusedByName) {
   for (void (*change)(Replay&) : {+[](Replay& r) { r.Lives = 99; }, +[](Replay& r) { r.Bombs = 0; },
                                   +[](Replay& r) { r.Power = 0.0f; }, +[](Replay& r) { r.PracticeCard = 999; },
                                   +[](Replay& r) { r.Name = "ABCDEFGH"; }, +[](Replay& r) { r.Name = "ヨルヨルヨルヨル"; },
-                                  +[](Replay& r) { r.CarriedShotMode = 2; }, +[](Replay& r) { r.Date = 0; }}) {
+                                  +[](Replay& r) { r.Carried.ShotMode = 2; }, +[](Replay& r) { r.Date = 0; }}) {
     Replay r = SampleReplay();
     change(r);
     std::string why;

@@ -252,6 +252,7 @@ TEST_F(PlayerTest, ABombOrAHitDuringASpellCardHalvesItsBonus) {
   session.SpellBonus = 1001;
   Hold({}, {BombPad});
   input.Poll();
+  root.PlayInput = input.Frame();
   players.Update();
   EXPECT_EQ(session.SpellBonus, 500) << "1001 / 2 = 500.5, halves to even";
   P().InvincibleTimer = 0;

@@ -53,6 +53,7 @@ class StateTest : public worldtest::GameWorld {
     if (held) s.padButtons.set(0);
     input.Inject(s);
     input.Poll();
+    root.PlayInput = input.Frame();
   }
 
   TKitTexture* Else(int n) { return textures.ElseTextures[size_t(n)].get(); }

@@ -70,6 +70,7 @@ class DialogueTest : public worldtest::GameWorld {
   void Frame(const InputState& held = {}) {
     input_.Inject(held);
     input_.Poll();
+    root.PlayInput = input_.Frame();
     run_.RunFrame();
     state_.Update();
   }

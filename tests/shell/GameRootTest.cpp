@@ -173,8 +173,8 @@ TEST_F(GameRootTest, ANewGameOrPracticeInheritsNoScoreOrGrazeFromTheLastGame) {
   // A replay recorded when a game still inherited the last one's score and grazes starts with
   // what it recorded, so it plays back as it was played.
   Replay old;
-  old.CarriedScore = 34;
-  old.CarriedGraze = 2;
+  old.Carried.Score = 34;
+  old.Carried.Graze = 2;
   old.Sections.push_back(ReplaySection{});
   old.Sections[0].Append(0);
   std::string refusal;
@@ -215,7 +215,7 @@ TEST_F(GameRootTest, OptionsTakeEffectAndAreSavedAtOnce) {
     held.Press(key);
     input.Inject(held);
     input.Poll();
-    EXPECT_EQ(input.ButtonDown(0), shot) << int(key);
+    EXPECT_EQ(input.ButtonDown(Button::Shot), shot) << int(key);
   }
   const TSettings saved = ReadSettings(file.string());
   EXPECT_EQ(saved.Options, options);

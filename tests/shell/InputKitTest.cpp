@@ -266,3 +266,59 @@ TEST_F(InputKitEvents, ButtonsOfAnUnknownPadAreIgnored) {
 }
 
 }  // namespace
+
+// What a play frame reads of a poll: the game's keys as buttons, the direction, and Shift, Ctrl
+// and Tab read directly; nothing else (F-keys, unmapped keys, buttons past 16).
+TEST(InputKit, AFrameHoldsTheButtonsTheDirectionAndTheDirectKeys) {
+  TInputKit kit;
+  AssignGameKeys(kit);
+  struct Case {
+    InputState state;
+    FrameInput expected;
+  };
+  FrameInput shotSlow;
+  shotSlow.Press(Button::Shot).Press(Button::Slow);
+  FrameInput pauseQuit;
+  pauseQuit.Press(Button::Pause).Press(Button::Quit);
+  InputState pad;
+  pad.padButtons.set(1);
+  pad.padButtons.set(16);
+  pad.padButtons.set(20);
+  pad.padAxisX = 0.9f;
+  pad.padAxisY = -0.2f;
+  const Case cases[] = {
+      {keys({Key::Z, Key::D}), shotSlow},
+      {keys({Key::Escape, Key::F1}), pauseQuit},
+      {keys({Key::Left, Key::Keypad9}), FrameInput{FrameInput::Up}},
+      {keys({Key::Shift, Key::Ctrl, Key::Tab, Key::F3, Key::F6, Key::Q}),
+       FrameInput{FrameInput::Shift | FrameInput::Ctrl | FrameInput::Tab}},
+      {pad, FrameInput{(1u << 1) | (1u << 16) | FrameInput::Right}},
+  };
+  for (const Case& c : cases) {
+    kit.Inject(c.state);
+    kit.Poll();
+    EXPECT_EQ(kit.Frame().Bits, c.expected.Bits);
+  }
+}
+
+// A replay feeds a frame's input back through the kit: every bit comes back as it was, and the
+// play frame reads the same buttons by name.
+TEST(InputKit, AFrameFedBackThroughTheKitReadsTheSame) {
+  TInputKit kit;
+  AssignGameKeys(kit);
+  const uint32_t frames[] = {0,
+                             1u << 0,
+                             FrameInput::Left | FrameInput::Down | (1u << 5),
+                             FrameInput::Right | FrameInput::Up | FrameInput::Tab,
+                             FrameInput::Mask & ~(FrameInput::Right | FrameInput::Down)};
+  for (const uint32_t bits : frames) {
+    kit.Inject(StateOf(FrameInput{bits}));
+    kit.Poll();
+    const FrameInput read = kit.Frame();
+    EXPECT_EQ(read.Bits, bits);
+    EXPECT_EQ(read.Held(Button::Shot), kit.ButtonDown(Button::Shot));
+    EXPECT_EQ(read.Held(Button::Slow), kit.ButtonDown(5));
+    EXPECT_EQ(read.DirectionX(), kit.Direction().x);
+    EXPECT_EQ(read.DirectionY(), kit.Direction().y);
+  }
+}

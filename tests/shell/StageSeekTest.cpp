@@ -95,7 +95,7 @@ TEST_F(StageSeekTest, SeeksToATimeKeepingNothingAndTheShipUntouched) {
   ASSERT_FALSE(heard.empty());
   for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], int32_t(60 * (i + 1)));
   EXPECT_GE(heard.back(), 360);
-  EXPECT_FALSE(input.Injecting()) << "the devices are read again after the seek";
+  EXPECT_FALSE(input.Injecting()) << "the seek leaves the input kit as it was";
   // The card's sound and the hits' explosions were silent and are not left playing.
   for (size_t c = 1; c < kit.Channels.size(); ++c) {
     EXPECT_FALSE(kit.Channels[c].Playing()) << "channel " << c;

@@ -282,7 +282,7 @@ TEST_F(ReplayRun, StrangersReplaysAreRefusedWithOneLineNamingWhy) {
          r.PracticeKind = 2;
          r.PracticeCard = 1000;
        }},
-      {"shot mode", "shot mode is out of range", [](Replay& r) { r.CarriedShotMode = 9; }},
+      {"shot mode", "shot mode is out of range", [](Replay& r) { r.Carried.ShotMode = 9; }},
       {"name", "name length is out of range", [](Replay& r) { r.Name = std::string(4096, 'A'); }},
       {"name", "name is not one line", [](Replay& r) { r.Name = "AB\nCD"; }},
       {"no frame", "the replay plays no frame",

@@ -1,10 +1,10 @@
-#include "shell/ReplayHash.h"
+#include "play/PlayHash.h"
 
 #include <bit>
 #include <cstring>
 
 #include "core/Random.h"
-#include "shell/GameRoot.h"
+#include "play/PlayWorld.h"
 
 namespace {
 
@@ -31,19 +31,19 @@ class PartHash {
 
 }  // namespace
 
-ReplayStateHash HashPlayState(const GameRoot& game, std::uint32_t frame) {
+ReplayStateHash HashPlayState(const PlayWorld& world, std::uint32_t frame) {
   ReplayStateHash out;
   out.Frame = frame;
   std::array<PartHash, HashPartCount> h;
 
-  h[HashTime].I32(game.ScriptRun.MainCount);
+  h[HashTime].I32(world.ScriptRun.MainCount);
 
-  const PlaySession& s = game.Session;
+  const PlaySession& s = world.Session;
   h[HashScore].I32(s.Score);
   h[HashScore].I32(s.SpellBonus);
   h[HashScore].I32(s.ClearBonus);
 
-  const TPlayer& p = game.Players.Player;
+  const TPlayer& p = world.Players.Player;
   PartHash& ship = h[HashShip];
   ship.F32(p.X);
   ship.F32(p.Y);
@@ -52,25 +52,25 @@ ReplayStateHash HashPlayState(const GameRoot& game, std::uint32_t frame) {
     ship.I32(v);
   ship.F32(p.Power);
 
-  for (const TEnemyBase* e : game.Enemies.Enemies) {
+  for (const TEnemyBase* e : world.Enemies.Enemies) {
     h[HashEnemies].Name(e->ClassName());
     h[HashEnemies].F32(e->X);
     h[HashEnemies].F32(e->Y);
     h[HashEnemies].I32(e->HP);
   }
-  for (const TBulletBase* b : game.Enemies.Bullets) {
+  for (const TBulletBase* b : world.Enemies.Bullets) {
     h[HashBullets].Name(b->ClassName());
     h[HashBullets].F32(b->PosX);
     h[HashBullets].F32(b->PosY);
   }
-  for (const TItemBase* i : game.Enemies.Items) {
+  for (const TItemBase* i : world.Enemies.Items) {
     h[HashItems].Name(i->ClassName());
     h[HashItems].F32(i->X);
     h[HashItems].F32(i->Y);
   }
   h[HashRandom].U64(GameRandomState());
-  h[HashMode].I32(game.ScriptRun.Mode);
-  h[HashMode].I32(game.App.AppMode);
+  h[HashMode].I32(world.ScriptRun.Mode);
+  h[HashMode].I32(world.App.AppMode);
 
   for (std::size_t i = 0; i < HashPartCount; ++i) out.Parts[i] = h[i].Value();
   return out;

@@ -8,6 +8,6 @@
 
 #include "core/ReplayFile.h"
 
-class GameRoot;
+class PlayWorld;
 
-[[nodiscard]] ReplayStateHash HashPlayState(const GameRoot& game, std::uint32_t frame);
+[[nodiscard]] ReplayStateHash HashPlayState(const PlayWorld& world, std::uint32_t frame);

@@ -1,4 +1,4 @@
-// The maker the composition root gives the enemy side: every object kind that objects/ names
+// The maker the play world gives the enemy side: every object kind that objects/ names
 // through TObjectMaker is made here from its own class, in the one object context.
 #pragma once
 

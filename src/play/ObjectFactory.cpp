@@ -1,4 +1,4 @@
-#include "shell/ObjectFactory.h"
+#include "play/ObjectFactory.h"
 
 #include <utility>
 
