@@ -366,6 +366,10 @@ int TGraphicsDevice::LastQuadCount() const {
   return impl_->renderer ? impl_->renderer->LastQuadCount() : 0;
 }
 
+size_t TGraphicsDevice::LastUploadBytes() const {
+  return impl_->renderer ? impl_->renderer->LastUploadBytes() : 0;
+}
+
 void TGraphicsDevice::WaitForGpu() {
   if (impl_->Ready()) impl_->renderer->Finish();
 }
