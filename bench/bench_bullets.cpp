@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "script/Roading.h"
+#include "lang/Roading.h"
 
 namespace {
 

@@ -115,7 +115,7 @@ void BM_PlayFrame(benchmark::State& s) {
   s.counters["bullets_per_ms"] = double(world.enemies.Bullets.size()) / msPerFrame;
 }
 
-BENCHMARK(BM_PlayFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrame)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "script/Roading.h"
+#include "lang/Roading.h"
 
 namespace {
 

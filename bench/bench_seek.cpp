@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "lang/SpellCards.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "script/SpellCards.h"
 #include "shell/GameRoot.h"
 #include "shell/StageSeek.h"
 

@@ -1,9 +1,14 @@
 // Sprite throughput of the graphics kit: frames of 2,000 to 50,000 bullet-like quads (a few
-// textures, both blends, turned by sin/cos) queued and rendered on a hidden device. Prints, per
-// frame, the main thread's CPU time to queue and to submit, the wall time including the wait for
-// the GPU, and the draw calls; and the queue that fast-forward builds up between its renders.
+// textures, both blends, turned by sin/cos) queued and rendered on a hidden device (through
+// Mesa's software renderer here: SDL's offscreen driver, or Xvfb). Prints, per frame, the main
+// thread's CPU time to queue and to submit, the wall time including the wait for the GPU
+// (ms_per_frame), the draw calls, and the bytes per quad held in the queue and copied for the
+// GPU; and the queue that fast-forward builds up between its renders. Run it on one core
+// (taskset -c N) to see what a one-core machine gets; llvmpipe rasterises on as many threads as
+// it is given cores.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -115,8 +120,12 @@ void BM_Sprites(benchmark::State& state) {
   state.counters["submit_cpu_ms"] = submitMs / frames;
   state.counters["queue+submit_cpu_ms"] = (queueMs + submitMs) / frames;
   state.counters["with_finish_wall_ms"] = wallMs / frames;
+  state.counters["ms_per_frame"] = wallMs / frames;
   state.counters["draw_calls"] = stage.device->LastDrawCalls();
   state.counters["quads"] = stage.device->LastQuadCount();
+  state.counters["queue_bytes_per_quad"] = double(sizeof(QueuedQuad));
+  state.counters["upload_bytes_per_quad"] =
+      double(stage.device->LastUploadBytes()) / std::max(1, stage.device->LastQuadCount());
 }
 
 // Fast-forward: `period` frames of bullets queued (one in 10, 30 or 200 is rendered), then the
@@ -181,8 +190,10 @@ BENCHMARK(BM_Sprites)
     ->ArgNames({"quads", "mixed"})
     ->Args({2000, 1})
     ->Args({10000, 1})
+    ->Args({30000, 1})
     ->Args({50000, 1})
     ->Args({10000, 0})
+    ->Args({30000, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

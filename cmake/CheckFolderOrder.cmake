@@ -1,9 +1,10 @@
 # Fails when a file under src/ includes against the order of the folders. Each folder may include
 # its own files and those of the folders below it, never one above or beside it:
 #
-#   core → platform → backgrounds → script → objects → bullets, player → play → screens → shell
+#   core → lang, platform → backgrounds → script → objects → bullets, player → play → screens → shell
 #
-# (bullets and player stand side by side: neither includes the other). The settings dialog,
+# (lang and platform stand side by side, as do bullets and player: neither includes the other; the
+# script language needs core alone, so a program can use it without the game). The settings dialog,
 # config_tool, includes core alone. As every include goes down, no folders can include one
 # another in a circle. A folder missing from the table fails too, until it is given its place.
 #   cmake -DSOURCE_DIR=<repo>/src -P CheckFolderOrder.cmake
@@ -11,6 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 # A relative folder is taken from the working directory: the file lists below are absolute.
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(rank_core 0)
+set(rank_lang 1)
 set(rank_platform 1)
 set(rank_backgrounds 2)
 set(rank_script 3)

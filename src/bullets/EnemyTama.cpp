@@ -3,11 +3,11 @@
 
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/Walker.h"
 #include "objects/Sprites.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
-#include "script/Walker.h"
 
 TEnemyTama::TEnemyTama(ObjectContext& context, int32_t picture, float x, float y, float speed, float angle,
                        int32_t radius, int32_t hitDamage)

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang/Evaluate.h"
 #include "objects/ObjectContext.h"
-#include "script/Evaluate.h"
 
 class TEnemyTama : public TBulletBase {
  public:

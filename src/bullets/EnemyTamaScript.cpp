@@ -2,7 +2,7 @@
 #include "bullets/EnemyTamaScript.h"
 
 #include "core/ObjectMath.h"
-#include "script/ScriptNumbers.h"
+#include "lang/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 
 namespace {

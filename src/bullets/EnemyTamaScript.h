@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "bullets/EnemyTama.h"
-#include "script/Walker.h"
+#include "lang/Walker.h"
 
 class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
  public:

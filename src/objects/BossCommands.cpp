@@ -12,11 +12,11 @@
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
 #include "core/PlaySession.h"
+#include "lang/ScriptNumbers.h"
 #include "objects/EnemyBoss.h"
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 

@@ -11,9 +11,9 @@
 
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
+#include "lang/ScriptNumbers.h"
 #include "objects/Sprites.h"
 #include "platform/Sound.h"
-#include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 
 namespace {

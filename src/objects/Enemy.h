@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "lang/Walker.h"
 #include "objects/ObjectContext.h"
-#include "script/Walker.h"
 
 enum class TextureKind : int;
 

@@ -11,11 +11,11 @@
 #include "backgrounds/SoundList.h"
 #include "core/ObjectMath.h"
 #include "core/Settings.h"
+#include "lang/ScriptNumbers.h"
 #include "objects/Enemy.h"
 #include "objects/EnemyControl.h"
 #include "objects/Tukaima.h"
 #include "platform/Sound.h"
-#include "script/ScriptNumbers.h"
 #include "script/ScriptRun.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
+#include "lang/Evaluate.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptText.h"
 #include "objects/EnemyControl.h"
 #include "platform/Sound.h"
-#include "script/Evaluate.h"
-#include "script/ScriptErrors.h"
 #include "script/ScriptRun.h"
-#include "script/ScriptText.h"
 
 TSXScene* ObjectContext::Scene() const {
   return Background.Scene.get();

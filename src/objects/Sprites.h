@@ -2,6 +2,7 @@
 // by an angle with QuadCorners, queued screen-space into the scene.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "objects/Other.h"
@@ -23,6 +24,19 @@ struct TextureRect {
 inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, float centreY, int width,
                        int height, QuadTurn turn, const SpriteLook& look, const TextureRect& rect) {
   const auto c = QuadCorners(width, height, turn);
+  // The bottom corners are the top ones mirrored through the centre (always so but for a NaN
+  // turn): queued as such without the corners being looked at again.
+  const auto mirrored = [](CornerOffset a, CornerOffset b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(-b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(-b.y);
+  };
+  if (mirrored(c[3], c[0]) && mirrored(c[2], c[1])) {
+    scene.PushQuad(centreX, centreY,
+                   QuadShape::TurnedAbout(c[0].x, c[0].y, c[1].x, c[1].y, look.Colour, rect.U0, rect.V0, rect.U1,
+                                          rect.V1),
+                   0, /*screenSpace=*/true, look.Bilinear, look.Blend, &texture);
+    return;
+  }
   scene.PushQuad(centreX, centreY,
                  {QuadVertex{c[0].x, c[0].y, look.Colour, rect.U0, rect.V0},
                   QuadVertex{c[1].x, c[1].y, look.Colour, rect.U1, rect.V0},

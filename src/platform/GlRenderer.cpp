@@ -96,6 +96,7 @@ void GlRenderer::Clear(bool colour, bool depth, uint32_t argb, float depthValue)
 void GlRenderer::RenderScene(TSXScene& scene, TSXFrame* root) {
   lastDrawCalls_ = 0;
   lastQuadCount_ = 0;
+  lastUploadBytes_ = 0;
   if (!ok_) return;
   BindFrameTarget();
   // Every render starts with a clear depth buffer: the windowed game never asks for one.
@@ -104,6 +105,10 @@ void GlRenderer::RenderScene(TSXScene& scene, TSXFrame* root) {
   const gl::SpriteBatch::Result quads = sprites_->Draw(scene.WorldQueue(), scene.ScreenQueue(), *this);
   lastDrawCalls_ += quads.drawCalls;
   lastQuadCount_ = quads.quads;
+  lastUploadBytes_ = quads.uploadBytes;
+  // The frame goes to the renderer now: a software renderer starts drawing it at once, and a
+  // device that never presents (hidden) would otherwise pile up every frame's commands.
+  glFlush();
 }
 
 GlRenderer::Rect GlRenderer::FitRect(int drawableWidth, int drawableHeight) {
@@ -185,6 +190,7 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     copy.revision = texture.Revision();
     copy.made = true;
+    texture.ReleasePixels();  // the driver has its own copy
   }
   return copy.texture;
 }

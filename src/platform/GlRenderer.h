@@ -67,6 +67,7 @@ class GlRenderer {
 
   [[nodiscard]] int LastDrawCalls() const { return lastDrawCalls_; }
   [[nodiscard]] int LastQuadCount() const { return lastQuadCount_; }
+  [[nodiscard]] size_t LastUploadBytes() const { return lastUploadBytes_; }
 
   // The GL texture of a picture, uploaded (again) when it changed; 0 for an empty picture.
   uint32_t TextureName(TKitTexture& texture);
@@ -90,4 +91,5 @@ class GlRenderer {
   std::unordered_set<TSXMesh*> gpuMeshes_;
   int lastDrawCalls_ = 0;
   int lastQuadCount_ = 0;
+  size_t lastUploadBytes_ = 0;
 };

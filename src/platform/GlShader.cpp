@@ -11,9 +11,16 @@ namespace gl {
 
 namespace {
 
-GLuint Compile(const char* name, GLenum type, const char* source) {
+constexpr const char* kVersionLine = "#version 330 core\n";
+
+GLuint Compile(const char* name, GLenum type, const char* source, const char* versionLine) {
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  if (versionLine) {
+    const char* parts[] = {versionLine, source};
+    glShaderSource(shader, 2, parts, nullptr);
+  } else {
+    glShaderSource(shader, 1, &source, nullptr);
+  }
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -30,11 +37,9 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
   return shader;
 }
 
-}  // namespace
-
-uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+uint32_t Link(const char* name, const char* vertexSource, const char* fragmentSource, const char* versionLine) {
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource, versionLine);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource, versionLine);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -58,6 +63,16 @@ uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fr
     return 0;
   }
   return program;
+}
+
+}  // namespace
+
+uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+  return Link(name, vertexSource, fragmentSource, nullptr);
+}
+
+uint32_t BuildVersionedProgram(const char* name, const char* vertexBody, const char* fragmentBody) {
+  return Link(name, vertexBody, fragmentBody, kVersionLine);
 }
 
 }  // namespace gl

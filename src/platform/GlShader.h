@@ -9,5 +9,8 @@ namespace gl {
 // A linked program, or 0 after printing the compiler's log to standard error. Attribute
 // locations are fixed in the sources with layout qualifiers.
 uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+// The same for sources without a version line: the context's own is put first (GLSL 3.30 on
+// desktop OpenGL), so that one source serves GLSL ES 3.00 as well.
+uint32_t BuildVersionedProgram(const char* name, const char* vertexBody, const char* fragmentBody);
 
 }  // namespace gl

@@ -1,10 +1,13 @@
-// Batched quads: one vertex upload per frame, one draw call per run of equal render state.
+// Batched quads: one instance record per quad, one upload per frame, one instanced draw per run
+// of equal render state.
 #include "platform/GlSpriteBatch.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
@@ -13,22 +16,58 @@ namespace gl {
 
 namespace {
 
-// Screen pixels (640 × 480, y down) straight to clip space; z is the quad's depth 0..1.
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec2 aTexCoord;
+// Each instance is the four corners 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right, as
+// two triangles 0-1-2 and 2-1-3; gl_VertexID is the corner. Corners are chosen and mirrored,
+// never computed, so that anchor + offset is the very sum separate vertices had. Screen pixels
+// (640 × 480, y down) go straight to clip space; the depth is 0..1. Colours arrive as the bytes
+// of ARGB words (B, G, R, A): swizzled here rather than by the vertex format, which GLES lacks.
+// The body suits GLSL 3.30 and GLSL ES 3.00 alike: only the version line differs.
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec4 aPlace;    // anchor x, y, depth, shape (0 turned, 1 box, 2 free)
+layout(location = 1) in vec4 aCornerA;  // turned: top-left, top-right; box: left, top, right, bottom; free: top-left, top-right
+layout(location = 2) in vec4 aCornerB;  // free: bottom-left, bottom-right
+layout(location = 3) in vec4 aTexA;     // u left, v top, u right, v bottom; free: top-left, top-right
+layout(location = 4) in vec4 aTexB;     // free: bottom-left, bottom-right
+layout(location = 5) in vec4 aColour0;  // the colour of every corner, or of the top-left
+layout(location = 6) in vec4 aColour1;  // free: top-right, bottom-left, bottom-right
+layout(location = 7) in vec4 aColour2;
+layout(location = 8) in vec4 aColour3;
 out vec4 vColour;
 out vec2 vTexCoord;
 void main() {
-  gl_Position = vec4(aPosition.x / 320.0 - 1.0, 1.0 - aPosition.y / 240.0, aPosition.z * 2.0 - 1.0, 1.0);
-  vColour = aColour;
-  vTexCoord = aTexCoord;
+  int corner = gl_VertexID;
+  bool right = (corner & 1) != 0;
+  bool bottom = (corner & 2) != 0;
+  vec2 offset;
+  vec2 uv;
+  vec4 colour = aColour0;
+  if (aPlace.w < 1.5) {
+    uv = vec2(right ? aTexA.z : aTexA.x, bottom ? aTexA.w : aTexA.y);
+    if (aPlace.w < 0.5) {
+      vec2 top = (right != bottom) ? aCornerA.zw : aCornerA.xy;
+      offset = bottom ? -top : top;
+    } else {
+      offset = vec2(right ? aCornerA.z : aCornerA.x, bottom ? aCornerA.w : aCornerA.y);
+    }
+  } else {
+    vec4 corners = bottom ? aCornerB : aCornerA;
+    vec4 texCorners = bottom ? aTexB : aTexA;
+    offset = right ? corners.zw : corners.xy;
+    uv = right ? texCorners.zw : texCorners.xy;
+    if (corner == 1) colour = aColour1;
+    if (corner == 2) colour = aColour2;
+    if (corner == 3) colour = aColour3;
+  }
+  vec2 position = aPlace.xy + offset;
+  gl_Position = vec4(position.x / 320.0 - 1.0, 1.0 - position.y / 240.0, aPlace.z * 2.0 - 1.0, 1.0);
+  vColour = colour.bgra;
+  vTexCoord = uv;
 }
 )";
 
 // The vertex colour modulates all four channels of the texel: fades change only alpha.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
+precision highp float;
 in vec4 vColour;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
@@ -66,105 +105,100 @@ GLuint MakeSampler(GLint filter) {
   return sampler;
 }
 
+constexpr GLuint kPlace = 0, kCornerA = 1, kCornerB = 2, kTexA = 3, kTexB = 4, kColour0 = 5;
+// Attributes only free quads read.
+constexpr GLuint kFreeOnly[] = {kCornerB, kTexB, kColour0 + 1, kColour0 + 2, kColour0 + 3};
+
+void FloatAttribute(GLuint index, size_t stride, size_t offset) {
+  glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
+}
+void ColourAttribute(GLuint index, size_t stride, size_t offset) {
+  glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), reinterpret_cast<void*>(offset));
+}
+
 }  // namespace
 
 SpriteBatch::SpriteBatch() {
-  program_ = BuildProgram("sprite", kVertexShader, kFragmentShader);
+  program_ = BuildVersionedProgram("sprite", kVertexShader, kFragmentShader);
   if (!program_) return;
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
   glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  const uint8_t corners[6] = {0, 1, 2, 2, 1, 3};
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, x)));
-  // ARGB words are B, G, R, A bytes in memory: GL_BGRA reads them straight into RGBA.
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, colour)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  for (GLuint index = kPlace; index <= kColour0 + 3; ++index) glVertexAttribDivisor(index, 1);
+  for (GLuint index : {kPlace, kCornerA, kTexA, kColour0}) glEnableVertexAttribArray(index);
   glBindVertexArray(0);
+  for (Stream* stream : {&compactStream_, &freeStream_}) glGenBuffers(Stream::kStores, stream->buffer);
 
   pointSampler_ = MakeSampler(GL_NEAREST);
   bilinearSampler_ = MakeSampler(GL_LINEAR);
 }
 
 SpriteBatch::~SpriteBatch() {
-  for (Segment& segment : segments_) glDeleteSync(static_cast<GLsync>(segment.fence));
   if (program_) glDeleteProgram(program_);
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  for (Stream* stream : {&compactStream_, &freeStream_})
+    if (stream->buffer[0]) glDeleteBuffers(Stream::kStores, stream->buffer);
   if (pointSampler_) glDeleteSamplers(1, &pointSampler_);
   if (bilinearSampler_) glDeleteSamplers(1, &bilinearSampler_);
 }
 
-void SpriteBatch::WaitForRegion(size_t begin, size_t end) {
-  size_t kept = 0;
-  for (Segment& segment : segments_) {
-    GLsync fence = static_cast<GLsync>(segment.fence);
-    const bool overlaps = segment.begin < end && segment.end > begin;
-    // Overlapping regions must be finished (wait, flushing what is queued); others are only
-    // polled and dropped once finished.
-    const GLenum status = overlaps
-                              ? glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10'000'000'000))
-                              : glClientWaitSync(fence, 0, 0);
-    if (overlaps || status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED) {
-      glDeleteSync(fence);
-    } else {
-      segments_[kept++] = segment;
+void SpriteBatch::Upload(Stream& stream, const void* data, size_t bytes) {
+  if (bytes == 0) return;
+  stream.current = (stream.current + 1) % Stream::kStores;
+  const int i = stream.current;
+  glBindBuffer(GL_ARRAY_BUFFER, stream.buffer[i]);
+  if (bytes > stream.capacity[i]) {
+    stream.capacity[i] = std::max(bytes + bytes / 2, size_t(64) << 10);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.capacity[i]), nullptr, GL_STREAM_DRAW);
+  }
+  // A plain synchronised map of the range (glBufferSubData where there is no mapping, as in
+  // WebGL; Mesa's no-op driver, which the tests use, cannot take glBufferSubData here).
+  void* mapped =
+      glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT);
+  if (!mapped) {
+    std::fprintf(stderr, "Graphics: cannot map the sprite instance buffer\n");
+    return;
+  }
+  std::memcpy(mapped, data, bytes);
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+}
+
+void SpriteBatch::PointAttributes(const Stream& stream, bool free, size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, stream.buffer[stream.current]);
+  if (int(free) != pointedFree_) {
+    pointedFree_ = int(free);
+    for (GLuint index : kFreeOnly) {
+      if (free) {
+        glEnableVertexAttribArray(index);
+      } else {
+        glDisableVertexAttribArray(index);
+      }
     }
   }
-  segments_.resize(kept);
-}
-
-SpriteBatch::Vertex* SpriteBatch::MapVertices(size_t quads) {
-  const size_t bytes = quads * 4 * sizeof(Vertex);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  if (bytes * 3 > streamCapacityBytes_) {
-    constexpr size_t kMinimumStore = size_t(4) << 20;
-    streamCapacityBytes_ = std::max(bytes * 4, kMinimumStore);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(streamCapacityBytes_), nullptr, GL_STREAM_DRAW);
-    for (Segment& segment : segments_) glDeleteSync(static_cast<GLsync>(segment.fence));
-    segments_.clear();  // the old store lives on in the driver until its draws are done
-    streamOffsetBytes_ = 0;
-  } else if (streamOffsetBytes_ + bytes > streamCapacityBytes_) {
-    streamOffsetBytes_ = 0;
+  if (free) {
+    const size_t stride = sizeof(Free), base = firstInstance * stride;
+    FloatAttribute(kPlace, stride, base + offsetof(Free, place));
+    FloatAttribute(kCornerA, stride, base + offsetof(Free, corners));
+    FloatAttribute(kCornerB, stride, base + offsetof(Free, corners) + 4 * sizeof(float));
+    FloatAttribute(kTexA, stride, base + offsetof(Free, texture));
+    FloatAttribute(kTexB, stride, base + offsetof(Free, texture) + 4 * sizeof(float));
+    for (GLuint k = 0; k < 4; ++k)
+      ColourAttribute(kColour0 + k, stride, base + offsetof(Free, colours) + k * sizeof(uint32_t));
+  } else {
+    const size_t stride = sizeof(Compact), base = firstInstance * stride;
+    FloatAttribute(kPlace, stride, base + offsetof(Compact, place));
+    FloatAttribute(kCornerA, stride, base + offsetof(Compact, corners));
+    FloatAttribute(kTexA, stride, base + offsetof(Compact, texture));
+    ColourAttribute(kColour0, stride, base + offsetof(Compact, colour));
   }
-  WaitForRegion(streamOffsetBytes_, streamOffsetBytes_ + bytes);
-  void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(streamOffsetBytes_), GLsizeiptr(bytes),
-                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-  return static_cast<Vertex*>(mapped);
-}
-
-void SpriteBatch::EnsureIndexCapacity(size_t quads) {
-  if (quads <= indexCapacityQuads_) return;
-  size_t capacity = std::max<size_t>(indexCapacityQuads_ * 2, 1024);
-  while (capacity < quads) capacity *= 2;
-  // Corners are pushed top-left, top-right, bottom-left, bottom-right: two triangles 0-1-2, 2-1-3.
-  std::vector<uint32_t> indices(capacity * 6);
-  for (size_t q = 0; q < capacity; ++q) {
-    const uint32_t base = uint32_t(q * 4);
-    uint32_t* i = &indices[q * 6];
-    i[0] = base;
-    i[1] = base + 1;
-    i[2] = base + 2;
-    i[3] = base + 2;
-    i[4] = base + 1;
-    i[5] = base + 3;
-  }
-  glBindVertexArray(vertexArray_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  indexCapacityQuads_ = capacity;
 }
 
 void SpriteBatch::Append(const QueuedQuad& quad, bool world) {
@@ -172,15 +206,39 @@ void SpriteBatch::Append(const QueuedQuad& quad, bool world) {
   const int blend = EffectiveBlend(quad.blend);
   if (runs_.empty() || runs_.back().texture != quad.texture || runs_.back().blend != blend ||
       runs_.back().bilinear != quad.bilinear || runs_.back().world != world)
-    runs_.push_back(Run{quadCount_, 0, quad.texture, blend, quad.bilinear, world});
-  ++runs_.back().quadCount;
-  const float z = world ? std::clamp(quad.z, 0.0f, 1.0f) : 0.0f;
-  Vertex* out = vertices_ + size_t(quadCount_) * 4;
-  for (int k = 0; k < 4; ++k) {
-    const QuadVertex& v = quad.v[size_t(k)];
-    out[k] = Vertex{quad.anchorX + v.x, quad.anchorY + v.y, z, v.colour, v.u, v.v};
+    runs_.push_back(Run{uint32_t(pieces_.size()), 0, 0, quad.texture, blend, quad.bilinear, world});
+  Run& run = runs_.back();
+  ++run.quadCount;
+  const bool free = quad.v.kind() == QuadShape::Free;
+  if (run.pieceCount == 0 || pieces_.back().free != free) {
+    pieces_.push_back(Piece{free, uint32_t(free ? free_.size() : compact_.size()), 0});
+    ++run.pieceCount;
   }
-  ++quadCount_;
+  ++pieces_.back().count;
+  const float z = world ? std::clamp(quad.z, 0.0f, 1.0f) : 0.0f;
+  const QuadShape& shape = quad.v;
+  if (free) {
+    Free& out = free_.emplace_back();
+    out.place[0] = quad.anchorX;
+    out.place[1] = quad.anchorY;
+    out.place[2] = z;
+    out.place[3] = 2;
+    for (size_t k = 0; k < 4; ++k) {
+      const QuadVertex& v = shape.Corners()[k];
+      out.corners[k * 2] = v.x;
+      out.corners[k * 2 + 1] = v.y;
+      out.texture[k * 2] = v.u;
+      out.texture[k * 2 + 1] = v.v;
+      out.colours[k] = v.colour;
+    }
+  } else {
+    const float* a = shape.Offsets();
+    const float* uv = shape.TextureRect();
+    compact_.push_back(Compact{{quad.anchorX, quad.anchorY, z, shape.kind() == QuadShape::Turned ? 0.0f : 1.0f},
+                               {a[0], a[1], a[2], a[3]},
+                               {uv[0], uv[1], uv[2], uv[3]},
+                               shape.Colour()});
+  }
 }
 
 SpriteBatch::Result SpriteBatch::Draw(const std::vector<QueuedQuad>& world,
@@ -193,29 +251,18 @@ SpriteBatch::Result SpriteBatch::Draw(const std::vector<QueuedQuad>& world,
   std::stable_sort(worldOrder_.begin(), worldOrder_.end(),
                    [&](uint32_t a, uint32_t b) { return world[a].z > world[b].z; });
 
-  glBindVertexArray(vertexArray_);
-  vertices_ = MapVertices(world.size() + screen.size());
-  if (!vertices_) {
-    std::fprintf(stderr, "Graphics: cannot map the sprite vertex buffer\n");
-    glBindVertexArray(0);
-    return result;
-  }
-  quadCount_ = 0;
+  compact_.clear();
+  free_.clear();
+  pieces_.clear();
   runs_.clear();
   for (uint32_t i : worldOrder_) Append(world[i], true);
   for (const QueuedQuad& quad : screen) Append(quad, false);
-  glUnmapBuffer(GL_ARRAY_BUFFER);
-  vertices_ = nullptr;
-  const GLint baseVertex = GLint(streamOffsetBytes_ / sizeof(Vertex));
-  const size_t regionBegin = streamOffsetBytes_;
-  streamOffsetBytes_ += size_t(quadCount_) * 4 * sizeof(Vertex);
-  if (quadCount_ == 0) {
-    glBindVertexArray(0);
-    return result;
-  }
-  uint32_t longestRun = 0;
-  for (const Run& run : runs_) longestRun = std::max(longestRun, run.quadCount);
-  EnsureIndexCapacity(longestRun);
+  if (runs_.empty()) return result;
+
+  result.uploadBytes = compact_.size() * sizeof(Compact) + free_.size() * sizeof(Free);
+  glBindVertexArray(vertexArray_);
+  Upload(compactStream_, compact_.data(), compact_.size() * sizeof(Compact));
+  Upload(freeStream_, free_.data(), free_.size() * sizeof(Free));
 
   glUseProgram(program_);
   glActiveTexture(GL_TEXTURE0);
@@ -245,14 +292,14 @@ SpriteBatch::Result SpriteBatch::Draw(const std::vector<QueuedQuad>& world,
       texture = run.texture;
       glBindTexture(GL_TEXTURE_2D, renderer.TextureName(*texture));
     }
-    // Every quad's six indices are alike: a run starts at index 0 with its first vertex as base.
-    glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT, nullptr,
-                             baseVertex + GLint(run.firstQuad * 4));
+    for (uint32_t p = run.firstPiece; p < run.firstPiece + run.pieceCount; ++p) {
+      const Piece& piece = pieces_[p];
+      PointAttributes(piece.free ? freeStream_ : compactStream_, piece.free, piece.first);
+      glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, nullptr, GLsizei(piece.count));
+    }
     ++result.drawCalls;
+    result.quads += int(run.quadCount);
   }
-  result.quads = int(quadCount_);
-  segments_.push_back(
-      Segment{glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0), regionBegin, streamOffsetBytes_});
 
   glBindSampler(0, 0);
   glDisable(GL_BLEND);

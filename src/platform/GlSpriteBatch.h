@@ -1,7 +1,8 @@
-// The batched quad pipeline of the OpenGL back end: every queued quad of a frame is written once
-// into a streaming vertex buffer, and each run of consecutive quads sharing texture, blend,
-// filter and queue becomes one indexed draw call. Private to the back end; needs a current
-// context.
+// The batched quad pipeline of the OpenGL back end: every queued quad of a frame becomes one
+// small instance record, written once into a streaming buffer, and each run of consecutive quads
+// sharing texture, blend, filter and queue is drawn as instances of one four-corner quad. The
+// vertex shader rebuilds each corner from the record bit for bit as the queue holds it, so the
+// picture is the one separate vertices gave. Private to the back end; needs a current context.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ class SpriteBatch {
   struct Result {
     int drawCalls = 0;
     int quads = 0;
+    size_t uploadBytes = 0;  // instance records copied for the GPU
   };
   // Draws the world queue far to near (stable among equal z), depth-tested at each quad's depth
   // without writing depth, then the screen queue in push order with depth test off. Quads whose
@@ -33,45 +35,56 @@ class SpriteBatch {
               GlRenderer& renderer);
 
  private:
-  struct Vertex {
-    float x, y, z;    // screen pixels (y downward) and depth 0..1
-    uint32_t colour;  // ARGB, read by GL as BGRA bytes
-    float u, v;
+  // A quad turned about its anchor or an upright box, one colour (see QuadShape).
+  struct Compact {
+    float place[4];    // anchor x, y (screen pixels, y down), depth 0..1, shape kind
+    float corners[4];  // as the kind says
+    float texture[4];  // u left, v top, u right, v bottom
+    uint32_t colour;   // ARGB
+  };
+  // Any other quad: its four corners as given.
+  struct Free {
+    float place[4];
+    float corners[8];  // x, y of top-left, top-right, bottom-left, bottom-right
+    float texture[8];  // u, v of the same
+    uint32_t colours[4];
+  };
+  // Quads of one run drawn from one of the two streams.
+  struct Piece {
+    bool free;
+    uint32_t first, count;  // instances in that stream
   };
   struct Run {
-    uint32_t firstQuad;
+    uint32_t firstPiece, pieceCount;
     uint32_t quadCount;
     TKitTexture* texture;
     int blend;
     bool bilinear;
     bool world;
   };
+  // A buffer written afresh each frame. Frames take turns among a few stores so that a frame's
+  // write never lands on a store the renderer may still be reading; a store only grows.
+  struct Stream {
+    static constexpr int kStores = 3;
+    uint32_t buffer[kStores] = {};
+    size_t capacity[kStores] = {};
+    int current = 0;
+  };
 
   void Append(const QueuedQuad& quad, bool world);
-  // Maps room for the given number of quads in the streaming buffer; null if mapping failed.
-  Vertex* MapVertices(size_t quads);
-  void EnsureIndexCapacity(size_t quads);
+  // Copies bytes into the stream's next store.
+  static void Upload(Stream& stream, const void* data, size_t bytes);
+  // Points the instance attributes at the given instance of the stream's current store.
+  void PointAttributes(const Stream& stream, bool free, size_t firstInstance);
 
   uint32_t program_ = 0;
-  uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  uint32_t vertexArray_ = 0, indexBuffer_ = 0;
+  int pointedFree_ = -1;  // which attributes are enabled: the free ones (1) or not (0)
   uint32_t pointSampler_ = 0, bilinearSampler_ = 0;
-  size_t indexCapacityQuads_ = 0;
-  // The streaming buffer is one store used as a ring: each frame writes the region after the
-  // previous frame's, wrapping to the start when the end is reached, and a fence per frame tells
-  // when the GPU has finished with a region. Writes wait only for draws several frames old
-  // (normally long done), and the store stays the same memory: a fresh store every frame costs
-  // page faults that dominate a software renderer. It grows (a new store) only when one frame
-  // needs more than a third of it.
-  struct Segment {
-    void* fence;  // GLsync
-    size_t begin, end;
-  };
-  void WaitForRegion(size_t begin, size_t end);
-  size_t streamCapacityBytes_ = 0;
-  size_t streamOffsetBytes_ = 0;
-  std::vector<Segment> segments_;
-  Vertex* vertices_ = nullptr;  // the mapped region while a frame is being written
-  uint32_t quadCount_ = 0;
+  Stream compactStream_, freeStream_;
+  std::vector<Compact> compact_;
+  std::vector<Free> free_;
+  std::vector<Piece> pieces_;
   std::vector<uint32_t> worldOrder_;
   std::vector<Run> runs_;
 };

@@ -41,7 +41,8 @@ struct SXMatrix {
 // Textures
 
 // A picture in memory. The decoded image is padded to a power-of-two surface filled with
-// transparent white (0x00FFFFFF); the GPU copy is made lazily on first draw.
+// transparent white (0x00FFFFFF); the GPU copy is made lazily on first draw, and a picture read
+// from a file then lets its decoded pixels go (they are read from the file again if asked for).
 class TKitTexture {
  public:
   TKitTexture();
@@ -68,8 +69,15 @@ class TKitTexture {
   [[nodiscard]] int SurfaceWidth() const { return surfaceWidth_; }
   [[nodiscard]] int SurfaceHeight() const { return surfaceHeight_; }
   // ARGB texel of the surface; (x, y) must lie inside it.
-  [[nodiscard]] uint32_t Texel(int x, int y) const { return surface_[size_t(y) * surfaceWidth_ + x]; }
-  [[nodiscard]] const std::vector<uint32_t>& Surface() const { return surface_; }
+  [[nodiscard]] uint32_t Texel(int x, int y) const { return Surface()[size_t(y) * surfaceWidth_ + x]; }
+  [[nodiscard]] const std::vector<uint32_t>& Surface() const {
+    if (released_) Reread();
+    return surface_;
+  }
+  // Frees the decoded pixels of a picture read from a file (and colour-keyed, if at all) once
+  // the GPU holds them: Surface and Texel read the file again when asked, giving the same pixels.
+  // Pictures made any other way keep theirs.
+  void ReleasePixels();
   // Grows with every change of the picture, so a copy made from an earlier one is known stale.
   [[nodiscard]] uint32_t Revision() const { return revision_; }
 
@@ -79,11 +87,22 @@ class TKitTexture {
 
  private:
   void allocate(int width, int height);
-  void bleedEdges(int left, int top, int right, int bottom);
+  // Both work on the pixels alone, also while they are read again.
+  void bleedEdges(int left, int top, int right, int bottom) const;
+  void applyKey(int left, int top, int right, int bottom, uint32_t keyRgb) const;
+  void Reread() const;
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
-  std::vector<uint32_t> surface_;
+  mutable std::vector<uint32_t> surface_;
   uint32_t revision_ = 0;
+  // How the pixels came about when they can be made again: the file, then the keys in order.
+  struct Key {
+    int left, top, right, bottom;
+    uint32_t rgb;
+  };
+  std::string sourcePath_;  // empty: the pixels cannot be read again
+  std::vector<Key> keys_;
+  mutable bool released_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -101,13 +120,64 @@ enum : int {
   BlendAlpha = 2,  // source × alpha + destination × (1 − alpha)
 };
 
+// The four corners of a queued quad, kept small: a sprite turned about its anchor (the bottom
+// corners are the top ones mirrored through the anchor) or an upright box, one colour and an
+// upright texture rectangle; anything else (a colour per corner, a free shape or texture
+// mapping) keeps its corners as given, on the heap. v[k] gives corner k as it was pushed, bit for
+// bit.
+class QuadShape {
+ public:
+  enum Kind : uint8_t {
+    Turned,  // a = top-left, top-right offsets; bottom-right = −top-left, bottom-left = −top-right
+    Box,     // a = left, top, right, bottom offsets
+    Free,    // the corners as given
+  };
+  QuadShape() = default;
+  // NOLINTNEXTLINE(google-explicit-constructor): a shape stands for its corner array
+  QuadShape(const std::array<QuadVertex, 4>& corners);
+  // A quad turned about its anchor: the top-left and top-right offsets (the bottom corners their
+  // mirror), one colour, the texture rectangle u left, v top, u right, v bottom.
+  [[nodiscard]] static QuadShape TurnedAbout(float topLeftX, float topLeftY, float topRightX, float topRightY,
+                                             uint32_t colour, float uLeft, float vTop, float uRight,
+                                             float vBottom);
+  QuadShape(const QuadShape& other);
+  QuadShape(QuadShape&& other) noexcept;
+  QuadShape& operator=(const QuadShape& other);
+  QuadShape& operator=(QuadShape&& other) noexcept;
+  ~QuadShape();
+
+  [[nodiscard]] QuadVertex operator[](size_t k) const;
+  // NOLINTNEXTLINE(google-explicit-constructor): reads as the corner array it stands for
+  operator std::array<QuadVertex, 4>() const { return {(*this)[0], (*this)[1], (*this)[2], (*this)[3]}; }
+
+  [[nodiscard]] Kind kind() const { return kind_; }
+  // Turned and Box: ARGB of every corner, the four corner numbers and u left, v top, u right,
+  // v bottom. Free: the corners.
+  [[nodiscard]] uint32_t Colour() const { return colour_; }
+  [[nodiscard]] const float* Offsets() const { return d_.fit.a; }
+  [[nodiscard]] const float* TextureRect() const { return d_.fit.uv; }
+  [[nodiscard]] const std::array<QuadVertex, 4>& Corners() const { return *d_.corners; }
+
+ private:
+  Kind kind_ = Box;
+  uint32_t colour_ = 0xFFFFFFFF;
+  union Data {
+    struct {
+      float a[4];
+      float uv[4];
+    } fit{{0, 0, 0, 0}, {0, 0, 0, 0}};
+    std::array<QuadVertex, 4>* corners;  // Free: owned
+  } d_;
+};
+
+// One queued quad: 64 bytes.
 struct QueuedQuad {
   float anchorX = 0, anchorY = 0;
-  std::array<QuadVertex, 4> v;  // top-left, top-right, bottom-left, bottom-right
   float z = 0;
   bool screenSpace = true;
   bool bilinear = false;
-  int blend = BlendAlpha;
+  int16_t blend = BlendAlpha;  // a blend outside int16_t is kept as BlendOpaque, as it draws
+  QuadShape v;                 // top-left, top-right, bottom-left, bottom-right
   TKitTexture* texture = nullptr;
 };
 
@@ -135,6 +205,9 @@ class TSXScene {
   // skipped.
   void PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                 bool screenSpace, bool bilinear, int blend, TKitTexture* texture);
+  // The same for a quad whose shape is already known (the sprite draw of every bullet).
+  void PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear, int blend,
+                TKitTexture* texture);
 
   // Draws the meshes of the tree under root (lit), the world queue, then the screen queue, and
   // empties both queues. Without a device only the queues are emptied.
@@ -392,6 +465,8 @@ class TGraphicsDevice {
   // tests).
   [[nodiscard]] int LastDrawCalls() const;
   [[nodiscard]] int LastQuadCount() const;
+  // Bytes of quad data copied for the GPU by the last RenderScene (benchmarks).
+  [[nodiscard]] size_t LastUploadBytes() const;
   // Waits until the GPU has finished every submitted command (benchmarks).
   void WaitForGpu();
 

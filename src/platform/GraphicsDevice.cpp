@@ -12,9 +12,9 @@
 #include <malloc.h>
 #endif
 
+#include "core/TextEncoding.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
-#include "platform/TextEncoding.h"
 
 struct TGraphicsDevice::Impl {
   SDL_Window* window = nullptr;
@@ -364,6 +364,10 @@ int TGraphicsDevice::LastDrawCalls() const {
 }
 int TGraphicsDevice::LastQuadCount() const {
   return impl_->renderer ? impl_->renderer->LastQuadCount() : 0;
+}
+
+size_t TGraphicsDevice::LastUploadBytes() const {
+  return impl_->renderer ? impl_->renderer->LastUploadBytes() : 0;
 }
 
 void TGraphicsDevice::WaitForGpu() {

@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/TextEncoding.h"
 #include "platform/Graphics.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 

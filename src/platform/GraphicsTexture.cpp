@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "platform/GlRenderer.h"
@@ -94,6 +96,9 @@ void TKitTexture::allocate(int width, int height) {
     MaxV = float(height) / float(surfaceHeight_);
     surface_.assign(size_t(surfaceWidth_) * size_t(surfaceHeight_), kPadding);
   }
+  sourcePath_.clear();
+  keys_.clear();
+  released_ = false;
   ++revision_;
 }
 
@@ -105,47 +110,95 @@ void TKitTexture::LoadFromPixels(int width, int height, const uint32_t* argb) {
               surface_.begin() + ptrdiff_t(size_t(y) * size_t(surfaceWidth_)));
 }
 
-bool TKitTexture::LoadFromFile(const std::string& path) {
-  allocate(0, 0);
+namespace {
+
+// The picture of a BMP file as an ARGB surface of its own size, or null after one line on
+// standard error.
+SDL_Surface* DecodeBmp(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
   if (!file) {
     std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
-    return false;
+    return nullptr;
   }
   if (const std::string problem = CheckBmpHeader(file); !problem.empty()) {
     std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), problem.c_str());
     SDL_RWclose(file);
-    return false;
+    return nullptr;
   }
   SDL_Surface* loaded = SDL_LoadBMP_RW(file, 1);
   if (!loaded) {
     std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
-    return false;
+    return nullptr;
   }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!argb) {
     std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
-    return false;
+    return nullptr;
   }
   if (argb->w > kMaxTextureSide || argb->h > kMaxTextureSide) {
     std::fprintf(stderr, "TKitTexture: %s: picture %d x %d is too large\n", path.c_str(), argb->w, argb->h);
     SDL_FreeSurface(argb);
-    return false;
+    return nullptr;
   }
-  allocate(argb->w, argb->h);
+  return argb;
+}
+
+// Copies the picture into the top-left corner of a surface surfaceWidth texels wide, and frees it.
+void CopyInto(SDL_Surface* argb, std::vector<uint32_t>& surface, int surfaceWidth) {
   SDL_LockSurface(argb);
-  for (int y = 0; y < Height; ++y) {
+  for (int y = 0; y < argb->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
                                                         ptrdiff_t(y) * argb->pitch);
-    std::copy(row, row + Width, surface_.begin() + ptrdiff_t(size_t(y) * size_t(surfaceWidth_)));
+    std::copy(row, row + argb->w, surface.begin() + ptrdiff_t(size_t(y) * size_t(surfaceWidth)));
   }
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
+}
+
+}  // namespace
+
+bool TKitTexture::LoadFromFile(const std::string& path) {
+  allocate(0, 0);
+  SDL_Surface* argb = DecodeBmp(path);
+  if (!argb) return false;
+  allocate(argb->w, argb->h);
+  CopyInto(argb, surface_, surfaceWidth_);
+  // Read again from the same file whatever the working folder is by then.
+  std::error_code error;
+  sourcePath_ = std::filesystem::absolute(path, error).string();
+  if (error) sourcePath_.clear();  // kept for good
   return true;
 }
 
+void TKitTexture::ReleasePixels() {
+  if (sourcePath_.empty() || released_ || Empty()) return;
+  std::vector<uint32_t>().swap(surface_);
+  released_ = true;
+}
+
+void TKitTexture::Reread() const {
+  released_ = false;
+  surface_.assign(size_t(surfaceWidth_) * size_t(surfaceHeight_), kPadding);
+  SDL_Surface* argb = DecodeBmp(sourcePath_);
+  if (argb && (argb->w != Width || argb->h != Height)) {
+    std::fprintf(stderr, "TKitTexture: %s: changed since it was loaded\n", sourcePath_.c_str());
+    SDL_FreeSurface(argb);
+    argb = nullptr;
+  }
+  if (!argb) return;  // nothing but padding
+  CopyInto(argb, surface_, surfaceWidth_);
+  for (const Key& key : keys_) applyKey(key.left, key.top, key.right, key.bottom, key.rgb);
+}
+
 void TKitTexture::SetColorKey(int left, int top, int right, int bottom, uint32_t keyRgb) {
+  if (released_) Reread();
+  if (!sourcePath_.empty()) keys_.push_back(Key{left, top, right, bottom, keyRgb});
+  applyKey(left, top, right, bottom, keyRgb);
+  ++revision_;
+}
+
+void TKitTexture::applyKey(int left, int top, int right, int bottom, uint32_t keyRgb) const {
   // The rectangle is clipped to the surface: a key over "the whole image" may be given in
   // picture pixels or larger.
   left = std::max(left, 0);
@@ -161,24 +214,26 @@ void TKitTexture::SetColorKey(int left, int top, int right, int bottom, uint32_t
     }
   }
   bleedEdges(left, top, right, bottom);
-  ++revision_;
 }
 
-void TKitTexture::bleedEdges(int left, int top, int right, int bottom) {
+void TKitTexture::bleedEdges(int left, int top, int right, int bottom) const {
   // Bilinear filtering mixes a transparent texel's colour into the edge of its opaque
   // neighbours. A keyed texel keeps alpha 0 but takes the mean colour of the opaque texels
   // around it (black when there are none), so edges fade in their own colour, never the key's.
-  const std::vector<uint32_t> source = surface_;
+  // Done in place: only transparent texels change, they stay transparent, and only opaque ones
+  // are read, so no texel read was written before.
+  const size_t stride = size_t(surfaceWidth_);
   for (int y = top; y < bottom; ++y) {
+    uint32_t* row = surface_.data() + size_t(y) * stride;
+    const uint32_t* rows[3] = {y > top ? row - stride : nullptr, row, y + 1 < bottom ? row + stride : nullptr};
     for (int x = left; x < right; ++x) {
-      const size_t at = size_t(y) * size_t(surfaceWidth_) + size_t(x);
-      if (source[at] >> 24) continue;
+      if (row[x] >> 24) continue;
+      const int from = x > left ? x - 1 : x, to = x + 1 < right ? x + 1 : x;
       uint32_t r = 0, g = 0, b = 0, n = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int nx = x + dx, ny = y + dy;
-          if (nx < left || ny < top || nx >= right || ny >= bottom) continue;
-          const uint32_t c = source[size_t(ny) * size_t(surfaceWidth_) + size_t(nx)];
+      for (const uint32_t* near : rows) {
+        if (!near) continue;
+        for (int nx = from; nx <= to; ++nx) {
+          const uint32_t c = near[nx];
           if (!(c >> 24)) continue;
           r += (c >> 16) & 0xFF;
           g += (c >> 8) & 0xFF;
@@ -186,7 +241,7 @@ void TKitTexture::bleedEdges(int left, int top, int right, int bottom) {
           ++n;
         }
       }
-      surface_[at] = n ? ((r / n) << 16) | ((g / n) << 8) | (b / n) : 0;
+      row[x] = n ? ((r / n) << 16) | ((g / n) << 8) | (b / n) : 0;
     }
   }
 }

@@ -2,9 +2,9 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "core/TextEncoding.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "platform/TextEncoding.h"
 
 MenuCanvas::MenuCanvas(TGraphicsDevice& device, TTextureList& textures, TBackGround& background)
     : textures_(textures), background_(background) {

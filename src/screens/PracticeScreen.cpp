@@ -7,12 +7,12 @@
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
 #include "core/Settings.h"
+#include "core/TextEncoding.h"
+#include "lang/SpellCards.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "platform/TextEncoding.h"
 #include "screens/GameFlow.h"
-#include "script/SpellCards.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
 #include "core/Settings.h"
+#include "core/TextEncoding.h"
+#include "lang/TextLines.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"

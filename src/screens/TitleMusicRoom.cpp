@@ -5,12 +5,12 @@
 
 #include "backgrounds/Back.h"
 #include "core/ObjectMath.h"
+#include "core/TextEncoding.h"
+#include "lang/TextLines.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/TextEncoding.h"
 #include "screens/MusicCatalog.h"
 #include "screens/Title.h"
-#include "script/TextLines.h"
 
 namespace {
 

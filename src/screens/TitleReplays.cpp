@@ -10,9 +10,9 @@
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
+#include "core/TextEncoding.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/TextEncoding.h"
 #include "screens/ReplayScreen.h"
 #include "screens/Title.h"
 

@@ -6,12 +6,12 @@
 #include "backgrounds/SoundList.h"
 #include "backgrounds/TextureList.h"
 #include "core/Settings.h"
+#include "lang/ScriptFiles.h"
+#include "lang/TextLines.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "script/ScriptFiles.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
-#include "script/TextLines.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/GameValues.h"
-#include "script/Walker.h"
+#include "lang/Walker.h"
 
 class TKitTexture;
 class TScriptRun;

@@ -7,9 +7,9 @@
 #include "backgrounds/TextureList.h"
 #include "core/PlaySession.h"
 #include "core/Settings.h"
+#include "lang/ScriptCheck.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "script/ScriptCheck.h"
 #include "script/StageOverlays.h"
 
 namespace {

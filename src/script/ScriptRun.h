@@ -13,9 +13,9 @@
 
 #include "core/FrameInput.h"
 #include "core/GameValues.h"
+#include "lang/Roading.h"
+#include "lang/ScriptErrors.h"
 #include "script/Dialogue.h"
-#include "script/Roading.h"
-#include "script/ScriptErrors.h"
 #include "script/StageLinks.h"
 
 class PlaySession;

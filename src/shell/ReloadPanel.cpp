@@ -3,8 +3,8 @@
 #include <array>
 
 #include "backgrounds/TextureList.h"
+#include "core/TextEncoding.h"
 #include "platform/Graphics.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 

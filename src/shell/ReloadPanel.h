@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "script/ScriptErrors.h"
+#include "lang/ScriptErrors.h"
 
 class TGraphicsDevice;
 class TKitTexture;

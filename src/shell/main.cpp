@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/GameFolders.h"
+#include "lang/ScriptErrors.h"
 #include "platform/App.h"
-#include "script/ScriptErrors.h"
 #include "shell/GAME.h"
 
 namespace {

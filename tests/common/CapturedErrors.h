@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/ScriptErrors.h"
+#include "lang/ScriptErrors.h"
 
 class CapturedErrors {
  public:

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "ReferenceExamples.h"
+#include "lang/Evaluate.h"
+#include "lang/Prepare.h"
+#include "lang/Walker.h"
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
-#include "script/Evaluate.h"
-#include "script/Prepare.h"
-#include "script/Walker.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ struct TableSource {
 };
 
 constexpr TableSource kTables[] = {
-    {"src/script/Walker.h", "JumpRows() {", "3. Statements and control flow"},
-    {"src/script/Walker.h", "LoopingControlRows() {", "3. Statements and control flow"},
-    {"src/script/Walker.h", "AssignmentRow() {", "3. Statements and control flow"},
-    {"src/script/Evaluate.cpp", "ScriptEvaluator::CallBuiltinOrDialect(", "4. Expressions"},
+    {"src/lang/Walker.h", "JumpRows() {", "3. Statements and control flow"},
+    {"src/lang/Walker.h", "LoopingControlRows() {", "3. Statements and control flow"},
+    {"src/lang/Walker.h", "AssignmentRow() {", "3. Statements and control flow"},
+    {"src/lang/Evaluate.cpp", "ScriptEvaluator::CallBuiltinOrDialect(", "4. Expressions"},
     {"src/script/ScriptRun.cpp", "ScriptCommand<OpeningHost>> Commands() {", "Stage commands"},
     {"src/script/ScriptRun.cpp", "int SetShotMode(const ScriptLine& line) {", "Stage commands"},
     {"src/script/ScriptRun.cpp", "TScriptRun::Commands() {", "Stage commands"},

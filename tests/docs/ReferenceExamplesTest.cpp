@@ -16,8 +16,8 @@
 #include "ReferenceExamples.h"
 #include "bullets/EnemyTamaScript.h"
 #include "common/GameWorld.h"
-#include "platform/TextEncoding.h"
-#include "script/ScriptErrors.h"
+#include "core/TextEncoding.h"
+#include "lang/ScriptErrors.h"
 
 namespace reference {
 void PrintTo(const Example& example, std::ostream* out) {

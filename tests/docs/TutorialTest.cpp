@@ -11,8 +11,8 @@
 
 #include "ReferenceExamples.h"
 #include "common/GameWorld.h"
+#include "core/TextEncoding.h"
 #include "objects/EnemyBoss.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 

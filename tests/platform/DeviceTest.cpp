@@ -7,10 +7,10 @@
 #include <tuple>
 #include <utility>
 
+#include "core/TextEncoding.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsTestSupport.h"
-#include "platform/TextEncoding.h"
 
 using namespace gfxtest;
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/ScratchFolder.h"
+#include "core/TextEncoding.h"
 #include "platform/Graphics.h"
-#include "platform/TextEncoding.h"
 
 namespace {
 

@@ -247,3 +247,37 @@ TEST(TextureTest, ReloadingReplacesThePictureAndMarksTheGpuCopyStale) {
   t->LoadFromPixels(0, 0, nullptr);
   EXPECT_TRUE(t->Empty());
 }
+
+// Once the GPU has a picture read from a file, its decoded pixels are let go; asking for them
+// reads the file again and gives back exactly what was there, keys included, and a key given
+// after that lands on the same pixels as on pixels never let go.
+TEST(TextureTest, PixelsLetGoAreReadAgainExactly) {
+  const std::vector<uint32_t> colours = {kRed, kGreen, kBlue, kWhite, kBlack, kMagenta};
+  const std::string path = ScratchDir() + "/released.bmp";
+  WriteFile(path, MakeBmp({3, 2, 24, false, false, {}, colours}));
+  TKitTexture kept, released;
+  ASSERT_TRUE(kept.LoadFromFile(path));
+  ASSERT_TRUE(released.LoadFromFile(path));
+  kept.SetColorKey(0, 0, 3, 2, kWhite);
+  released.SetColorKey(0, 0, 3, 2, kWhite);
+  const uint32_t revision = released.Revision();
+  released.ReleasePixels();
+  EXPECT_EQ(released.Surface(), kept.Surface());
+  EXPECT_EQ(released.Revision(), revision) << "the same picture: no new GPU copy";
+  released.ReleasePixels();
+  EXPECT_EQ(released.Texel(1, 1), kept.Texel(1, 1));
+  released.ReleasePixels();
+  kept.SetColorKey(0, 0, 2, 1, kRed);
+  released.SetColorKey(0, 0, 2, 1, kRed);
+  EXPECT_EQ(released.Surface(), kept.Surface());
+
+  // A picture made from pixels has no file to read again: it keeps them.
+  auto solid = SolidTexture(2, 2, kGreen);
+  solid->ReleasePixels();
+  EXPECT_EQ(solid->Texel(1, 1), kGreen);
+  // Nor does a picture read from a file and then replaced by pixels.
+  ASSERT_TRUE(released.LoadFromFile(path));
+  released.LoadFromPixels(1, 1, &kBlue);
+  released.ReleasePixels();
+  EXPECT_EQ(released.Texel(0, 0), kBlue);
+}

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/ReplayFile.h"
+#include "lang/ScriptErrors.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
-#include "script/ScriptErrors.h"
 #include "shell/GameRoot.h"
 
 namespace {

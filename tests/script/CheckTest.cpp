@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/CapturedErrors.h"
-#include "script/Prepare.h"
-#include "script/ScriptCheck.h"
-#include "script/ScriptFiles.h"
+#include "lang/Prepare.h"
+#include "lang/ScriptCheck.h"
+#include "lang/ScriptFiles.h"
 
 namespace {
 

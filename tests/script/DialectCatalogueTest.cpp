@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "script/DialectCatalogue.h"
+#include "lang/DialectCatalogue.h"
 
 namespace {
 

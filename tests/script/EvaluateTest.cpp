@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Random.h"
-#include "script/Evaluate.h"
-#include "script/ScriptErrors.h"
+#include "lang/Evaluate.h"
+#include "lang/ScriptErrors.h"
 
 namespace {
 
@@ -63,6 +63,12 @@ TEST(Evaluate, ExpressionTable) {
       {"7.6|2", 4, 4},
       {"-7%3", -1, -1},
       {"7%-3", 1, 1},
+      // Operands beyond 64-bit integers take the floating road: 1E19 is 9999999980506447872 in
+      // single precision, a multiple of 3.
+      {"10000000000000000000|3", 3333333326835482624.0f, 3333333326835482624.0f},
+      {"10000000000000000000%3", 0, 0},
+      {"-10000000000000000000|-3", 3333333326835482624.0f, 3333333326835482624.0f},
+      {"-10000000000000000000|3000000000000000000", -3, -3},  // truncates towards 0
       {"(1+2)*3", 9, 9},
       {"3*(1+2)+1", 10, 10},
       {"SIN(30)", 0.5f, 0.5f},
@@ -147,7 +153,8 @@ TEST(Evaluate, MalformedExpressionsAreScriptErrors) {
                           "SIN(1",
                           "1E39",
                           "340000000000000000000000000000000000000*10",
-                          "RANDOM(3000000000)"};
+                          "RANDOM(3000000000)",
+                          "RANDOM(2147483648)"};  // 2^31, the single nearest to 2147483647
   for (const char* expression : errors)
     EXPECT_THROW((void)evaluator.Evaluate(expression), ScriptError) << expression;
 
@@ -160,6 +167,7 @@ TEST(Evaluate, MalformedExpressionsAreScriptErrors) {
 
   // Harmless oddities are not errors.
   EXPECT_EQ(evaluator.Evaluate("RANDOM(-0.4)"), 0.0f);
+  EXPECT_LT(evaluator.Evaluate("RANDOM(2147483520)"), 2147483520.0f);  // the largest single below 2^31
   EXPECT_EQ(evaluator.Evaluate("+5"), 5.0f);  // empty left operand: an unknown name, 0
   EXPECT_EQ(evaluator.Evaluate("*5"), 0.0f);
   EXPECT_EQ(evaluator.Evaluate("3)"), 0.0f);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestDialects.h"
-#include "script/Prepare.h"
+#include "lang/Prepare.h"
 
 namespace {
 

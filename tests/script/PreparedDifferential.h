@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/Roading.h"
+#include "lang/Roading.h"
 
 namespace differential {
 

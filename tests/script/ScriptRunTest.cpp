@@ -10,7 +10,7 @@
 
 #include "TestDialects.h"
 #include "common/GameWorld.h"
-#include "platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace fs = std::filesystem;
 

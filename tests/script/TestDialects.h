@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/CapturedErrors.h"
-#include "script/Roading.h"
+#include "lang/Roading.h"
 
 class TestStage : public ScriptHost {
  public:

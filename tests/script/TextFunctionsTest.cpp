@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "script/ScriptErrors.h"
-#include "script/ScriptNumbers.h"
-#include "script/ScriptText.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/ScriptText.h"
 
 TEST(StartsWithKeyword, PrefixRuleIncludingLongerCommands) {
   struct Case {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextEncoding.h"
+#include "core/TextEncoding.h"
+#include "lang/TextLines.h"
 #include "screens/MusicCatalog.h"
 #include "screens/Title.h"
-#include "script/TextLines.h"
 
 namespace {
 

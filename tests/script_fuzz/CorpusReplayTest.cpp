@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "script/ScriptErrors.h"
+#include "lang/ScriptErrors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 

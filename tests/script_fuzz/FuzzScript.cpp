@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/Roading.h"
+#include "lang/Roading.h"
 
 namespace {
 

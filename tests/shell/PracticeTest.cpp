@@ -8,7 +8,7 @@
 
 #include "common/GameWorld.h"
 #include "core/IniFile.h"
-#include "script/SpellCards.h"
+#include "lang/SpellCards.h"
 
 namespace {
 

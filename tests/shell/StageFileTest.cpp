@@ -8,7 +8,7 @@
 
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
-#include "platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "SimSupport.h"
-#include "platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace fs = std::filesystem;
 

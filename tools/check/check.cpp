@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "script/ScriptCheck.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptFiles.h"
+#include "lang/ScriptCheck.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "script/DialectCatalogue.h"
+#include "lang/DialectCatalogue.h"
 
 #include <array>
 

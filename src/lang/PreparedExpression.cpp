@@ -1,4 +1,4 @@
-#include "script/PreparedExpression.h"
+#include "lang/PreparedExpression.h"
 
 #include <bit>
 #include <cfloat>
@@ -8,15 +8,15 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/ObjectMath.h"
-#include "core/Random.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptNumbers.h"
-#include "script/ScriptText.h"
-#include "script/ScriptValues.h"
+#include "lang/Restore.h"
+#include "lang/ScriptArithmetic.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/ScriptText.h"
+#include "lang/ScriptValues.h"
 
-// The arithmetic below is written out again rather than shared with Evaluate.cpp on purpose: the
-// differential test then compares two implementations, not one with itself.
+// The operators and built-in functions are the rewriting evaluator's own (ScriptArithmetic.h):
+// the differential test compares how the two find the operands, passes and errors.
 namespace {
 
 // Texts kept by LooseExpressions before it stops keeping new ones.
@@ -26,50 +26,8 @@ constexpr std::size_t kMaxLooseExpressions = 4096;
 // whether the dialect's GetValue answers a name with that variable.
 constexpr std::uint32_t kProbeBits = 0x7FE5C3E1u;  // a quiet NaN with a payload of our own
 
-constexpr bool IsOperatorChar(char c) {
-  return c == '%' || c == '*' || c == '+' || c == '-' || c == '/' || c == '|';
-}
-
 constexpr bool IsMultiplicative(char c) {
   return c == '*' || c == '/' || c == '|' || c == '%';
-}
-
-float Checked(double value) {
-  const auto single = static_cast<float>(value);
-  if (!std::isfinite(single)) throw ScriptError("number out of range");
-  return single == 0.0f ? 0.0f : single;
-}
-
-float IntegerOperation(char op, float left, float right) {
-  const double a = std::nearbyint(static_cast<double>(left));
-  const double b = std::nearbyint(static_cast<double>(right));
-  if (b == 0.0) throw ScriptError("division by zero");
-  constexpr double kInt64Safe = 9.2e18;
-  if (std::fabs(a) < kInt64Safe && std::fabs(b) < kInt64Safe) {
-    const auto ia = static_cast<std::int64_t>(a);
-    const auto ib = static_cast<std::int64_t>(b);
-    return Checked(static_cast<double>(op == '|' ? ia / ib : ia % ib));
-  }
-  return Checked(op == '|' ? std::trunc(a / b) : std::fmod(a, b));
-}
-
-float Apply(char op, float left, float right, DivisionRule division) {
-  switch (op) {
-    case '*':
-      return Checked(left * right);
-    case '/': {
-      if (right == 0.0f) throw ScriptError("division by zero");
-      const float quotient = Checked(left / right);
-      return division == DivisionRule::Real ? quotient : Checked(std::nearbyint(quotient));
-    }
-    case '|':
-    case '%':
-      return IntegerOperation(op, left, right);
-    case '+':
-      return Checked(left + right);
-    default:
-      return Checked(left - right);
-  }
 }
 
 // A result written into the text and read back as the next operand. Exact for every normal
@@ -78,19 +36,6 @@ float Reread(float value) {
   if (value == 0.0f || std::fabs(value) >= FLT_MIN) return value;
   return *ReadScriptNumber(FormatScriptNumber(value));
 }
-
-// Sets the evaluator's depth for a dialect function, which evaluates its own parts from there.
-class DepthAt {
- public:
-  DepthAt(int& slot, int depth) : Slot(slot), Saved(slot) { Slot = depth; }
-  ~DepthAt() { Slot = Saved; }
-  DepthAt(const DepthAt&) = delete;
-  DepthAt& operator=(const DepthAt&) = delete;
-
- private:
-  int& Slot;
-  int Saved;
-};
 
 }  // namespace
 
@@ -138,7 +83,7 @@ bool PreparedExpression::Parse(std::string_view text, int nesting, std::uint32_t
     term.Negative = signs % 2 == 1;
     if (i >= text.size()) return false;
     const std::size_t start = i;
-    while (i < text.size() && !IsOperatorChar(text[i]) && text[i] != '(' && text[i] != ')') ++i;
+    while (i < text.size() && !IsScriptOperatorChar(text[i]) && text[i] != '(' && text[i] != ')') ++i;
     if (i < text.size() && text[i] == ')') return false;
     const std::string_view atom = text.substr(start, i - start);
     if (i < text.size() && text[i] == '(') {
@@ -170,7 +115,7 @@ bool PreparedExpression::Parse(std::string_view text, int nesting, std::uint32_t
     level.Terms.push_back(term);
     if (term.What == Kind::Group || term.What == Kind::Call) level.Brackets = true;
     if (i == text.size()) break;
-    if (!IsOperatorChar(text[i])) return false;  // something glued to a group, as in "(1)2"
+    if (!IsScriptOperatorChar(text[i])) return false;  // something glued to a group, as in "(1)2"
     level.Operators += text[i];
     ++i;
   }
@@ -251,7 +196,7 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
   for (std::size_t k = 0; k < additive.size(); ++k) {
     const char op = additive[k];
     if (IsMultiplicative(op)) {
-      last = Apply(op, current, values[k + 1], division);
+      last = ApplyScriptOperator(op, current, values[k + 1], division);
       current = Reread(last);
     } else {
       values[sums] = current;
@@ -264,7 +209,7 @@ float PreparedExpression::EvaluateLevel(const Run& run, std::uint32_t levelIndex
   // Additive pass, left to right.
   float sum = values[0];
   for (std::size_t k = 0; k < sums; ++k) {
-    last = Apply(additiveOperators[k], sum, values[k + 1], division);
+    last = ApplyScriptOperator(additiveOperators[k], sum, values[k + 1], division);
     sum = Reread(last);
   }
   return last;
@@ -274,20 +219,15 @@ float PreparedExpression::EvaluateCall(const Run& run, const Term& term, int dep
   ScriptEvaluator& evaluator = run.Evaluator;
   switch (term.Function) {
     case Builtin::Random: {
-      const double n = std::nearbyint(static_cast<double>(EvaluateLevel(run, term.Index, depth + 1)));
-      if (n < 0.0) throw ScriptError("RANDOM of a negative number");
-      if (n > 2147483647.0) throw ScriptError("RANDOM of a number too large");
-      return static_cast<float>(GameRandomBelow(static_cast<std::uint32_t>(n)));
+      return ScriptRandom(EvaluateLevel(run, term.Index, depth + 1));
     }
     case Builtin::Sin:
     case Builtin::Cos:
     case Builtin::Tan: {
-      const long double radians =
-          static_cast<long double>(EvaluateLevel(run, term.Index, depth + 1)) * kDegreesToRadiansLong;
-      const long double result = term.Function == Builtin::Sin   ? std::sin(radians)
-                                 : term.Function == Builtin::Cos ? std::cos(radians)
-                                                                 : std::tan(radians);
-      return Checked(static_cast<double>(result));
+      const ScriptAngleFunction function = term.Function == Builtin::Sin   ? ScriptAngleFunction::Sin
+                                           : term.Function == Builtin::Cos ? ScriptAngleFunction::Cos
+                                                                           : ScriptAngleFunction::Tan;
+      return ScriptAngle(function, EvaluateLevel(run, term.Index, depth + 1));
     }
     case Builtin::None:
       break;
@@ -295,10 +235,11 @@ float PreparedExpression::EvaluateCall(const Run& run, const Term& term, int dep
   float value = 0.0f;
   bool known = false;
   {
-    const DepthAt at(evaluator.Depth, depth);
+    const Restore<int> savedDepth(evaluator.Depth);  // the function evaluates its parts from here
+    evaluator.Depth = depth;
     known = evaluator.Names.CallFunction(term.Name, term.Inside, evaluator, value);
   }
-  if (known) return Checked(value);
+  if (known) return CheckedScriptValue(value);
   if (evaluator.Rules.UnknownFunction == UnknownFunctionRule::WholeExpressionZero)
     throw ScriptEvaluator::WholeExpressionIsZero{};
   return EvaluateLevel(run, term.Index, depth + 1);

@@ -1,4 +1,4 @@
-#include "script/Prepare.h"
+#include "lang/Prepare.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "script/ScriptErrors.h"
+#include "lang/ScriptErrors.h"
 
 namespace {
 

@@ -1,24 +1,7 @@
 // The walker's road through prepared statements: control statements, procedure calls, the FOR
 // preset and the expressions of a statement, each doing exactly what Walker.cpp does from the
 // text, in the same order, with the same script errors.
-#include "script/Walker.h"
-
-namespace {
-
-template <class T>
-class Restore {
- public:
-  explicit Restore(T& slot) : Slot(slot), Saved(slot) {}
-  ~Restore() { Slot = Saved; }
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-
- private:
-  T& Slot;
-  T Saved;
-};
-
-}  // namespace
+#include "lang/Walker.h"
 
 float ScriptWalker::Shortcut::Evaluate(ScriptEvaluator& evaluator, std::string_view expression) {
   const ExpressionScope scope = Walker.Scope();
@@ -99,10 +82,5 @@ int ScriptWalker::CallPrepared(PreparedStatement& statement) {
       locals.At(k).Value = EvaluatePart(statement, parts.Arguments[k]);
   }
 
-  Restore<TVariableList*> locals(CurrentLocals);
-  Restore<int> depth(CallDepth);
-  CurrentLocals = callee->Locals.get();
-  ++CallDepth;
-  Walk(*callee, 0);
-  return kNextStatement;
+  return WalkCallee(*callee);
 }

@@ -13,8 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "script/Evaluate.h"
-#include "script/ScriptValues.h"
+#include "lang/Evaluate.h"
+#include "lang/ScriptValues.h"
 
 // Where the names of an expression are read from: the list the walker reads variables from now
 // (the called procedure's locals or the dialect's own table), or none; and whether a variable

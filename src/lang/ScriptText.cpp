@@ -1,4 +1,4 @@
-#include "script/ScriptText.h"
+#include "lang/ScriptText.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The spell cards of a stage file, read with the game's own statement splitting.
-#include "script/SpellCards.h"
+#include "lang/SpellCards.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "script/Prepare.h"
-#include "script/ScriptFiles.h"
-#include "script/ScriptText.h"
+#include "lang/Prepare.h"
+#include "lang/ScriptFiles.h"
+#include "lang/ScriptText.h"
 
 std::vector<std::string> ListSpellCardNames(int stageNumber, const std::filesystem::path& root) {
   std::vector<std::string> names;

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "script/Evaluate.h"
-#include "script/PreparedStatement.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptText.h"
-#include "script/ScriptValues.h"
+#include "lang/Evaluate.h"
+#include "lang/PreparedStatement.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptText.h"
+#include "lang/ScriptValues.h"
 
 // ExecuteLine results: the following statement, leave the procedure, or (k >= 0) statement k.
 inline constexpr int kNextStatement = -1;
@@ -200,6 +200,8 @@ class ScriptWalker {
   int ExecuteControlText(Control control, std::string_view statement);
   int CallProcedureText(std::string_view statement);
   int CallPrepared(PreparedStatement& statement);
+  // Walks a called procedure, its arguments already given, one call deeper with its own locals.
+  int WalkCallee(const TSecondStringList2& callee);
   [[nodiscard]] float EvaluatePart(PreparedStatement& statement, PreparedStatement::ExpressionPart& part) {
     return EvaluatePart(statement, part, Scope());
   }

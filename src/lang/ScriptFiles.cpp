@@ -1,11 +1,11 @@
-#include "script/ScriptFiles.h"
+#include "lang/ScriptFiles.h"
 
 #include <limits>
 #include <system_error>
 
 #include "core/FileRead.h"
-#include "platform/TextEncoding.h"
-#include "script/ScriptErrors.h"
+#include "core/TextEncoding.h"
+#include "lang/ScriptErrors.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "script/Prepare.h"
-#include "script/ScriptValues.h"
+#include "lang/Prepare.h"
+#include "lang/ScriptValues.h"
 
 // The existing file a script names, matching each component without regard to case (an exact
 // match is preferred). Nothing when no such file exists.

@@ -1,22 +1,9 @@
-#include "script/Walker.h"
+#include "lang/Walker.h"
 
-#include "script/ScriptNumbers.h"
+#include "lang/Restore.h"
+#include "lang/ScriptNumbers.h"
 
 namespace {
-
-// Restores a value when a scope ends, also when a script error unwinds it.
-template <class T>
-class Restore {
- public:
-  explicit Restore(T& slot) : Slot(slot), Saved(slot) {}
-  ~Restore() { Slot = Saved; }
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-
- private:
-  T& Slot;
-  T Saved;
-};
 
 void LocateError(ScriptError& error, const TSecondStringList2& procedure, std::size_t index) {
   if (error.Located()) return;  // the innermost procedure already said where
@@ -307,11 +294,15 @@ int ScriptWalker::CallProcedureText(std::string_view statement) {
     }
   }
 
+  return WalkCallee(*callee);
+}
+
+int ScriptWalker::WalkCallee(const TSecondStringList2& callee) {
   Restore<TVariableList*> locals(CurrentLocals);
   Restore<int> depth(CallDepth);
-  CurrentLocals = callee->Locals.get();
+  CurrentLocals = callee.Locals.get();
   ++CallDepth;
-  Walk(*callee, 0);
+  Walk(callee, 0);
   return kNextStatement;
 }
 

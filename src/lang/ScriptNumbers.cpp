@@ -1,4 +1,4 @@
-#include "script/ScriptNumbers.h"
+#include "lang/ScriptNumbers.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "core/ObjectMath.h"
-#include "script/ScriptErrors.h"
+#include "lang/ScriptErrors.h"
 
 namespace {
 

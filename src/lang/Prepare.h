@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/ScriptValues.h"
+#include "lang/ScriptValues.h"
 
 // A statement still open after this many bytes is dropped (and reported): carrying it on would
 // make every further line cost its whole length. Real statements, dialogue lines included, are

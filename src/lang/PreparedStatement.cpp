@@ -1,7 +1,7 @@
-#include "script/PreparedStatement.h"
+#include "lang/PreparedStatement.h"
 
-#include "script/ScriptNumbers.h"
-#include "script/ScriptText.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/ScriptText.h"
 
 namespace {
 

@@ -1,20 +1,14 @@
-#include "script/Evaluate.h"
+#include "lang/Evaluate.h"
 
-#include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
-#include "core/ObjectMath.h"
-#include "core/Random.h"
-#include "script/ScriptErrors.h"
-#include "script/ScriptNumbers.h"
-#include "script/ScriptText.h"
+#include "lang/ScriptArithmetic.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/ScriptText.h"
 
 namespace {
-
-constexpr bool IsOperatorChar(char c) {
-  return c == '%' || c == '*' || c == '+' || c == '-' || c == '/' || c == '|';
-}
 
 class DepthGuard {
  public:
@@ -32,17 +26,11 @@ class DepthGuard {
   int& Depth;
 };
 
-float Checked(double value) {
-  const auto single = static_cast<float>(value);
-  if (!std::isfinite(single)) throw ScriptError("number out of range");
-  return single == 0.0f ? 0.0f : single;  // no "-0" in the text
-}
-
 // "--" where the first "-" is a sign (first in the text or right after an operator) negates
 // twice: "-(0-3)" becomes "--3" once the group is replaced, and reads as 3.
 void CollapseDoubleSigns(std::string& text) {
   for (std::size_t i = 0; i + 1 < text.size();) {
-    if (text[i] == '-' && text[i + 1] == '-' && (i == 0 || IsOperatorChar(text[i - 1]))) {
+    if (text[i] == '-' && text[i + 1] == '-' && (i == 0 || IsScriptOperatorChar(text[i - 1]))) {
       text.erase(i, 2);
       continue;
     }
@@ -57,21 +45,6 @@ std::size_t FindAdditiveOperator(const std::string& text) {
     if (text[i] == '-' && i > 0 && text[i - 1] != '+') return i;
   }
   return std::string::npos;
-}
-
-// "|" and "%" work on the operands rounded to whole numbers (halves to even).
-float IntegerOperation(char op, float left, float right) {
-  const double a = std::nearbyint(static_cast<double>(left));
-  const double b = std::nearbyint(static_cast<double>(right));
-  if (b == 0.0) throw ScriptError("division by zero");
-  constexpr double kInt64Safe = 9.2e18;
-  if (std::fabs(a) < kInt64Safe && std::fabs(b) < kInt64Safe) {
-    const auto ia = static_cast<std::int64_t>(a);
-    const auto ib = static_cast<std::int64_t>(b);
-    return Checked(
-        static_cast<double>(op == '|' ? ia / ib : ia % ib));  // truncates; remainder takes left's sign
-  }
-  return Checked(op == '|' ? std::trunc(a / b) : std::fmod(a, b));
 }
 
 }  // namespace
@@ -128,7 +101,7 @@ void ScriptEvaluator::ReplaceGroups(std::string& text) {
   // Each round removes one bracket pair, so the loop ends.
   for (std::size_t open; (open = text.find('(')) != std::string::npos;) {
     std::size_t nameStart = open;
-    while (nameStart > 0 && !IsOperatorChar(text[nameStart - 1])) --nameStart;
+    while (nameStart > 0 && !IsScriptOperatorChar(text[nameStart - 1])) --nameStart;
     const auto close = MatchingBracket(text, open);
     if (!close) throw ScriptError("unbalanced brackets");
     const std::string name = text.substr(nameStart, open - nameStart);
@@ -140,21 +113,16 @@ void ScriptEvaluator::ReplaceGroups(std::string& text) {
 
 float ScriptEvaluator::CallBuiltinOrDialect(std::string_view name, std::string_view inside) {
   if (name == "RANDOM") {
-    const double n = std::nearbyint(static_cast<double>(Evaluate(inside)));
-    if (n < 0.0) throw ScriptError("RANDOM of a negative number");
-    if (n > 2147483647.0) throw ScriptError("RANDOM of a number too large");
-    return static_cast<float>(GameRandomBelow(static_cast<std::uint32_t>(n)));
+    return ScriptRandom(Evaluate(inside));
   }
   if (name == "SIN" || name == "COS" || name == "TAN") {
-    // Degrees; the conversion and the function run in extended precision, the result is single.
-    const long double radians = static_cast<long double>(Evaluate(inside)) * kDegreesToRadiansLong;
-    const long double result = name == "SIN"   ? std::sin(radians)
-                               : name == "COS" ? std::cos(radians)
-                                               : std::tan(radians);
-    return Checked(static_cast<double>(result));
+    const ScriptAngleFunction function = name == "SIN"   ? ScriptAngleFunction::Sin
+                                         : name == "COS" ? ScriptAngleFunction::Cos
+                                                         : ScriptAngleFunction::Tan;
+    return ScriptAngle(function, Evaluate(inside));
   }
   float value = 0.0f;
-  if (Names.CallFunction(name, inside, *this, value)) return Checked(value);
+  if (Names.CallFunction(name, inside, *this, value)) return CheckedScriptValue(value);
   if (Rules.UnknownFunction == UnknownFunctionRule::WholeExpressionZero) throw WholeExpressionIsZero{};
   return Evaluate(inside);  // an unknown name before "(" acts as a plain bracket group
 }
@@ -184,44 +152,23 @@ float ScriptEvaluator::OperatorPasses(std::string& text) {
 float ScriptEvaluator::ApplyOperator(std::string& text, std::size_t at) {
   const char op = text[at];
   std::size_t leftStart = at;
-  while (leftStart > 0 && !IsOperatorChar(text[leftStart - 1])) --leftStart;
+  while (leftStart > 0 && !IsScriptOperatorChar(text[leftStart - 1])) --leftStart;
   // A "-" before the left operand is its sign when it is first in the text or follows an operator.
   if (leftStart < at && leftStart > 0 && text[leftStart - 1] == '-' &&
-      (leftStart == 1 || IsOperatorChar(text[leftStart - 2]))) {
+      (leftStart == 1 || IsScriptOperatorChar(text[leftStart - 2]))) {
     --leftStart;
   }
   const std::size_t rightStart = at + 1;
   std::size_t rightEnd = rightStart;
   if (rightEnd < text.size() && text[rightEnd] == '-') ++rightEnd;  // the right operand's sign
   const std::size_t rightBody = rightEnd;
-  while (rightEnd < text.size() && !IsOperatorChar(text[rightEnd])) ++rightEnd;
+  while (rightEnd < text.size() && !IsScriptOperatorChar(text[rightEnd])) ++rightEnd;
   if (rightEnd == rightBody) throw ScriptError("operator without a right operand");
 
   const std::string_view view = text;
   const float left = OperandValue(view.substr(leftStart, at - leftStart));
   const float right = OperandValue(view.substr(rightStart, rightEnd - rightStart));
-  float result = 0.0f;
-  switch (op) {
-    case '*':
-      result = Checked(left * right);
-      break;
-    case '/': {
-      if (right == 0.0f) throw ScriptError("division by zero");
-      const float quotient = Checked(left / right);
-      result = Rules.Division == DivisionRule::Real ? quotient : Checked(std::nearbyint(quotient));
-      break;
-    }
-    case '|':
-    case '%':
-      result = IntegerOperation(op, left, right);
-      break;
-    case '+':
-      result = Checked(left + right);
-      break;
-    default:
-      result = Checked(left - right);
-      break;
-  }
+  const float result = ApplyScriptOperator(op, left, right, Rules.Division);
   text.replace(leftStart, rightEnd - leftStart, FormatScriptNumber(result));
   return result;
 }

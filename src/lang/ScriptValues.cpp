@@ -1,6 +1,6 @@
-#include "script/ScriptValues.h"
+#include "lang/ScriptValues.h"
 
-#include "script/PreparedExpression.h"
+#include "lang/PreparedExpression.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "script/ScriptCheck.h"
+#include "lang/ScriptCheck.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "script/DialectCatalogue.h"
-#include "script/ScriptNumbers.h"
-#include "script/ScriptText.h"
+#include "lang/DialectCatalogue.h"
+#include "lang/ScriptNumbers.h"
+#include "lang/ScriptText.h"
 
 namespace {
 

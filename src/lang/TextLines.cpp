@@ -1,4 +1,4 @@
-#include "script/TextLines.h"
+#include "lang/TextLines.h"
 
 namespace {
 

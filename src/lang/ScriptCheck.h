@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "script/ScriptErrors.h"
-#include "script/ScriptValues.h"
+#include "lang/ScriptErrors.h"
+#include "lang/ScriptValues.h"
 
 struct CheckedScript {
   const TProcedureTable& Procedures;

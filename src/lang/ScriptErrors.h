@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/ScriptValues.h"
+#include "lang/ScriptValues.h"
 
 // Thrown by the evaluator, the walker and command handlers; the walker adds where it happened.
 class ScriptError : public std::runtime_error {

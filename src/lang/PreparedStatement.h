@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "script/PreparedExpression.h"
-#include "script/ScriptText.h"
-#include "script/ScriptValues.h"
+#include "lang/PreparedExpression.h"
+#include "lang/ScriptText.h"
+#include "lang/ScriptValues.h"
 
 // A statement number read from the text: the number, or the script error reading it gives.
 struct PreparedJump {

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "script/ScriptText.h"
+#include "lang/ScriptText.h"
 
 // One script variable: a single-precision value, 0 at creation.
 struct TSecondSingle {

@@ -1,11 +1,11 @@
-#include "script/ScriptErrors.h"
+#include "lang/ScriptErrors.h"
 
 #include <cstdio>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
-#include "platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace {
 
