@@ -22,7 +22,8 @@ namespace {
 double Milliseconds(const std::function<void()>& work, int repeats) {
   const auto begin = std::chrono::steady_clock::now();
   for (int i = 0; i < repeats; ++i) work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() / repeats;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() /
+         repeats;
 }
 
 }  // namespace
@@ -47,14 +48,17 @@ int main(int argc, char** argv) {
 
   TSettings settings = ReadSettings(path);
   const double read = Milliseconds([&] { settings = ReadSettings(path); }, 3);
-  const double options = Milliseconds([&] {
-    TPlayerOptions o = settings.Options;
-    o.WindowScale = (o.WindowScale + 1) % 3;
-    (void)SavePlayerOptions(path, o);
-  }, 3);
+  const double options = Milliseconds(
+      [&] {
+        TPlayerOptions o = settings.Options;
+        o.WindowScale = (o.WindowScale + 1) % 3;
+        (void)SavePlayerOptions(path, o);
+      },
+      3);
   const double shutdown = Milliseconds([&] { (void)WriteSettings(path, settings, 0, 1000); }, 3);
 
-  std::printf("settings file: %zu bytes, %zu lines\n", text.size(), size_t(std::count(text.begin(), text.end(), '\n')));
+  std::printf("settings file: %zu bytes, %zu lines\n", text.size(),
+              size_t(std::count(text.begin(), text.end(), '\n')));
   std::printf("start-up read (every key the game reads): %9.2f ms\n", read);
   std::printf("options change (read, write, put back):  %9.2f ms\n", options);
   std::printf("shutdown write:                           %9.2f ms\n", shutdown);

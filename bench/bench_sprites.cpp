@@ -157,11 +157,11 @@ void BM_FastForwardQueue(benchmark::State& state) {
       }
       QueueBullets(*stage.scene, stage.textures, count, frames, true);
       const float w = float(line->Width), h = float(line->Height);
-      stage.scene->PushQuad(50, 360,
-                            {QuadVertex{0, 0, 0xFFFFFFFF, 0, 0}, QuadVertex{w, 0, 0xFFFFFFFF, line->MaxU, 0},
-                             QuadVertex{0, h, 0xFFFFFFFF, 0, line->MaxV},
-                             QuadVertex{w, h, 0xFFFFFFFF, line->MaxU, line->MaxV}},
-                            0, true, false, BlendAlpha, line.get());
+      stage.scene->PushQuad(
+          50, 360,
+          {QuadVertex{0, 0, 0xFFFFFFFF, 0, 0}, QuadVertex{w, 0, 0xFFFFFFFF, line->MaxU, 0},
+           QuadVertex{0, h, 0xFFFFFFFF, 0, line->MaxV}, QuadVertex{w, h, 0xFFFFFFFF, line->MaxU, line->MaxV}},
+          0, true, false, BlendAlpha, line.get());
     }
     queued = stage.scene->ScreenQueue().size();
     const double cpu1 = ThreadCpuMs();
@@ -196,7 +196,6 @@ BENCHMARK(BM_Sprites)
     ->Args({30000, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
-
 
 // Arguments: quads per frame, frames per render (F3 10, F4 30, F5 200).
 BENCHMARK(BM_FastForwardQueue)

@@ -83,9 +83,13 @@ void TSpellBackTexture::pushTile(TKitTexture* texture, float centreX, float cent
                            /*bilinear=*/true, BlendAlpha, texture);
 }
 
-void TSpellBackTexture::Draw() { drawLayer(true); }
+void TSpellBackTexture::Draw() {
+  drawLayer(true);
+}
 
-void TSpellBackTexture::DrawStill() { drawLayer(false); }
+void TSpellBackTexture::DrawStill() {
+  drawLayer(false);
+}
 
 void TSpellBackTexture::drawLayer(bool advanceFade) {
   if (LayerPicture == -1) return;

@@ -9,12 +9,12 @@
 // The input kit's buttons by what the game does with them. The numbers are the kit's own: the
 // player's keys and pad buttons are assigned to these, and replays store them by number.
 enum class Button : uint8_t {
-  Shot = 0,   // shot; OK on the menus
-  Bomb = 1,   // bomb; cancel on the menus
-  Pause = 3,  // pause and back (Escape, P)
-  Quit = 4,   // the pad's start; F1 quits
-  Slow = 5,   // slow movement
-  Close = 16, // the window's own quit button
+  Shot = 0,    // shot; OK on the menus
+  Bomb = 1,    // bomb; cancel on the menus
+  Pause = 3,   // pause and back (Escape, P)
+  Quit = 4,    // the pad's start; F1 quits
+  Slow = 5,    // slow movement
+  Close = 16,  // the window's own quit button
 };
 
 // The kit's button of a number the game keeps in a variable (TAppState's ShotButton, …).

@@ -36,7 +36,6 @@ char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
 struct ParsedLine {
@@ -214,7 +213,8 @@ int RemoveStaleTemporaries(const fs::path& linkOrFile) {
   const fs::path path = ThroughLinks(linkOrFile);  // temporary files are made beside the target
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const std::string fileName = path.filename().string();
-  return RemoveStaleTemporariesIn(folder, [&fileName](std::string_view target) { return target == fileName; });
+  return RemoveStaleTemporariesIn(folder,
+                                  [&fileName](std::string_view target) { return target == fileName; });
 }
 
 int RemoveStaleTemporariesIn(const fs::path& folder, const std::function<bool(std::string_view)>& isTarget) {
@@ -281,7 +281,8 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
 
 std::size_t TIniFile::NameHash::operator()(std::string_view name) const {
   std::size_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : name) hash = (hash ^ std::size_t(static_cast<unsigned char>(LowerAscii(c)))) * 1099511628211ull;
+  for (const char c : name)
+    hash = (hash ^ std::size_t(static_cast<unsigned char>(LowerAscii(c)))) * 1099511628211ull;
   return hash;
 }
 

@@ -93,7 +93,7 @@ class TIniFile {
   // section); every other block starts with its header and runs to the next one.
   struct Block {
     std::vector<Line> lines;
-    NameMap keys;             // name → its first line
+    NameMap keys;                 // name → its first line
     std::size_t lastContent = 0;  // last non-blank line (the header at least)
   };
   void Index(std::vector<Line> lines);
@@ -104,7 +104,7 @@ class TIniFile {
 
   std::filesystem::path path_;
   std::vector<Block> blocks_;
-  NameMap sections_;  // name → its first block
+  NameMap sections_;              // name → its first block
   std::string newLine_ = "\r\n";  // the first line ending of the file; the profile API's own without one
   std::string original_;
   bool loaded_ = false;

@@ -124,7 +124,8 @@ void WriteBody(Writer& w, const Replay& r) {
   w.U8(r.PracticeKind);
   w.I32(r.PracticeCard);
   const SessionCarry& c = r.Carried;
-  for (std::int32_t v : {c.Score, c.PlayFrames, c.InputCooldown, c.Graze, c.BankFrames, c.ShotCooldown, c.Picture})
+  for (std::int32_t v :
+       {c.Score, c.PlayFrames, c.InputCooldown, c.Graze, c.BankFrames, c.ShotCooldown, c.Picture})
     w.I32(v);
   w.U8(c.ShotMode);
   w.I64(r.Date);
@@ -175,8 +176,8 @@ bool ReadBody(Reader& in, Replay& r, std::string& error) {
   r.PracticeKind = in.U8();
   r.PracticeCard = in.I32();
   SessionCarry& c = r.Carried;
-  for (std::int32_t* v : {&c.Score, &c.PlayFrames, &c.InputCooldown, &c.Graze, &c.BankFrames, &c.ShotCooldown,
-                          &c.Picture})
+  for (std::int32_t* v :
+       {&c.Score, &c.PlayFrames, &c.InputCooldown, &c.Graze, &c.BankFrames, &c.ShotCooldown, &c.Picture})
     *v = in.I32();
   c.ShotMode = in.U8();
   r.Date = in.I64();
@@ -347,7 +348,8 @@ bool WriteReplayFile(const std::filesystem::path& path, const Replay& replay, st
   const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
   // The settings file's writer: a locked temporary file beside the target, flushed to the disk
   // before the rename, so neither a kill nor a power cut leaves half a replay.
-  if (!ReplaceFileContents(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+  if (!ReplaceFileContents(path,
+                           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     error = "cannot write " + path.string();
     return false;
   }
@@ -383,7 +385,8 @@ bool ReadReplayFile(const std::filesystem::path& path, Replay& replay, std::stri
     return false;
   }
   std::string why;
-  if (!DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), replay, why)) {
+  if (!DecodeReplay(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), replay,
+                    why)) {
     error = path.string() + ": " + why;
     return false;
   }

@@ -33,5 +33,9 @@ std::string convert(std::string_view in, const char* from, const char* to) {
 
 }  // namespace
 
-std::string ShiftJisToUtf8(std::string_view shiftJis) { return convert(shiftJis, "CP932", "UTF-8"); }
-std::string Utf8ToShiftJis(std::string_view utf8) { return convert(utf8, "UTF-8", "CP932"); }
+std::string ShiftJisToUtf8(std::string_view shiftJis) {
+  return convert(shiftJis, "CP932", "UTF-8");
+}
+std::string Utf8ToShiftJis(std::string_view utf8) {
+  return convert(utf8, "UTF-8", "CP932");
+}

@@ -51,7 +51,7 @@ struct ObjectContext {
   TBackGround& Background;
   TSoundKit& Sound;
   TSoundList& Sounds;
-  const FrameInput& Input;  // the buttons of the frame being played
+  const FrameInput& Input;    // the buttons of the frame being played
   PlaySession& Session;       // the run: score, spell card, stage clear, game over
   TStageOverlays& Overlays;   // the spell card's name; the dialogue window the ship holds fire for
   const TSettings& Settings;  // the music's level for the scripts' sounds

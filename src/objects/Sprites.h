@@ -32,8 +32,8 @@ inline void PushSprite(TSXScene& scene, TKitTexture& texture, float centreX, flo
   };
   if (mirrored(c[3], c[0]) && mirrored(c[2], c[1])) {
     scene.PushQuad(centreX, centreY,
-                   QuadShape::TurnedAbout(c[0].x, c[0].y, c[1].x, c[1].y, look.Colour, rect.U0, rect.V0, rect.U1,
-                                          rect.V1),
+                   QuadShape::TurnedAbout(c[0].x, c[0].y, c[1].x, c[1].y, look.Colour, rect.U0, rect.V0,
+                                          rect.U1, rect.V1),
                    0, /*screenSpace=*/true, look.Bilinear, look.Blend, &texture);
     return;
   }

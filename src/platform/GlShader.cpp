@@ -37,7 +37,8 @@ GLuint Compile(const char* name, GLenum type, const char* source, const char* ve
   return shader;
 }
 
-uint32_t Link(const char* name, const char* vertexSource, const char* fragmentSource, const char* versionLine) {
+uint32_t Link(const char* name, const char* vertexSource, const char* fragmentSource,
+              const char* versionLine) {
   GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource, versionLine);
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource, versionLine);
   if (!vs || !fs) {

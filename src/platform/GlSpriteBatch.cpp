@@ -113,7 +113,8 @@ void FloatAttribute(GLuint index, size_t stride, size_t offset) {
   glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
 }
 void ColourAttribute(GLuint index, size_t stride, size_t offset) {
-  glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), reinterpret_cast<void*>(offset));
+  glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                        reinterpret_cast<void*>(offset));
 }
 
 }  // namespace
@@ -161,8 +162,7 @@ void SpriteBatch::Upload(Stream& stream, const void* data, size_t bytes) {
   }
   // A plain synchronised map of the range (glBufferSubData where there is no mapping, as in
   // WebGL; Mesa's no-op driver, which the tests use, cannot take glBufferSubData here).
-  void* mapped =
-      glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT);
+  void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT);
   if (!mapped) {
     std::fprintf(stderr, "Graphics: cannot map the sprite instance buffer\n");
     return;
@@ -234,10 +234,11 @@ void SpriteBatch::Append(const QueuedQuad& quad, bool world) {
   } else {
     const float* a = shape.Offsets();
     const float* uv = shape.TextureRect();
-    compact_.push_back(Compact{{quad.anchorX, quad.anchorY, z, shape.kind() == QuadShape::Turned ? 0.0f : 1.0f},
-                               {a[0], a[1], a[2], a[3]},
-                               {uv[0], uv[1], uv[2], uv[3]},
-                               shape.Colour()});
+    compact_.push_back(
+        Compact{{quad.anchorX, quad.anchorY, z, shape.kind() == QuadShape::Turned ? 0.0f : 1.0f},
+                {a[0], a[1], a[2], a[3]},
+                {uv[0], uv[1], uv[2], uv[3]},
+                shape.Colour()});
   }
 }
 

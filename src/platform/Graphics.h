@@ -206,8 +206,8 @@ class TSXScene {
   void PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                 bool screenSpace, bool bilinear, int blend, TKitTexture* texture);
   // The same for a quad whose shape is already known (the sprite draw of every bullet).
-  void PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear, int blend,
-                TKitTexture* texture);
+  void PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear,
+                int blend, TKitTexture* texture);
 
   // Draws the meshes of the tree under root (lit), the world queue, then the screen queue, and
   // empties both queues. Without a device only the queues are emptied.
@@ -434,9 +434,9 @@ class TGraphicsDevice {
   // Alt+Enter and F11: full screen and back to the window as it was.
   void ToggleFullScreen();
   // windowScale 0: the largest whole multiple of 640 × 480 that fits the usable desktop (at
-  // least 1×); 1–8 that multiple, but never more than that largest one. smooth: the picture fills the window (4:3 kept), filtered;
-  // otherwise the largest whole multiple that fits, sharp. A window already shown takes the new
-  // scale at once.
+  // least 1×); 1–8 that multiple, but never more than that largest one. smooth: the picture fills the window
+  // (4:3 kept), filtered; otherwise the largest whole multiple that fits, sharp. A window already shown takes
+  // the new scale at once.
   void SetScaling(int windowScale, bool smooth);
   // The window's client area in screen pixels (0 × 0 without a window).
   [[nodiscard]] std::pair<int, int> ClientSize() const;

@@ -28,7 +28,9 @@ namespace {
 
 // Bitwise equality: the corners rebuilt from a shape must be the very floats that were pushed
 // (−0 and +0 differ, a NaN is never rebuilt from another).
-bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 bool TurnedAboutAnchor(const std::array<QuadVertex, 4>& c) {
   return Same(c[3].x, -c[0].x) && Same(c[3].y, -c[0].y) && Same(c[2].x, -c[1].x) && Same(c[2].y, -c[1].y);
@@ -132,8 +134,8 @@ void TSXScene::PushQuad(float anchorX, float anchorY, const std::array<QuadVerte
   PushQuad(anchorX, anchorY, QuadShape(vertices), z, screenSpace, bilinear, blend, texture);
 }
 
-void TSXScene::PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear,
-                        int blend, TKitTexture* texture) {
+void TSXScene::PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace,
+                        bool bilinear, int blend, TKitTexture* texture) {
   if (!texture) return;
   QueuedQuad quad;
   quad.anchorX = anchorX;

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
@@ -225,7 +225,8 @@ void TKitTexture::bleedEdges(int left, int top, int right, int bottom) const {
   const size_t stride = size_t(surfaceWidth_);
   for (int y = top; y < bottom; ++y) {
     uint32_t* row = surface_.data() + size_t(y) * stride;
-    const uint32_t* rows[3] = {y > top ? row - stride : nullptr, row, y + 1 < bottom ? row + stride : nullptr};
+    const uint32_t* rows[3] = {y > top ? row - stride : nullptr, row,
+                               y + 1 < bottom ? row + stride : nullptr};
     for (int x = left; x < right; ++x) {
       if (row[x] >> 24) continue;
       const int from = x > left ? x - 1 : x, to = x + 1 < right ? x + 1 : x;

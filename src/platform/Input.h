@@ -174,7 +174,7 @@ class TInputKit {
     int32_t code;      // the scancode or the button
   };
   static constexpr size_t MaxPresses = 256;  // a kit nobody polls keeps no more
-  std::mutex pressesLock_;  // SDL may queue events from another thread than the poll's
+  std::mutex pressesLock_;                   // SDL may queue events from another thread than the poll's
   std::vector<Press> presses_;
   void addPresses();
 };

@@ -204,7 +204,8 @@ bool OggEndsCleanly(std::string_view tail) {
   // reaches exactly the end; looking from the end finds it first.
   for (size_t at = tail.size() >= HeaderBytes ? tail.size() - HeaderBytes + 1 : 0; at-- > 0;) {
     // Pattern and version 0, a byte at a time: this runs at every byte of the tail.
-    if (tail[at] != 'O' || tail[at + 1] != 'g' || tail[at + 2] != 'g' || tail[at + 3] != 'S' || tail[at + 4] != 0)
+    if (tail[at] != 'O' || tail[at + 1] != 'g' || tail[at + 2] != 'g' || tail[at + 3] != 'S' ||
+        tail[at + 4] != 0)
       continue;
     const size_t segments = uint8_t(tail[at + 26]);
     if (at + HeaderBytes + segments > tail.size()) continue;

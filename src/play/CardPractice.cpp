@@ -14,9 +14,8 @@ void CardPractice::StartCard(const std::function<void(int32_t frames)>& progress
   const auto key = std::make_pair(Run.Stage, card);
   // A first guess: a boss comes at about 9,000 frames and each card takes about 2,600.
   const auto known = seekFrames_.find(key);
-  Run.ExpectedSeekFrames = known != seekFrames_.end()
-                               ? known->second
-                               : 9000 + 2600 * (std::clamp(card, 1, PracticeCardLimit) - 1);
+  Run.ExpectedSeekFrames =
+      known != seekFrames_.end() ? known->second : 9000 + 2600 * (std::clamp(card, 1, PracticeCardLimit) - 1);
   // Asked once before the first frame and once after each.
   int32_t frames = -1;
   auto reached = [&frames, card](const PlayWorld& world) {
@@ -58,8 +57,8 @@ void CardPractice::FollowCard() {
     return;
   }
   const TPlayer& ship = world_.Players.Player;
-  const bool ended = !session.SpellActive || session.SpellCardsDeclared != Run.Card || session.GameOver ||
-                     !ship.Alive;
+  const bool ended =
+      !session.SpellActive || session.SpellCardsDeclared != Run.Card || session.GameOver || !ship.Alive;
   if (!ended) return;
   // A card whose clock ran out stops at −1 until its result begins.
   const bool timedOut = session.SpellTimeLeft == -1;

@@ -92,7 +92,8 @@ class PlayWorld {
   TObjectFactory Factory{Objects};  // the object context, below
   ObjectContext Objects;            // the enemy lists, below; the ship once the player exists
   TEnemyControl Enemies{ScriptRun.Mode, Session, Factory};
-  TPlayerControl Players{Objects, {.RunnerMode = ScriptRun.Mode, .EndPlay = [this] { ScriptRun.StopScripts(); }}};
+  TPlayerControl Players{Objects,
+                         {.RunnerMode = ScriptRun.Mode, .EndPlay = [this] { ScriptRun.StopScripts(); }}};
   // The play state's part of the frame (counting down the clear, confirming it and the game over,
   // drawing the panel), run between the enemies and the slow marker. Screens own it; none: the
   // world plays without it.

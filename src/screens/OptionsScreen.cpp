@@ -91,7 +91,8 @@ TOptionsScreen::Result TOptionsScreen::Update(int alpha, bool keysOpen) {
 TOptionsScreen::Result TOptionsScreen::Back() {
   cancelSound();
   if (page_ == Page::List) return {.cooldown = KeyCooldown, .leave = true};
-  return fromPage(PageResult{.cooldown = KeyCooldown, .back = true}, page_ == Page::Keys ? KeysItem : RecordsItem);
+  return fromPage(PageResult{.cooldown = KeyCooldown, .back = true},
+                  page_ == Page::Keys ? KeysItem : RecordsItem);
 }
 
 // A page going back returns to the list on the item that opened it.

@@ -3,10 +3,10 @@
 // saved replays, from which one is watched in the game.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-#include <cstdio>
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
@@ -65,7 +65,8 @@ std::vector<std::string> CellCharacters(const std::string& text, std::size_t mos
   std::vector<std::string> out;
   for (std::size_t i = 0; i < text.size() && out.size() < most;) {
     std::size_t length = 1;
-    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
+    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+      ++length;
     const auto lead = static_cast<unsigned char>(text[i]);
     out.push_back(lead < 0x20 || lead == 0x7F ? std::string(" ") : text.substr(i, length));
     i += length;
@@ -82,7 +83,9 @@ std::string Joined(const std::vector<std::string>& characters, std::size_t count
 // The picture of a name: on one line, with as many of its characters as fit `width`.
 std::unique_ptr<TKitTexture> NamePicture(TSXTextWriter& writer, const std::string& text, int width) {
   const std::vector<std::string> characters = CellCharacters(text, MostCellCharacters);
-  auto make = [&](std::size_t count) { return writer.MakeTextTexture(Utf8ToShiftJis(Joined(characters, count))); };
+  auto make = [&](std::size_t count) {
+    return writer.MakeTextTexture(Utf8ToShiftJis(Joined(characters, count)));
+  };
   std::unique_ptr<TKitTexture> whole = make(characters.size());
   if (!whole || int(whole->Width) <= width) return whole;
   // The longest start of the text that fits: fewer characters are never wider.

@@ -13,7 +13,8 @@ namespace {
 
 // Named, not read off SessionStart{}: its string member keeps it from being constant-evaluated
 // with clang 14.
-static_assert(SessionStart::NewShipLives == TPlayer::StartLives, "a session's new ship is the title's new ship");
+static_assert(SessionStart::NewShipLives == TPlayer::StartLives,
+              "a session's new ship is the title's new ship");
 
 bool RunStartUp(const GameRoot::Options& options, const GameRoot::Tables& tables) {
   if (options.StartUp) options.StartUp(tables);

@@ -158,7 +158,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   ObjectContext& Objects = World.Objects;
   TEnemyControl& Enemies = World.Enemies;
   TPlayerControl& Players = World.Players;
-  CardPractice Practising{World, Settings, *this, settingsPath_};  // card practice and its records, beside the world
+  CardPractice Practising{World, Settings, *this,
+                          settingsPath_};  // card practice and its records, beside the world
   // What the running session practises, and how its card went.
   PracticeRun& Practice = Practising.Run;
   TState State;

@@ -9,7 +9,8 @@
 
 bool SeekStage(GameRoot& game, const std::function<bool(const GameRoot&)>& reached,
                const std::function<void(int32_t frames)>& progress) {
-  return SeekStage(game.World, [&](const PlayWorld&) { return reached(game); }, progress);
+  return SeekStage(
+      game.World, [&](const PlayWorld&) { return reached(game); }, progress);
 }
 
 bool SeekStage(TForm1& form, const std::function<bool(const GameRoot&)>& reached,

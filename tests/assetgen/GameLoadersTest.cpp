@@ -27,15 +27,13 @@ TEST(GameLoaders, EveryPictureSlotTheGameUsesLoads) {
     int from, to;
   };
   // The numbers the game's code and stages rely on.
-  const Range used[] = {{TextureKind::Player, 0, 5},      {TextureKind::Player, 11, 11},
-                        {TextureKind::EnemySmall, 0, 4},  {TextureKind::EnemyBoss, 0, 30},
-                        {TextureKind::Bullet, 0, 130},    {TextureKind::Else, 0, 13},
-                        {TextureKind::Else, 15, 22},      {TextureKind::Else, 25, 25},
-                        {TextureKind::Else, 29, 32},      {TextureKind::Else, 34, 36},
-                        {TextureKind::Else, 39, 47},      {TextureKind::Else, 49, 50},
-                        {TextureKind::Else, 52, 80},      {TextureKind::Effect, 1, 1},
-                        {TextureKind::Effect, 5, 5},      {TextureKind::Effect, 10, 10},
-                        {TextureKind::Back, 0, 59}};
+  const Range used[] = {
+      {TextureKind::Player, 0, 5},     {TextureKind::Player, 11, 11}, {TextureKind::EnemySmall, 0, 4},
+      {TextureKind::EnemyBoss, 0, 30}, {TextureKind::Bullet, 0, 130}, {TextureKind::Else, 0, 13},
+      {TextureKind::Else, 15, 22},     {TextureKind::Else, 25, 25},   {TextureKind::Else, 29, 32},
+      {TextureKind::Else, 34, 36},     {TextureKind::Else, 39, 47},   {TextureKind::Else, 49, 50},
+      {TextureKind::Else, 52, 80},     {TextureKind::Effect, 1, 1},   {TextureKind::Effect, 5, 5},
+      {TextureKind::Effect, 10, 10},   {TextureKind::Back, 0, 59}};
   for (const Range& r : used) {
     for (int n = r.from; n <= r.to; ++n) {
       TKitTexture* t = table.Get(r.kind, n);

@@ -2,8 +2,6 @@
 // BMP pictures (through SDL_SaveBMP) and version-0 .sx meshes.
 #pragma once
 
-#include "common/ScratchFolder.h"
-
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "common/ScratchFolder.h"
 
 namespace bgtest {
 

@@ -14,7 +14,8 @@ namespace testsupport {
 class ScratchFolder {
  public:
   explicit ScratchFolder(std::string_view tag = "test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("orbweave-" + std::string(tag) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("orbweave-" + std::string(tag) + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) std::abort();

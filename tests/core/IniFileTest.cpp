@@ -485,7 +485,8 @@ TEST(IniFile, TrickyFilesReadAndRewriteExactlyAsBefore) {
        "[S]\r\nk=1\r\n; note\r\n# other note\r\nnot a key\r\n=novalue\r\n\r\n  \t\r\n[T]\r\n",
        {{'w', "S", "n", "1"}, {'w', "S", "m", "2"}, {'r', "S", "", "?"}, {'w', "T", "t", "3"}},
        "?\n",
-       "[S]\r\nk=1\r\n; note\r\n# other note\r\nnot a key\r\n=novalue\r\nn=1\r\nm=2\r\n\r\n  \t\r\n[T]\r\nt=3\r\n"},
+       "[S]\r\nk=1\r\n; note\r\n# other note\r\nnot a key\r\n=novalue\r\nn=1\r\nm=2\r\n\r\n  "
+       "\t\r\n[T]\r\nt=3\r\n"},
       {"mixed and lone CR line endings, the first one is used for new lines",
        "[S]\rk=1\r\n[T]\nt=2",
        {{'w', "S", "n", "1"}, {'w', "T", "u", "2"}, {'w', "U", "v", "3"}, {'r', "T", "t", "?"}},
@@ -503,29 +504,61 @@ TEST(IniFile, TrickyFilesReadAndRewriteExactlyAsBefore) {
        "[ Spaced ] trailing\nk=1\n[Open\nk=2\nj=4\n[]\nk=3\n"},
       {"quoted values, spacing and integers",
        "[S]\nq = \"quoted\" \nh='single'\nhalf=\"open\nn= +12x\nbig=2147483648\nneg=-2147483648\n",
-       {{'r', "S", "q", "?"}, {'r', "S", "h", "?"}, {'r', "S", "half", "?"}, {'i', "S", "n", "-1"},
-        {'i', "S", "big", "-1"}, {'i', "S", "neg", "-1"}, {'w', "S", "q", "plain"}, {'r', "S", "q", "?"}},
+       {{'r', "S", "q", "?"},
+        {'r', "S", "h", "?"},
+        {'r', "S", "half", "?"},
+        {'i', "S", "n", "-1"},
+        {'i', "S", "big", "-1"},
+        {'i', "S", "neg", "-1"},
+        {'w', "S", "q", "plain"},
+        {'r', "S", "q", "?"}},
        "quoted\nsingle\n\"open\n12\n-1\n-2147483648\nplain\n",
        "[S]\nq = plain\nh='single'\nhalf=\"open\nn= +12x\nbig=2147483648\nneg=-2147483648\n"},
       {"only ASCII letters match without regard to case (Shift-JIS bytes stay apart)",
        "[\x82\x60]\nK\x82\x60=1\n[\x82\x81]\nk\x82\x81=2\n",
-       {{'r', "\x82\x60", "k\x82\x60", "?"}, {'r', "\x82\x60", "k\x82\x81", "?"}, {'w', "\x82\x81", "K\x82\x81", "3"}},
+       {{'r', "\x82\x60", "k\x82\x60", "?"},
+        {'r', "\x82\x60", "k\x82\x81", "?"},
+        {'w', "\x82\x81", "K\x82\x81", "3"}},
        "1\n?\n",
-       "[\x82""`]\nK\x82""`=1\n[\x82""\x81""]\nk\x82""\x81""=3\n"},
+       "[\x82"
+       "`]\nK\x82"
+       "`=1\n[\x82"
+       "\x81"
+       "]\nk\x82"
+       "\x81"
+       "=3\n"},
       {"written names that read as other lines once written",
        "[A]\nk=1\n[B]\nb=1\n",
-       {{'w', "A", "[C", "x"}, {'w', "A", "after", "y"}, {'r', "C=x", "after", "?"}, {'w', "C=x", "c", "z"},
-        {'w', "A", ";comment", "v"}, {'w', "A", " spaced ", "s"}, {'r', "A", "spaced", "?"},
-        {'w', "D]E", "k", "1"}, {'w', "D", "j", "2"}, {'r', "D", "k", "?"}, {'w', "", "k", "3"},
-        {'w', "A", "", "empty"}, {'w', "A", "k", "line\nbreak"}, {'r', "A", "k", "?"}},
+       {{'w', "A", "[C", "x"},
+        {'w', "A", "after", "y"},
+        {'r', "C=x", "after", "?"},
+        {'w', "C=x", "c", "z"},
+        {'w', "A", ";comment", "v"},
+        {'w', "A", " spaced ", "s"},
+        {'r', "A", "spaced", "?"},
+        {'w', "D]E", "k", "1"},
+        {'w', "D", "j", "2"},
+        {'r', "D", "k", "?"},
+        {'w', "", "k", "3"},
+        {'w', "A", "", "empty"},
+        {'w', "A", "k", "line\nbreak"},
+        {'r', "A", "k", "?"}},
        "?\ns\n1\nline\nbreak\n",
-       "[A]\nk=line\nbreak\nafter=y\n;comment=v\n spaced =s\n=empty\n[C=x\nc=z\n[B]\nb=1\n[D]E]\nk=1\nj=2\n[]\nk=3\n"},
+       "[A]\nk=line\nbreak\nafter=y\n;comment=v\n spaced "
+       "=s\n=empty\n[C=x\nc=z\n[B]\nb=1\n[D]E]\nk=1\nj=2\n[]\nk=3\n"},
       {"the same key written again and emptied",
        "\xEF\xBB\xBF[S]\r\nk\t=\t1\r\n",
-       {{'w', "S", "k", "2"}, {'w', "S", "k", ""}, {'r', "S", "k", "?"}, {'w', "S", "k", "3"}, {'w', "S", "new", "a"},
+       {{'w', "S", "k", "2"},
+        {'w', "S", "k", ""},
+        {'r', "S", "k", "?"},
+        {'w', "S", "k", "3"},
+        {'w', "S", "new", "a"},
         {'w', "S", "new", "b"}},
        "\n",
-       "\xEF""\xBB""\xBF""[S]\r\nk\t=\t3\r\nnew=b\r\n"},
+       "\xEF"
+       "\xBB"
+       "\xBF"
+       "[S]\r\nk\t=\t3\r\nnew=b\r\n"},
   };
   for (const Case& c : cases) {
     ScratchFolder dir;
@@ -536,7 +569,8 @@ TEST(IniFile, TrickyFilesReadAndRewriteExactlyAsBefore) {
     for (const Op& op : c.ops) {
       if (op.kind == 'w') ini.WriteString(op.section, op.key, op.value);
       if (op.kind == 'r') reads += ini.ReadString(op.section, op.key, op.value) + "\n";
-      if (op.kind == 'i') reads += std::to_string(ini.ReadInteger(op.section, op.key, std::atoi(op.value))) + "\n";
+      if (op.kind == 'i')
+        reads += std::to_string(ini.ReadInteger(op.section, op.key, std::atoi(op.value))) + "\n";
     }
     EXPECT_EQ(reads, c.reads) << c.name;
     EXPECT_EQ(ini.Text(), c.after) << c.name;

@@ -177,7 +177,11 @@ TEST(ReplayFile, AStartValueTheGameNeverWritesIsRefusedByName) {
       {"name", [](Replay& r) { r.Name = "\xff\xfe"; }},
       {"game version", [](Replay& r) { r.GameVersion = "orbweave\n1.01"; }},
       {"stage game type", [](Replay& r) { r.Sections[1].GameType = 0; }},
-      {"plays no frame", [](Replay& r) { r.Sections[1].Runs.clear(); r.Sections[1].Hashes.clear(); }},
+      {"plays no frame",
+       [](Replay& r) {
+         r.Sections[1].Runs.clear();
+         r.Sections[1].Hashes.clear();
+       }},
       {"plays no frame",
        [](Replay& r) {
          r.Sections.resize(1);
@@ -193,10 +197,11 @@ TEST(ReplayFile, AStartValueTheGameNeverWritesIsRefusedByName) {
     EXPECT_NE(why.find(c.field), std::string::npos) << c.field << ": " << why;
   }
   // The edges the game does write read back.
-  for (void (*change)(Replay&) : {+[](Replay& r) { r.Lives = 99; }, +[](Replay& r) { r.Bombs = 0; },
-                                  +[](Replay& r) { r.Power = 0.0f; }, +[](Replay& r) { r.PracticeCard = 999; },
-                                  +[](Replay& r) { r.Name = "ABCDEFGH"; }, +[](Replay& r) { r.Name = "ヨルヨルヨルヨル"; },
-                                  +[](Replay& r) { r.Carried.ShotMode = 2; }, +[](Replay& r) { r.Date = 0; }}) {
+  for (void (*change)(Replay&) :
+       {+[](Replay& r) { r.Lives = 99; }, +[](Replay& r) { r.Bombs = 0; }, +[](Replay& r) { r.Power = 0.0f; },
+        +[](Replay& r) { r.PracticeCard = 999; }, +[](Replay& r) { r.Name = "ABCDEFGH"; },
+        +[](Replay& r) { r.Name = "ヨルヨルヨルヨル"; }, +[](Replay& r) { r.Carried.ShotMode = 2; },
+        +[](Replay& r) { r.Date = 0; }}) {
     Replay r = SampleReplay();
     change(r);
     std::string why;
@@ -208,10 +213,11 @@ TEST(ReplayFile, AStartValueTheGameNeverWritesIsRefusedByName) {
 TEST(ReplayFile, AScriptNameIsAFileOfTheScriptFolder) {
   for (const char* name : {"data/Script/Stage1.txt", "data/Script/Units/Boss.txt", "DATA/script/stage1.txt"})
     EXPECT_TRUE(IsReplayScriptName(name)) << name;
-  for (const char* name : {"", "/etc/passwd", "/dev/zero", "../../../../etc/passwd", "data/Script/../../x.txt",
-                           "data/Script/./Stage1.txt", "data/Script//Stage1.txt", "data/Script/", "data/Script",
-                           "data/Graphic/1.bmp", "information.ini", "data\\Script\\Stage1.txt",
-                           "data/Script/a\nb.txt", "./data/Script/Stage1.txt", "data/Script/.."})
+  for (const char* name :
+       {"", "/etc/passwd", "/dev/zero", "../../../../etc/passwd", "data/Script/../../x.txt",
+        "data/Script/./Stage1.txt", "data/Script//Stage1.txt", "data/Script/", "data/Script",
+        "data/Graphic/1.bmp", "information.ini", "data\\Script\\Stage1.txt", "data/Script/a\nb.txt",
+        "./data/Script/Stage1.txt", "data/Script/.."})
     EXPECT_FALSE(IsReplayScriptName(name)) << name;
   Replay r = SampleReplay();
   r.Scripts.push_back({"../../../../etc/passwd", 1});

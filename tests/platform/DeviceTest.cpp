@@ -84,10 +84,10 @@ TEST(DeviceTest, TheWindowScaleFitsTheDesktop) {
 // A scale asked for never makes the window larger than the usable desktop: the largest that
 // fits is taken instead; 0 fits.
 TEST(DeviceTest, AnAskedWindowScaleNeverOutgrowsTheDesktop) {
-  const std::tuple<int, int, int, int> cases[] = {
-      {1, 1920, 1050, 1}, {2, 1920, 1050, 2}, {3, 1920, 1050, 2}, {4, 1920, 1050, 2}, {0, 1920, 1050, 2},
-      {4, 3840, 2110, 4}, {8, 3840, 2110, 4}, {3, 2560, 1400, 2}, {3, 2560, 1440, 3}, {2, 1024, 768, 1},
-      {4, 800, 600, 1},   {1, 320, 200, 1}};
+  const std::tuple<int, int, int, int> cases[] = {{1, 1920, 1050, 1}, {2, 1920, 1050, 2}, {3, 1920, 1050, 2},
+                                                  {4, 1920, 1050, 2}, {0, 1920, 1050, 2}, {4, 3840, 2110, 4},
+                                                  {8, 3840, 2110, 4}, {3, 2560, 1400, 2}, {3, 2560, 1440, 3},
+                                                  {2, 1024, 768, 1},  {4, 800, 600, 1},   {1, 320, 200, 1}};
   for (const auto& [asked, width, height, scale] : cases)
     EXPECT_EQ(WindowScaleFor(asked, width, height), scale) << asked << " on " << width << " x " << height;
 }
@@ -139,7 +139,8 @@ TEST(DeviceTest, AShownWindowStaysOnItsDisplayWhateverTheScale) {
     int x = 0, y = 0;
     SDL_GetWindowPosition(window, &x, &y);
     const auto [width, height] = shown.ClientSize();
-    return x >= usable.x && y >= usable.y && x + width <= usable.x + usable.w && y + height <= usable.y + usable.h;
+    return x >= usable.x && y >= usable.y && x + width <= usable.x + usable.w &&
+           y + height <= usable.y + usable.h;
   };
   for (const int scale : {4, 3, 2, 1, 0}) {
     SCOPED_TRACE(scale);

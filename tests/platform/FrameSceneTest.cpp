@@ -6,9 +6,9 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/GraphicsTestSupport.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsMath.h"
+#include "platform/GraphicsTestSupport.h"
 
 using namespace gfxtest;
 using namespace sxmath;
@@ -153,7 +153,9 @@ TEST(SceneQueueTest, QuadsGoToTheirQueueAndNullTexturesAreSkipped) {
 // were pushed, whatever the shape, and a quad copied out of the queue outlives it.
 TEST(SceneQueueTest, QueuedCornersComeBackBitForBit) {
   const float nan = std::nanf("");
-  const auto corner = [](float x, float y, uint32_t colour, float u, float v) { return QuadVertex{x, y, colour, u, v}; };
+  const auto corner = [](float x, float y, uint32_t colour, float u, float v) {
+    return QuadVertex{x, y, colour, u, v};
+  };
   // Turned about the anchor as a sprite is: the bottom corners mirror the top ones.
   const float c = std::cos(0.7f), s = std::sin(0.7f);
   const auto turned = [&](float px, float py, float u, float v) {
@@ -164,14 +166,25 @@ TEST(SceneQueueTest, QueuedCornersComeBackBitForBit) {
     std::array<QuadVertex, 4> v;
   };
   const Case cases[] = {
-      {"turned", {turned(-8, -4, 0, 0), turned(8, -4, 0.5f, 0), turned(-8, 4, 0, 0.25f), turned(8, 4, 0.5f, 0.25f)}},
-      {"box from the top-left", {corner(0, 0, 1, 0, 0), corner(30, 0, 1, 1, 0), corner(0, 9, 1, 0, 1), corner(30, 9, 1, 1, 1)}},
-      {"mirrored texture", {corner(-2, -2, 5, 1, 1), corner(2, -2, 5, 0, 1), corner(-2, 2, 5, 1, 0), corner(2, 2, 5, 0, 0)}},
-      {"signed zeros", {corner(-0.0f, 0, 7, 0, 0), corner(0, 0, 7, 0, 0), corner(-0.0f, -0.0f, 7, 0, 0), corner(0, -0.0f, 7, 0, 0)}},
-      {"a colour per corner", {corner(0, 0, 0xFF000000, 0, 0), corner(4, 0, 0xFF000000, 1, 0), corner(0, 4, 0xFFFFFFFF, 0, 1), corner(4, 4, 0xFFFFFFFF, 1, 1)}},
-      {"a free shape", {corner(0, 0, 9, 0, 0), corner(5, 1, 9, 1, 0), corner(-1, 6, 9, 0, 1), corner(7, 7, 9, 1, 1)}},
-      {"a free texture mapping", {corner(0, 0, 9, 0, 0), corner(4, 0, 9, 1, 0.5f), corner(0, 4, 9, 0, 1), corner(4, 4, 9, 1, 1)}},
-      {"not a number", {corner(nan, 1, 3, 0, 0), corner(2, nan, 3, 1, 0), corner(-2, -nan, 3, 0, 1), corner(-nan, -1, 3, 1, 1)}},
+      {"turned",
+       {turned(-8, -4, 0, 0), turned(8, -4, 0.5f, 0), turned(-8, 4, 0, 0.25f), turned(8, 4, 0.5f, 0.25f)}},
+      {"box from the top-left",
+       {corner(0, 0, 1, 0, 0), corner(30, 0, 1, 1, 0), corner(0, 9, 1, 0, 1), corner(30, 9, 1, 1, 1)}},
+      {"mirrored texture",
+       {corner(-2, -2, 5, 1, 1), corner(2, -2, 5, 0, 1), corner(-2, 2, 5, 1, 0), corner(2, 2, 5, 0, 0)}},
+      {"signed zeros",
+       {corner(-0.0f, 0, 7, 0, 0), corner(0, 0, 7, 0, 0), corner(-0.0f, -0.0f, 7, 0, 0),
+        corner(0, -0.0f, 7, 0, 0)}},
+      {"a colour per corner",
+       {corner(0, 0, 0xFF000000, 0, 0), corner(4, 0, 0xFF000000, 1, 0), corner(0, 4, 0xFFFFFFFF, 0, 1),
+        corner(4, 4, 0xFFFFFFFF, 1, 1)}},
+      {"a free shape",
+       {corner(0, 0, 9, 0, 0), corner(5, 1, 9, 1, 0), corner(-1, 6, 9, 0, 1), corner(7, 7, 9, 1, 1)}},
+      {"a free texture mapping",
+       {corner(0, 0, 9, 0, 0), corner(4, 0, 9, 1, 0.5f), corner(0, 4, 9, 0, 1), corner(4, 4, 9, 1, 1)}},
+      {"not a number",
+       {corner(nan, 1, 3, 0, 0), corner(2, nan, 3, 1, 0), corner(-2, -nan, 3, 0, 1),
+        corner(-nan, -1, 3, 1, 1)}},
   };
   auto t = SolidTexture(4, 4, 0xFFFFFFFF);
   TSXScene scene(nullptr, "Scene2");
@@ -179,16 +192,21 @@ TEST(SceneQueueTest, QueuedCornersComeBackBitForBit) {
   const std::vector<QueuedQuad> copies = scene.ScreenQueue();
   scene.DiscardQueued();
   // New quads where the old ones were: the copies must hold their own corners.
-  for (size_t i = 0; i < std::size(cases); ++i) scene.PushQuad(0, 0, cases[5].v, 0, true, false, BlendAlpha, t.get());
+  for (size_t i = 0; i < std::size(cases); ++i)
+    scene.PushQuad(0, 0, cases[5].v, 0, true, false, BlendAlpha, t.get());
   ASSERT_EQ(copies.size(), std::size(cases));
   for (size_t i = 0; i < copies.size(); ++i) {
     const std::array<QuadVertex, 4> got = copies[i].v;
     for (size_t n = 0; n < 4; ++n) {
       const QuadVertex& want = cases[i].v[n];
-      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].x), std::bit_cast<uint32_t>(want.x)) << cases[i].what << " corner " << n;
-      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].y), std::bit_cast<uint32_t>(want.y)) << cases[i].what << " corner " << n;
-      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].u), std::bit_cast<uint32_t>(want.u)) << cases[i].what << " corner " << n;
-      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].v), std::bit_cast<uint32_t>(want.v)) << cases[i].what << " corner " << n;
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].x), std::bit_cast<uint32_t>(want.x))
+          << cases[i].what << " corner " << n;
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].y), std::bit_cast<uint32_t>(want.y))
+          << cases[i].what << " corner " << n;
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].u), std::bit_cast<uint32_t>(want.u))
+          << cases[i].what << " corner " << n;
+      EXPECT_EQ(std::bit_cast<uint32_t>(got[n].v), std::bit_cast<uint32_t>(want.v))
+          << cases[i].what << " corner " << n;
       EXPECT_EQ(got[n].colour, want.colour) << cases[i].what << " corner " << n;
     }
   }

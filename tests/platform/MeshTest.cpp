@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "platform/GraphicsTestSupport.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
+#include "platform/GraphicsTestSupport.h"
 #include "platform/GraphicsVertexFormat.h"
 
 using namespace gfxtest;

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/GraphicsTestSupport.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
+#include "platform/GraphicsTestSupport.h"
 
 using namespace gfxtest;
 

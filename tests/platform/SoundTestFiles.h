@@ -1,13 +1,13 @@
 // Helpers of the sound tests: a scratch folder per test and WAVE files of any PCM layout.
 #pragma once
 
-#include "common/ScratchFolder.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "common/ScratchFolder.h"
 
 namespace soundtest {
 

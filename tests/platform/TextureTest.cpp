@@ -1,8 +1,8 @@
 // Textures: padding to powers of two, colour keys, BMP bit depths, broken files.
 #include <gtest/gtest.h>
 
-#include "platform/GraphicsTestSupport.h"
 #include "platform/Graphics.h"
+#include "platform/GraphicsTestSupport.h"
 
 using namespace gfxtest;
 
@@ -165,7 +165,7 @@ TEST(TextureTest, RunLengthPicturesOfAnUnfitDepthOrHugeSizeAreRefused) {
     bool loads;
   };
   const Case cases[] = {
-      {1, 8, 2, 2, true},     {1, 32, 2, 2, false},    {2, 8, 2, 2, false},
+      {1, 8, 2, 2, true},        {1, 32, 2, 2, false},     {2, 8, 2, 2, false},
       {1, 8, 4100, 1024, false}, {1, 8, 1024, 1024, true},
   };
   for (const Case& c : cases) {

@@ -39,12 +39,17 @@ std::string StageText(int type) {
          "IF COUNT = 120 THEN MOVEON(2, GETSELFX, -100);\nIF COUNT = 200 THEN DESTROY;\nEND;\n"
          "PROCEDURE KEEPER;\nVAR\nP: SINGLE;\nM: SINGLE;\nBEGIN\nIF OPENING THEN BEGIN\n"
          "X := 200; Y := 100; HP := 1; ATARI := 30; PICTURE := 0;\nEND;\n"
-         "IF COUNT = 1 THEN BEGIN\nSETSPELLNAME('CARD" + n + "A');\nSETSPELLTIME(2);\nSETHP(40);\nP := 1;\nEND;\n"
+         "IF COUNT = 1 THEN BEGIN\nSETSPELLNAME('CARD" +
+         n +
+         "A');\nSETSPELLTIME(2);\nSETHP(40);\nP := 1;\nEND;\n"
          "IF COUNT%12 = 5 THEN BU03(3, GETPLAYERX, GETPLAYERY, 15);\n"
-         "IF P = 1 THEN BEGIN\nIF SPELLEND = 1 THEN BEGIN\nSPELLADJUSTMENT;\nP := 2;\nM := COUNT;\nEND;\nEND;\n"
-         "IF P = 2 THEN BEGIN\nIF COUNT-M = 60 THEN BEGIN\nSETSPELLNAME('CARD" + n +
+         "IF P = 1 THEN BEGIN\nIF SPELLEND = 1 THEN BEGIN\nSPELLADJUSTMENT;\nP := 2;\nM := "
+         "COUNT;\nEND;\nEND;\n"
+         "IF P = 2 THEN BEGIN\nIF COUNT-M = 60 THEN BEGIN\nSETSPELLNAME('CARD" +
+         n +
          "B');\nSETSPELLTIME(2);\nSETHP(40);\nP := 3;\nEND;\nEND;\n"
-         "IF P = 3 THEN BEGIN\nIF SPELLEND = 1 THEN BEGIN\nSPELLADJUSTMENT;\nP := 4;\nM := COUNT;\nEND;\nEND;\n"
+         "IF P = 3 THEN BEGIN\nIF SPELLEND = 1 THEN BEGIN\nSPELLADJUSTMENT;\nP := 4;\nM := "
+         "COUNT;\nEND;\nEND;\n"
          "IF P = 4 THEN BEGIN\nIF COUNT-M = 30 THEN P := 5;\nEND;\n"
          // However the cards went, the stage ends.
          "IF COUNT = 300 THEN P := 5;\nIF P = 5 THEN BEGIN\nBLAST;\nSTAGEADJUSTMENT;\nP := 6;\nEND;\nEND;\n";
@@ -113,7 +118,8 @@ void PlayOnce(std::span<const std::uint8_t> bytes) {
   const bool watching = (replay.Seed & 1u) != 0;
   const std::uint32_t frames = std::min(replay.FrameCount(), MostFrames);
   if (!game.Replays.Play(std::move(replay), /*verify=*/true, watching, error)) {
-    if (error.empty() || error.find('\n') != std::string::npos) Broken("a refused start says why on one line");
+    if (error.empty() || error.find('\n') != std::string::npos)
+      Broken("a refused start says why on one line");
     if (game.Replays.Replaying()) Broken("a refused start plays nothing");
     return;
   }

@@ -172,7 +172,8 @@ TEST_F(ReplayScreensTest, EveryReplayOfALongListCanBeChosen) {
 // columns beside it stay as they were.
 TEST_F(ReplayScreensTest, ANameIsCutToItsColumnOnOneLine) {
   constexpr float NameX = 215, DifficultyX = 330;
-  const std::string names[] = {"SHORT", std::string(4096, 'W'), "AB\nCD\nEF", "LINE\r\n\tTAB", "ＷＷＷＷＷＷＷＷ"};
+  const std::string names[] = {"SHORT", std::string(4096, 'W'), "AB\nCD\nEF", "LINE\r\n\tTAB",
+                               "ＷＷＷＷＷＷＷＷ"};
   for (const std::string& name : names)
     shelf.Listed.push_back({.File = "r.owr", .Date = "2026-12-16 01:40", .Name = name, .Difficulty = 1});
   On(T::ReplayList, 0);

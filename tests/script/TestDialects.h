@@ -106,12 +106,12 @@ class TestEnemy : public ScriptHost {
   std::vector<std::string> Unclaimed_;
 };
 
-inline const std::array<ScriptCommand<TestEnemy>, 8> kTestEnemyCommands =
-    JoinRows<TestEnemy>(LoopingControlRows<TestEnemy>(), std::array<ScriptCommand<TestEnemy>, 3>{{
-                                                            AssignmentRow<TestEnemy>(),
-                                                            {"SHOW", Match::Prefix, Control::None, &TestEnemy::Show},
-                                                            {"", Match::Prefix, Control::None, &TestEnemy::Unclaimed},
-                                                        }});
+inline const std::array<ScriptCommand<TestEnemy>, 8> kTestEnemyCommands = JoinRows<TestEnemy>(
+    LoopingControlRows<TestEnemy>(), std::array<ScriptCommand<TestEnemy>, 3>{{
+                                         AssignmentRow<TestEnemy>(),
+                                         {"SHOW", Match::Prefix, Control::None, &TestEnemy::Show},
+                                         {"", Match::Prefix, Control::None, &TestEnemy::Unclaimed},
+                                     }});
 
 inline int TestEnemy::ExecuteLine(std::string_view statement) {
   return RunCommandTable(*this, kTestEnemyCommands, Walker, statement);

@@ -176,8 +176,8 @@ TEST(ScriptNumbers, IntegerLiteralsAndRounding) {
   EXPECT_EQ(ReadIntegerLiteral("$80000000"), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(ReadIntegerLiteral("0XFFFFE0A0"), std::int32_t(0xFFFFE0A0u));
   EXPECT_EQ(ReadIntegerLiteral("-$80000000"), std::numeric_limits<std::int32_t>::min());
-  for (const char* bad : {"", "1.5", "X", "2147483648", "$", "0X", "1 2", "$G", "$100000000", "-$80000001",
-                          "4294967295"}) {
+  for (const char* bad :
+       {"", "1.5", "X", "2147483648", "$", "0X", "1 2", "$G", "$100000000", "-$80000001", "4294967295"}) {
     EXPECT_FALSE(ReadIntegerLiteral(bad).has_value()) << bad;
   }
   EXPECT_EQ(RoundToInteger(2.5f), 2);

@@ -61,13 +61,13 @@ class FuzzHost : public ScriptHost {
 };
 
 // The looping dialects' own control rows, as the game's enemies and bullets use them.
-const std::array<ScriptCommand<FuzzHost>, 9> kFuzzCommands =
-    JoinRows<FuzzHost>(LoopingControlRows<FuzzHost>(), std::array<ScriptCommand<FuzzHost>, 4>{{
-                                                          AssignmentRow<FuzzHost>(),
-                                                          {"INT", Match::Prefix, Control::None, &FuzzHost::Integer},
-                                                          {"RND", Match::Prefix, Control::None, &FuzzHost::Rounded},
-                                                          {"BAL", Match::Prefix, Control::None, &FuzzHost::Balanced},
-                                                      }});
+const std::array<ScriptCommand<FuzzHost>, 9> kFuzzCommands = JoinRows<FuzzHost>(
+    LoopingControlRows<FuzzHost>(), std::array<ScriptCommand<FuzzHost>, 4>{{
+                                        AssignmentRow<FuzzHost>(),
+                                        {"INT", Match::Prefix, Control::None, &FuzzHost::Integer},
+                                        {"RND", Match::Prefix, Control::None, &FuzzHost::Rounded},
+                                        {"BAL", Match::Prefix, Control::None, &FuzzHost::Balanced},
+                                    }});
 
 int FuzzHost::ExecuteLine(std::string_view statement) {
   return RunCommandTable(*this, kFuzzCommands, Walker, statement);

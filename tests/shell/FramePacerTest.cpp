@@ -44,8 +44,11 @@ struct PeriodCase {
 
 TEST(FramePacer, FastForwardRendersOneFrameInN) {
   const PeriodCase cases[] = {
-      {{.f3 = true}, 10}, {{.f4 = true}, 30}, {{.f5 = true}, 200},
-      {{.f3 = true, .f5 = true}, 10}, {{.f4 = true, .f5 = true}, 30},
+      {{.f3 = true}, 10},
+      {{.f4 = true}, 30},
+      {{.f5 = true}, 200},
+      {{.f3 = true, .f5 = true}, 10},
+      {{.f4 = true, .f5 = true}, 30},
   };
   for (const PeriodCase& c : cases) {
     FramePacer pacer(kInterval);

@@ -142,12 +142,11 @@ TEST_F(GameRootTest, ANewGameOrPracticeInheritsNoScoreOrGrazeFromTheLastGame) {
     const char* name;
     void (*end)(GameRoot&);
   };
-  const Ending endings[] = {
-      {"left through the pause", [](GameRoot& g) { g.LeaveForTitle(30); }},
-      {"game over", [](GameRoot& g) {
-         g.Session.GameOver = true;
-         static_cast<TGameFlow&>(g).GameOverConfirmed();
-       }}};
+  const Ending endings[] = {{"left through the pause", [](GameRoot& g) { g.LeaveForTitle(30); }},
+                            {"game over", [](GameRoot& g) {
+                               g.Session.GameOver = true;
+                               static_cast<TGameFlow&>(g).GameOverConfirmed();
+                             }}};
   const int32_t practices[] = {PracticeNone, PracticeStage};
   for (const Ending& ending : endings) {
     for (const int32_t practice : practices) {

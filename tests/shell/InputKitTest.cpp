@@ -209,9 +209,9 @@ TEST_F(InputKitEvents, ATapBetweenTwoPollsCountsInTheNextPollOnce) {
     Key key;
     int button;  // −1: a key read directly
   };
-  const Case cases[] = {{SDL_SCANCODE_F6, Key::F6, -1},         {SDL_SCANCODE_Z, Key::Z, 0},
-                        {SDL_SCANCODE_ESCAPE, Key::Escape, 3},  {SDL_SCANCODE_DOWN, Key::Down, -1},
-                        {SDL_SCANCODE_RSHIFT, Key::Shift, -1},  {SDL_SCANCODE_RETURN, Key::Return, -1}};
+  const Case cases[] = {{SDL_SCANCODE_F6, Key::F6, -1},        {SDL_SCANCODE_Z, Key::Z, 0},
+                        {SDL_SCANCODE_ESCAPE, Key::Escape, 3}, {SDL_SCANCODE_DOWN, Key::Down, -1},
+                        {SDL_SCANCODE_RSHIFT, Key::Shift, -1}, {SDL_SCANCODE_RETURN, Key::Return, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(SdlKeyName(c.key));
     kit_.Poll();
@@ -306,9 +306,7 @@ TEST(InputKit, AFrameHoldsTheButtonsTheDirectionAndTheDirectKeys) {
 TEST(InputKit, AFrameFedBackThroughTheKitReadsTheSame) {
   TInputKit kit;
   AssignGameKeys(kit);
-  const uint32_t frames[] = {0,
-                             1u << 0,
-                             FrameInput::Left | FrameInput::Down | (1u << 5),
+  const uint32_t frames[] = {0, 1u << 0, FrameInput::Left | FrameInput::Down | (1u << 5),
                              FrameInput::Right | FrameInput::Up | FrameInput::Tab,
                              FrameInput::Mask & ~(FrameInput::Right | FrameInput::Down)};
   for (const uint32_t bits : frames) {

@@ -17,11 +17,11 @@
 #include "core/Random.h"
 #include "core/ReplayFile.h"
 #include "core/Settings.h"
+#include "platform/Graphics.h"
+#include "platform/Sound.h"
 #include "play/PlayWorld.h"
 #include "screens/GameFlow.h"
 #include "screens/State.h"
-#include "platform/Graphics.h"
-#include "platform/Sound.h"
 #include "sim/SimSupport.h"
 
 namespace {
@@ -100,7 +100,8 @@ class PlayWorldRun : public ::testing::Test {
  protected:
   void SetUp() override {
     simtest::MakeGameFolder(game_);
-    fs::copy_file(fs::path(OW_TEST_DIR) / "fixtures" / "BossFight.txt", game_ / "data" / "Script" / "Stage1.txt");
+    fs::copy_file(fs::path(OW_TEST_DIR) / "fixtures" / "BossFight.txt",
+                  game_ / "data" / "Script" / "Stage1.txt");
     std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
   }
 
@@ -109,11 +110,11 @@ class PlayWorldRun : public ::testing::Test {
   Replay Record() {
     std::ofstream(game_ / "input.txt") << "1-1150 shot\n745-767 left\n768-790 right\n";
     const fs::path file = game_ / "run.owr";
-    const std::string cmd = simtest::SimCommand(game_,
-                                                "--seed 7 --start stage:1 --frames 3000 --stop-at-end --input " +
-                                                    (game_ / "input.txt").string() + " --record " + file.string() +
-                                                    " 2>" + (game_ / "stderr.txt").string(),
-                                                /*drawing=*/false);
+    const std::string cmd = simtest::SimCommand(
+        game_,
+        "--seed 7 --start stage:1 --frames 3000 --stop-at-end --input " + (game_ / "input.txt").string() +
+            " --record " + file.string() + " 2>" + (game_ / "stderr.txt").string(),
+        /*drawing=*/false);
     EXPECT_EQ(std::system(cmd.c_str()), 0) << simtest::ReadAll(game_ / "stderr.txt");
     Replay replay;
     std::string error;

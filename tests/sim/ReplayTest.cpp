@@ -241,22 +241,37 @@ TEST_F(ReplayRun, StrangersReplaysAreRefusedWithOneLineNamingWhy) {
   };
   const Case cases[] = {
       {"a folder as a script", "data/Script/Folder.txt is not a file",
-       [](Replay& r) { r.Scripts.push_back({"data/Script/Folder.txt", 1}); }},
+       [](Replay& r) {
+         r.Scripts.push_back({"data/Script/Folder.txt", 1});
+       }},
       {"a FIFO as a script", "data/Script/Pipe.txt is not a file",
-       [](Replay& r) { r.Scripts.push_back({"data/Script/Pipe.txt", 1}); }},
+       [](Replay& r) {
+         r.Scripts.push_back({"data/Script/Pipe.txt", 1});
+       }},
       {"a device as a script", "data/Script/Zero.txt is not a file",
-       [](Replay& r) { r.Scripts.push_back({"data/Script/Zero.txt", 1}); }},
+       [](Replay& r) {
+         r.Scripts.push_back({"data/Script/Zero.txt", 1});
+       }},
       {"an absolute device", "script /dev/zero is not a file of the game's script folder",
-       [](Replay& r) { r.Scripts.push_back({"/dev/zero", 1}); }},
+       [](Replay& r) {
+         r.Scripts.push_back({"/dev/zero", 1});
+       }},
       {"an absolute path", "script /etc/passwd is not a file of the game's script folder",
-       [](Replay& r) { r.Scripts.push_back({"/etc/passwd", 1}); }},
+       [](Replay& r) {
+         r.Scripts.push_back({"/etc/passwd", 1});
+       }},
       {"a path up and out", "script ../../../../etc/passwd is not a file of the game's script folder",
-       [](Replay& r) { r.Scripts.push_back({"../../../../etc/passwd", 1}); }},
+       [](Replay& r) {
+         r.Scripts.push_back({"../../../../etc/passwd", 1});
+       }},
       {"up and out from inside", "is not a file of the game's script folder",
-       [](Replay& r) { r.Scripts.push_back({"data/Script/../../../../../etc/passwd", 1}); }},
+       [](Replay& r) {
+         r.Scripts.push_back({"data/Script/../../../../../etc/passwd", 1});
+       }},
       {"bombs", "bombs is out of range", [](Replay& r) { r.Bombs = INT32_MAX; }},
       {"lives", "lives is out of range", [](Replay& r) { r.Lives = INT32_MIN; }},
-      {"power", "power is out of range", [](Replay& r) { r.Power = std::numeric_limits<float>::quiet_NaN(); }},
+      {"power", "power is out of range",
+       [](Replay& r) { r.Power = std::numeric_limits<float>::quiet_NaN(); }},
       {"power", "power is out of range", [](Replay& r) { r.Power = std::numeric_limits<float>::infinity(); }},
       {"game type", "game type is out of range", [](Replay& r) { r.GameType = 10; }},
       {"difficulty", "difficulty is out of range", [](Replay& r) { r.Difficulty = 7; }},

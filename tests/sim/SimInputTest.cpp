@@ -7,12 +7,13 @@ namespace {
 TEST(SimInput, RulesHoldOverTheirRangeAndAddUp) {
   SimInputScript script;
   std::string error;
-  ASSERT_TRUE(script.Parse("# a comment\n"
-                           "1-3 shot\n"
-                           "3 up+left   # trailing comment\n"
-                           "\n"
-                           "5 button16+f5\n",
-                           error))
+  ASSERT_TRUE(
+      script.Parse("# a comment\n"
+                   "1-3 shot\n"
+                   "3 up+left   # trailing comment\n"
+                   "\n"
+                   "5 button16+f5\n",
+                   error))
       << error;
   EXPECT_TRUE(script.At(1).Held(Key::Z));
   EXPECT_FALSE(script.At(1).Held(Key::Up));
@@ -26,7 +27,8 @@ TEST(SimInput, RulesHoldOverTheirRangeAndAddUp) {
 }
 
 TEST(SimInput, MalformedLinesAreReportedWithTheirNumber) {
-  const char* bad[] = {"1-3\n", "x shot\n", "3-1 shot\n", "0 shot\n", "2 jump\n", "2 shot bomb\n", "2 button40\n"};
+  const char* bad[] = {"1-3\n",    "x shot\n",      "3-1 shot\n",  "0 shot\n",
+                       "2 jump\n", "2 shot bomb\n", "2 button40\n"};
   for (const char* text : bad) {
     SimInputScript script;
     std::string error;

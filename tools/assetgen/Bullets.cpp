@@ -188,7 +188,8 @@ void Spark(Canvas& cv, Rgb c) {
   auto core = [&](cairo_t* g) { cairo_arc(g, cx, cy, 3.2, 0, 2 * Pi); };
   GlowFill(cv, core, c, 2.2, 1.8);
   Twinkle(cr, cx, cy, cv.width() / 2.0 - 0.5, Light(c, 0.55), 1);
-  InkRim(cr, [&](cairo_t* g) { cairo_arc(g, cx, cy, 2.6, 0, 2 * Pi); }, c, 2);
+  InkRim(
+      cr, [&](cairo_t* g) { cairo_arc(g, cx, cy, 2.6, 0, 2 * Pi); }, c, 2);
   SetColour(cr, Light(c, 0.45));
   FillCircle(cr, cx, cy, 2.6);
   SetColour(cr, pal::White);
@@ -199,7 +200,8 @@ void Pellet(Canvas& cv, Rgb c) {
   const double cx = cv.width() / 2.0, cy = cv.height() / 2.0;
   cairo_t* cr = cv.cr();
   RadialGlow(cr, cx, cy, cv.width() / 2.0, Light(c, 0.1), 1);
-  InkRim(cr, [&](cairo_t* g) { cairo_arc(g, cx, cy, 2.8, 0, 2 * Pi); }, c, 1.8);
+  InkRim(
+      cr, [&](cairo_t* g) { cairo_arc(g, cx, cy, 2.8, 0, 2 * Pi); }, c, 1.8);
   SetColour(cr, Light(c, 0.35));
   FillCircle(cr, cx, cy, 2.8);
   SetColour(cr, pal::White);

@@ -246,7 +246,8 @@ void Readability(const PictureSet& pics, const std::filesystem::path& dir) {
       }
     for (int i = 0; i < 8; ++i)
       s.DrawRotated("Graphic/Bullet/0", 470 + (i % 2) * 14, 40 + i * 50, -90, 85 / 255.0);
-    for (int i = 0; i < 6; ++i) s.DrawRotated("Graphic/Bullet/" + std::to_string(110 + i * 3), 560, 60 + i * 70, 90);
+    for (int i = 0; i < 6; ++i)
+      s.DrawRotated("Graphic/Bullet/" + std::to_string(110 + i * 3), 560, 60 + i * 70, 90);
     s.Save(dir / ("readability_" + std::to_string(back) + ".png"));
   }
 }

@@ -22,12 +22,13 @@ void AddReplayOptions(CLI::App& app, SimReplayOptions& options) {
                  "play a replay file: the start and every frame's buttons come from it (--start, --input "
                  "and --bot are not used), the run lasts as long as the replay")
       ->transform([](std::string p) { return Absolute(p); });
-  app.add_flag("--verify", options.Verify,
-               "with --replay: check every state hash; exit 1 with one line naming the first frame that "
-               "differs and which parts (TIME, score, ship, enemies, bullets, items, random generator, "
-               "runner mode); a replay that cannot be played here (damaged, a value or script name the game "
-               "never writes, its scripts missing, no frame, a start that cannot be reached) exits 2 with one "
-               "line saying why");
+  app.add_flag(
+      "--verify", options.Verify,
+      "with --replay: check every state hash; exit 1 with one line naming the first frame that "
+      "differs and which parts (TIME, score, ship, enemies, bullets, items, random generator, "
+      "runner mode); a replay that cannot be played here (damaged, a value or script name the game "
+      "never writes, its scripts missing, no frame, a start that cannot be reached) exits 2 with one "
+      "line saying why");
   app.add_flag(
       "--offer-save", options.OfferSave,
       "at the end of a game the title offers to save its replay (into replays/ beside data/), as the "

@@ -209,10 +209,11 @@ int main(int argc, char** argv) {
                  "chosen on the title (scripts read it as RANK)")
       ->check(CLI::Range(0, RankCount - 1));
   std::string stageFile;
-  app.add_option("--stage", stageFile,
-                 "a stage file (UTF-8 or Shift-JIS) from any folder, played as a new game plays a stage: its "
-                 "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it; a file "
-                 "that has still not started when the run ends (its errors shown) exits 1");
+  app.add_option(
+      "--stage", stageFile,
+      "a stage file (UTF-8 or Shift-JIS) from any folder, played as a new game plays a stage: its "
+      "USES units are looked up in the game folder, then beside it; F6 (in --input) reloads it; a file "
+      "that has still not started when the run ends (its errors shown) exits 1");
   int32_t atTime = 0;
   app.add_option(
          "--at", atTime,
