@@ -7,4 +7,5 @@ file(GLOB ORBWEAVE_SCRIPT_LANGUAGE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DI
 list(FILTER ORBWEAVE_SCRIPT_LANGUAGE_SOURCES EXCLUDE REGEX "/(Dialogue|ScriptRun|StageOverlays)\\.cpp$")
 list(APPEND ORBWEAVE_SCRIPT_LANGUAGE_SOURCES
      ${PROJECT_SOURCE_DIR}/src/core/Random.cpp             # RAND and the seeded runs
+     ${PROJECT_SOURCE_DIR}/src/core/FileRead.cpp           # reading USES units
      ${PROJECT_SOURCE_DIR}/src/platform/TextEncoding.cpp)  # Shift-JIS script files
