@@ -257,6 +257,7 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
   std::vector<Line> lines;
   std::string_view rest = original_;
   if (rest.substr(0, Utf8Bom.size()) == Utf8Bom) rest.remove_prefix(Utf8Bom.size());
+  lines.reserve(std::size_t(std::count(rest.begin(), rest.end(), '\n')) + 1);
   // A line ends at CR LF, LF or a lone CR (old Mac editors), whichever comes first; each line
   // keeps its own ending, so the file is written back with the endings it had.
   while (!rest.empty()) {
@@ -303,9 +304,13 @@ void TIniFile::Index(std::vector<Line> lines) {
       sections_.try_emplace(std::string(p.name), blocks_.size());
       blocks_.emplace_back();
     }
+    // IndexLine's work with the parse at hand (the name taken before the line moves).
     Block& block = blocks_.back();
+    std::string key = p.kind == LineKind::Key ? std::string(p.name) : std::string();
     block.lines.push_back(std::move(line));
-    if (p.kind != LineKind::Section) IndexLine(block, block.lines.size() - 1);
+    const std::size_t at = block.lines.size() - 1;
+    if (p.kind != LineKind::Section && p.kind != LineKind::Blank) block.lastContent = at;
+    if (p.kind == LineKind::Key) block.keys.try_emplace(std::move(key), at);
   }
 }
 

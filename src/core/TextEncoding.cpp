@@ -6,9 +6,31 @@
 
 namespace {
 
-std::string convert(std::string_view in, const char* from, const char* to) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+// One converter per direction and thread, opened on first use: opening one loads and looks up
+// the character tables, which cost more than converting a line (script error lines are
+// converted one by one).
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (Usable()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  [[nodiscard]] bool Usable() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // Back in the initial state, whatever the last conversion stopped at.
+  iconv_t Fresh() {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string convert(std::string_view in, Converter& converter) {
+  if (!converter.Usable()) return std::string(in);
+  const iconv_t cd = converter.Fresh();
   std::string out;
   out.reserve(in.size() * 2);
   char* src = const_cast<char*>(in.data());
@@ -27,15 +49,16 @@ std::string convert(std::string_view in, const char* from, const char* to) {
       --srcLeft;
     }
   }
-  iconv_close(cd);
   return out;
 }
 
 }  // namespace
 
 std::string ShiftJisToUtf8(std::string_view shiftJis) {
-  return convert(shiftJis, "CP932", "UTF-8");
+  thread_local Converter converter("UTF-8", "CP932");
+  return convert(shiftJis, converter);
 }
 std::string Utf8ToShiftJis(std::string_view utf8) {
-  return convert(utf8, "UTF-8", "CP932");
+  thread_local Converter converter("CP932", "UTF-8");
+  return convert(utf8, converter);
 }

@@ -9,11 +9,14 @@
 namespace loaderfuzz {
 
 namespace {
-// Enough output to cross several pages of a small input (16 KB holds a second or two) and the
-// resampler's tail. Each output frame costs the resampler 32 taps: four seconds here took three
-// quarters of the target's time (perf) and found nothing a second does not.
-constexpr int MaxFrames = 44100;
-constexpr int Block = 22050;  // half a second, as the music player reads
+// Enough output for four reads a pass: the stream's state carried from read to read, across
+// the pages of a small input, and the resampler's tail. The readers under the stream are not
+// instrumented, so decoding further reaches nothing new of ours; each output frame costs the
+// resampler 32 taps, which was most of the target's time (perf): a second a pass, in reads of
+// half a second as the music player makes, ran at 3,500 inputs a second, half a second in
+// quarters at 5,500, with every edge of the longer one.
+constexpr int MaxFrames = 22050;
+constexpr int Block = MaxFrames / 4;
 }  // namespace
 
 int FuzzOgg(const std::uint8_t* data, std::size_t size) {

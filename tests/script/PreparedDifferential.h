@@ -457,11 +457,10 @@ void Attempt(std::vector<std::string>& trace, const char* what, T&& action) {
 // One dialect, one road: every procedure walked as its own script for a few frames, then every
 // expression evaluated and checked as a condition at the top level.
 template <Dialect D>
-std::vector<std::string> Run(std::string_view source, const std::vector<std::string>& expressions,
+std::vector<std::string> Run(const TStatementList& store, const std::vector<std::string>& expressions,
                              bool prepared) {
   World world;
   SeedGameRandom(kRandomSeed);
-  const TStatementList store = SplitScriptText(source);
   TProcedureTable procedures;
   PrepareStageStatements(store, procedures, {}, "diff.txt");
   auto variables = [&] {
@@ -502,11 +501,18 @@ std::vector<std::string> Run(std::string_view source, const std::vector<std::str
   return world.Trace;
 }
 
+// The same from the text: split, then run.
 template <Dialect D>
-std::string Compare(const char* dialect, std::string_view source,
+std::vector<std::string> Run(std::string_view source, const std::vector<std::string>& expressions,
+                             bool prepared) {
+  return Run<D>(SplitScriptText(source), expressions, prepared);
+}
+
+template <Dialect D>
+std::string Compare(const char* dialect, const TStatementList& store,
                     const std::vector<std::string>& expressions) {
-  const std::vector<std::string> reference = Run<D>(source, expressions, false);
-  const std::vector<std::string> fast = Run<D>(source, expressions, true);
+  const std::vector<std::string> reference = Run<D>(store, expressions, false);
+  const std::vector<std::string> fast = Run<D>(store, expressions, true);
   const std::size_t count = std::min(reference.size(), fast.size());
   for (std::size_t i = 0; i < count; ++i) {
     if (reference[i] != fast[i]) {
@@ -521,10 +527,16 @@ std::string Compare(const char* dialect, std::string_view source,
 }
 
 // "" when both roads agree in every dialect; otherwise the first difference.
+// The text is split once for all six runs: both roads start from the same statements, and
+// splitting it again for each took a sixth of the fuzz target's time (perf).
 inline std::string FirstDifference(std::string_view source, const std::vector<std::string>& expressions) {
-  std::string difference = Compare<Dialect::Stage>("stage", source, expressions);
-  if (difference.empty()) difference = Compare<Dialect::Enemy>("enemy", source, expressions);
-  if (difference.empty()) difference = Compare<Dialect::Bullet>("bullet", source, expressions);
+  const TStatementList store = [&] {
+    World quiet;  // what the split reports is the same for every run
+    return SplitScriptText(source);
+  }();
+  std::string difference = Compare<Dialect::Stage>("stage", store, expressions);
+  if (difference.empty()) difference = Compare<Dialect::Enemy>("enemy", store, expressions);
+  if (difference.empty()) difference = Compare<Dialect::Bullet>("bullet", store, expressions);
   return difference;
 }
 

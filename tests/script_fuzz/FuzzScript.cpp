@@ -13,10 +13,13 @@
 
 namespace {
 
-// Keep each input fast; the game's limits are a million statements and 256 calls.
-constexpr long kFuzzStatementLimit = 1000;
+// Keep each input fast; the game's limits are a million statements and 256 calls. A walk that
+// runs away stops at the limit, so a loop without end costs the whole limit on every walk: a
+// thousand statements and sixteen procedures took a fifth of the target's time over 2,700 inputs
+// and reached no edge that 250 and eight do not.
+constexpr long kFuzzStatementLimit = 250;
 constexpr int kFuzzCallDepthLimit = 32;
-constexpr std::size_t kMaxProcedures = 16;
+constexpr std::size_t kMaxProcedures = 8;
 constexpr std::size_t kMaxEvaluatedStatements = 64;
 
 class FuzzHost : public ScriptHost {
@@ -89,10 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SeedGameRandom(1);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  // Preparation: the input as a stage file whose every USES unit is the input again.
+  // Preparation: the input as a stage file whose first two USES units are the input again and
+  // whose further units do not exist. Each unit read splits and prepares the whole input once
+  // more: inputs naming dozens of units spent two fifths of the target's time preparing the
+  // same text (perf); two units still attach over what the stage built, and a missing one
+  // takes the path of a unit that is not there.
   TStatementList store = SplitScriptText(text);
   TProcedureTable procedures;
+  int units = 0;
   const UnitFileReader reader = [&](std::string_view, std::string& unit, std::string& label) {
+    if (++units > 2) return false;
     unit = std::string(text);
     label = "unit";
     return true;
@@ -134,5 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)plain.Walker.Evaluate(text.substr(0, kMaxExpressionLength));
   } catch (const ScriptError&) {
   }
+  // Nothing of this input is left allocated: a run that ends with more allocations than frees
+  // makes libFuzzer run it a second time to look for a leak.
+  ForgetReportedScriptErrors();
   return 0;
 }
