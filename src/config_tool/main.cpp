@@ -12,8 +12,26 @@
 #include "WindowPicture.h"
 #include "core/GameFolders.h"
 
+namespace {
+
+// What --help prints (the manual page is made from it).
+constexpr const char* kUsage =
+    "usage: orbweave_config\n"
+    "The settings dialog of Orbweave: whether the music plays and whether the game starts in\n"
+    "full screen, and buttons that clear the records or put every setting back to its default.\n"
+    "It edits the game's settings file: data/information.ini of the game folder it is started\n"
+    "in, or ~/.local/share/orbweave/information.ini when the game is installed.\n"
+    "  --help                 print this and exit\n"
+    "  --screenshot FILE.png  save the dialog as a picture instead of showing it\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace confing;
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   // The dialog takes no arguments. "--screenshot FILE.png" is for the layout tests: the dialog as
   // created is saved as a picture instead of being shown.
   const bool screenshot = argc == 3 && std::string_view(argv[1]) == "--screenshot";

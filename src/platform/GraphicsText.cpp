@@ -18,6 +18,13 @@ namespace {
 // The game's copy of the font first, then the system's.
 constexpr const char* kFontPaths[] = {"data/Font/ipagp.ttf",
                                       "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"};
+// A game folder ships its copy, so a missing one is worth a line; the Debian package installs none
+// and depends on the font package instead, so there the system's copy is the one expected.
+#ifdef ORBWEAVE_FONTS_FROM_SYSTEM
+constexpr bool kGameCopyShipped = false;
+#else
+constexpr bool kGameCopyShipped = true;
+#endif
 
 // Every writer (the stage runner's, the title's, each boss's) opens the font itself; a font
 // problem is named once per run, by the full path of the file concerned.
@@ -63,16 +70,22 @@ struct TSXTextWriter::Impl {
       ownsTtf = true;
     }
     std::string gameFontProblem;
+    bool gameCopyMissing = false;
     for (const char* path : kFontPaths) {
       font = TTF_OpenFont(path, height);  // the size in points at 72 dpi is the size in pixels
       if (font) break;
-      if (path == kFontPaths[0]) gameFontProblem = GameFontProblem();
+      if (path == kFontPaths[0]) {
+        std::error_code error;
+        gameCopyMissing = !std::filesystem::exists(path, error);
+        gameFontProblem = GameFontProblem();
+      }
     }
     if (!font) {
       if (FirstReport(kFontPaths[1]))
         std::fprintf(stderr, "TSXTextWriter: no font (%s %s, and %s cannot be opened): no text is drawn\n",
                      kFontPaths[0], gameFontProblem.c_str(), kFontPaths[1]);
-    } else if (!gameFontProblem.empty() && FirstReport(kFontPaths[0])) {
+    } else if (!gameFontProblem.empty() && (kGameCopyShipped || !gameCopyMissing) &&
+               FirstReport(kFontPaths[0])) {
       std::fprintf(stderr, "TSXTextWriter: %s %s; the system's copy of the font is used\n", kFontPaths[0],
                    gameFontProblem.c_str());
     }
