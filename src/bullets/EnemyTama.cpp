@@ -7,7 +7,6 @@
 #include "lang/ScriptNumbers.h"
 #include "lang/Walker.h"
 #include "objects/Sprites.h"
-#include "script/ScriptRun.h"
 
 TEnemyTama::TEnemyTama(ObjectContext& context, int32_t picture, float x, float y, float speed, float angle,
                        int32_t radius, int32_t hitDamage)
@@ -61,7 +60,7 @@ bool TEnemyTama::GetValue(std::string_view name, float& value) {
       return true;
     }
   }
-  return Context.Runner.GetValue(name, value);
+  return Context.Stage.GetValue(name, value);
 }
 
 void TEnemyTama::Update() {

@@ -12,11 +12,11 @@
 #include "core/ObjectMath.h"
 #include "core/Settings.h"
 #include "lang/ScriptNumbers.h"
+#include "lang/ScriptValues.h"
 #include "objects/Enemy.h"
 #include "objects/EnemyControl.h"
 #include "objects/Tukaima.h"
 #include "platform/Sound.h"
-#include "script/ScriptRun.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ void TEnemy::FireLaser(const ScriptLine& line, bool turning) {
 
 int TEnemy::CreateBullet(const ScriptLine& line) {
   const Arguments a(line);
-  TSecondStringList2* procedure = Context.Runner.Procedures.Find(a.Text(0));
+  TSecondStringList2* procedure = Context.Stage.Procedures().Find(a.Text(0));
   if (!procedure) return kNotThisCommand;
   if (!Context.RoomForBullet()) return kNextStatement;
   const float b1 = a.Value(1), b2 = a.Value(2), b3 = a.Value(3);
@@ -207,7 +207,7 @@ int TEnemy::CreateBullet(const ScriptLine& line) {
 }
 
 int TEnemy::CreateTukaima(const ScriptLine& line) {
-  TSecondStringList2* procedure = Context.Runner.Procedures.Find(line.BalancedInner());
+  TSecondStringList2* procedure = Context.Stage.Procedures().Find(line.BalancedInner());
   if (!procedure || !Context.RoomForEnemy()) return kNextStatement;
   // It joins the list behind the pass that is running and acts from the next frame.
   auto familiar = std::make_unique<TTukaima>(Context, *procedure, X, Y);

@@ -1,8 +1,9 @@
 // What every game object and the two object managers reach of the rest of the game: the play
 // field, the picture and sound tables, the scene (through the background, which replaces it on
-// ResetScene), the play session and the scripts' overlays, the stage runner, the enemy lists, the
-// ship and the maker of the objects defined elsewhere. The composition root makes one and hands it
-// to TEnemyControl, TPlayerControl and every object they create.
+// ResetScene), the play session and the scripts' overlays, the stage (through StageLink: its
+// procedures, names and scenes, never the stage runner itself), the enemy lists, the ship and the
+// maker of the objects defined elsewhere. The play world makes one and hands it to TEnemyControl,
+// TPlayerControl and every object they create.
 #pragma once
 
 #include <cstddef>
@@ -14,13 +15,13 @@
 #include "core/GameValues.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ObjectMaker.h"
+#include "objects/StageLink.h"
 
 class PlaySession;
 class ScriptEvaluator;
 class TBackGround;
 class TEnemyControl;
 class TKitTexture;
-class TScriptRun;
 class TSoundKit;
 class TSoundList;
 class TSXScene;
@@ -55,7 +56,7 @@ struct ObjectContext {
   PlaySession& Session;       // the run: score, spell card, stage clear, game over
   TStageOverlays& Overlays;   // the spell card's name; the dialogue window the ship holds fire for
   const TSettings& Settings;  // the music's level for the scripts' sounds
-  TScriptRun& Runner;
+  StageLink& Stage;           // the procedures, names and scenes of the stage being played
   TEnemyControl& Enemies;
   TObjectMaker& Makers;
   // The ship and its shots. The composition root sets it once the player control exists, which
