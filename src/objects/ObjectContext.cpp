@@ -11,11 +11,11 @@
 #include "objects/EnemyControl.h"
 #include "platform/Sound.h"
 
-TSXScene* ObjectContext::Scene() const {
+TSXScene* FieldPictures::Scene() const {
   return Background.Scene.get();
 }
 
-TKitTexture* ObjectContext::Texture(TextureKind kind, int n) const {
+TKitTexture* FieldPictures::Texture(TextureKind kind, int n) const {
   return Textures.Get(kind, n);
 }
 

@@ -30,6 +30,19 @@ struct TSettings;
 struct TStageOverlays;
 enum class TextureKind : int;
 
+// What an object that only draws itself on the field reaches (the explosions, the ship's shots):
+// the play field (its origin and shot mode), the picture tables and the scene.
+struct FieldPictures {
+  TPlayField& Field;
+  TTextureList& Textures;
+  TBackGround& Background;  // holds the scene, which ResetScene replaces
+
+  // The scene every sprite is queued into, or null when there is none.
+  [[nodiscard]] TSXScene* Scene() const;
+  // A drawable picture, or null for an empty slot or a number outside the table.
+  [[nodiscard]] TKitTexture* Texture(TextureKind kind, int n) const;
+};
+
 struct ObjectContext {
   // Sound channels of the objects' effects.
   static constexpr int VolleyChannel = 1;
@@ -67,10 +80,10 @@ struct ObjectContext {
   std::size_t EnemyRefusalReported = std::size_t(-1);
   std::size_t LaserRefusalReported = std::size_t(-1);
 
-  // The scene every sprite is queued into, or null when there is none.
-  [[nodiscard]] TSXScene* Scene() const;
-  // A drawable picture, or null for an empty slot or a number outside the table.
-  [[nodiscard]] TKitTexture* Texture(TextureKind kind, int n) const;
+  // The part of the context the drawing-only objects get.
+  [[nodiscard]] FieldPictures Drawing() const { return {Field, Textures, Background}; }
+  [[nodiscard]] TSXScene* Scene() const { return Drawing().Scene(); }
+  [[nodiscard]] TKitTexture* Texture(TextureKind kind, int n) const { return Drawing().Texture(kind, n); }
   // The ship, or null before the player control exists.
   [[nodiscard]] TPlayerBase* Ship() const;
   [[nodiscard]] float PlayerX() const;

@@ -53,7 +53,7 @@ std::unique_ptr<TBulletBase> TObjectFactory::MakeScriptBullet(TSecondStringList2
 }
 
 std::unique_ptr<TEffectBase> TObjectFactory::MakeExplosion(float angle, float x, float y) {
-  return std::make_unique<TEnemyExplosion>(Context, angle, x, y);
+  return std::make_unique<TEnemyExplosion>(Context.Drawing(), angle, x, y);
 }
 
 std::unique_ptr<TItemBase> TObjectFactory::MakePowerItem(int32_t x, int32_t y) {

@@ -252,7 +252,7 @@ TEST_F(BulletTest, ExpressionTextsAreEvaluatedEveryFrameWithTheBulletsNames) {
 }
 
 TEST_F(BulletTest, AnExplosionShowsSixteenCellsOverFortySevenFrames) {
-  TEnemyExplosion x(context, 30, 100, 50);
+  TEnemyExplosion x(context.Drawing(), 30, 100, 50);
   std::vector<int> cells;
   int frames = 0;
   while (true) {
@@ -267,7 +267,7 @@ TEST_F(BulletTest, AnExplosionShowsSixteenCellsOverFortySevenFrames) {
   EXPECT_EQ(cells[2], 1);
   EXPECT_EQ(cells.back(), 15);
 
-  TEnemyExplosion drawn(context, 0, 100, 50);
+  TEnemyExplosion drawn(context.Drawing(), 0, 100, 50);
   for (int i = 0; i < 30; ++i) drawn.Update();  // cell 10: column 2, row 1
   drawn.Draw();
   ASSERT_EQ(Quads().size(), 1u);
