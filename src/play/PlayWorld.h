@@ -90,9 +90,10 @@ class PlayWorld {
   TStageOverlays Overlays;
   TStageObjects StageObjects{Objects};  // the object context, below
   TScriptRun ScriptRun;
-  RunnerStageLink RunnerLink{ScriptRun};  // the stage runner as the objects see it
-  TObjectFactory Factory{Objects};        // the object context, below
-  ObjectContext Objects;                  // the enemy lists, below; the ship once the player exists
+  // The stage runner as the objects see it.
+  RunnerStageLink RunnerLink{ScriptRun};
+  TObjectFactory Factory{Objects};  // the object context, below
+  ObjectContext Objects;            // the enemy lists, below; the ship once the player exists
   TEnemyControl Enemies{ScriptRun.Mode, Session, Factory};
   TPlayerControl Players{Objects,
                          {.RunnerMode = ScriptRun.Mode, .EndPlay = [this] { ScriptRun.StopScripts(); }}};
