@@ -37,7 +37,7 @@ PlayWorld::PlayWorld(PlayWorldParts parts)
               .Session = Session,
               .Overlays = Overlays,
               .Settings = parts.Settings,
-              .Runner = ScriptRun,
+              .Stage = RunnerLink,
               .Enemies = Enemies,
               .Makers = Factory,
               .Players = nullptr} {

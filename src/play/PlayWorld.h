@@ -18,6 +18,7 @@
 #include "objects/ObjectContext.h"
 #include "objects/StageObjects.h"
 #include "play/ObjectFactory.h"
+#include "play/RunnerStageLink.h"
 #include "play/SessionStart.h"
 #include "player/PlayerControl.h"
 #include "script/ScriptRun.h"
@@ -89,6 +90,8 @@ class PlayWorld {
   TStageOverlays Overlays;
   TStageObjects StageObjects{Objects};  // the object context, below
   TScriptRun ScriptRun;
+  // The stage runner as the objects see it.
+  RunnerStageLink RunnerLink{ScriptRun};
   TObjectFactory Factory{Objects};  // the object context, below
   ObjectContext Objects;            // the enemy lists, below; the ship once the player exists
   TEnemyControl Enemies{ScriptRun.Mode, Session, Factory};
