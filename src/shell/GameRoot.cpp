@@ -54,9 +54,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                            .RunnerMode = ScriptRun.Mode,
                            .Ship = Players.Player,
                            .Textures = Textures,
-                           .Background = Background,
-                           .Input = World.Input,
-                           .Flow = *this}),
+                           .Background = Background}),
       TitleScreen(TitleParts{.Device = device,
                              .App = app,
                              .Settings = Settings,
@@ -70,7 +68,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Replays = &Replays,
                              .OptionsHost = this}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
-  World.Hud = [this] { State.Update(); };
+  World.DrawHud = [this](const PlayRulesFrame& rules) { State.Update(rules); };
 }
 
 GameRoot::~GameRoot() = default;
@@ -163,12 +161,17 @@ void GameRoot::GameOverConfirmed() {
 
 // ---- The frame
 
+void GameRoot::RouteOutcome(FrameOutcome outcome) {
+  if (outcome == FrameOutcome::ClearConfirmed) StageClearConfirmed();
+  if (outcome == FrameOutcome::GameOverConfirmed) GameOverConfirmed();
+}
+
 void GameRoot::RunPlayFrame() {
   RunPlayFrame(Input.Frame());
 }
 
 void GameRoot::RunPlayFrame(const FrameInput& input) {
-  (void)World.Step(input);
+  RouteOutcome(World.Step(input));
   if (App.AppMode == AppMode::Playing) Practising.AfterPlayFrame();
   if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }

@@ -113,6 +113,9 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   // the whole one, every object updated and queued for drawing. Whether it is then drawn is the
   // caller's choice.
   void RunPlayFrame(const FrameInput& input);
+  // Where a play frame's outcome leads: a confirmed clear to the next stage or the title (ranked
+  // unless practised or a stage file), a confirmed game over to the title; others go on.
+  void RouteOutcome(FrameOutcome outcome);
   // The same on the buttons the input kit read in this frame's poll.
   void RunPlayFrame();
   // Drops what the frame queued without drawing it: a frame run but never shown.
@@ -170,8 +173,11 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   TReloadPanel ReloadPanel{Device, Textures};
 
  private:
-  void StageClearConfirmed() override;
-  void GameOverConfirmed() override;
+  // The stage-clear result was confirmed: the score is ranked, then the next main stage starts
+  // or, after main stage 4 and the extra stage, the extra stage opens and the title shows.
+  void StageClearConfirmed();
+  // The game over was confirmed: the score is ranked and the title shows.
+  void GameOverConfirmed();
   void CloseWindow() override { closeRequested_ = true; }
   // After a stage was loaded: its cards are not yet met, its scripts join the recording.
   void StageStarted();
