@@ -138,6 +138,14 @@ FrameOutcome PlayWorld::RunRules() {
   return FrameOutcome::None;
 }
 
+void PlayWorld::Pause() {
+  if (ScriptRun.Mode == RunnerMode::ModeGame) ScriptRun.Mode = RunnerMode::ModePause;
+}
+
+void PlayWorld::Resume() {
+  if (ScriptRun.Mode == RunnerMode::ModePause) ScriptRun.Mode = RunnerMode::ModeGame;
+}
+
 SessionCarry PlayWorld::Carry() const {
   const TPlayer& p = Players.Player;
   return SessionCarry{.Score = Session.Score,

@@ -81,6 +81,11 @@ class PlayWorld {
   FrameOutcome Step(const FrameInput& input);
   // The state a replay keeps for this frame.
   [[nodiscard]] ReplayStateHash Hash(uint32_t frame) const;
+  // The pause: a frame of play stops where it stands (only from play, not from a dialogue scene),
+  // and goes on again. Besides the stage runner itself (a stage's load, its scenes), these alone
+  // set the runner's Mode.
+  void Pause();
+  void Resume();
   // What a session started now would take over from this one, and putting such values in.
   [[nodiscard]] SessionCarry Carry() const;
   void PutCarry(const SessionCarry& carry);

@@ -129,6 +129,12 @@ void GameRoot::LeaveForTitle(int titleCooldown) {
   Practice = PracticeRun{};
 }
 
+void GameRoot::ReturnToReplays() {
+  ScriptRun.Unload();
+  App.AppMode = AppMode::Title;
+  TitleScreen.ShowReplays();
+}
+
 void GameRoot::StageClearConfirmed() {
   const int32_t type = Session.GameType;
   if (Practice.Kind != PracticeNone || stageFileSession_) {

@@ -96,6 +96,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   // Ends the session for the title: the stage is unloaded and the title shows its main menu (a
   // practice's menu after a practice).
   void LeaveForTitle(int titleCooldown) override;
+  // Ends a watched replay for the title's replay list it was started from: the stage is unloaded.
+  void ReturnToReplays();
   // F6 while a stage file (--stage) is played: the file and its units are read again and the
   // session starts over as it was started (at its TIME, --at, if it had one). A file with errors shows them
   // (ReloadPanel) and waits for the next F6.
