@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "core/FrameInput.h"
 #include "core/GameValues.h"
 #include "core/PlaySession.h"
 #include "play/PlayRules.h"
@@ -29,7 +28,6 @@ struct PlayerView {
 
 // What the play state shows and where it draws, all owned by the composition root.
 struct PlayStateParts {
-  TAppState& App;                  // the screen switch the pause picture and the key tests read
   const TPlayField& Field;         // the shot mode, which decides what is drawn
   PlaySession& Session;            // score, frames, spell card, stage clear, game over
   TStageOverlays& Overlays;        // banners, the dialogue page, the spell card's name
