@@ -108,15 +108,44 @@ class PreparedExpression {
 
   [[nodiscard]] float EvaluateOther(ScriptEvaluator& evaluator, const ExpressionScope& scope) const;
 
+  // The compiled form: the tree flattened once into steps over numbered registers, in the order
+  // the tree evaluates (groups and calls of a level first, then its operands, then the operator
+  // passes), with the parts that are constant computed at compile time. Only for texts without
+  // calls of the dialect's functions; those keep the tree.
+  struct Step {
+    enum class Code : std::uint8_t { Number, Name, Group, Random, Sin, Cos, Tan, Operator, LastOperator };
+    Code What = Code::Number;
+    char Operator = 0;
+    bool Negative = false;
+    std::uint16_t Target = 0, Left = 0, Right = 0;
+    float Number = 0.0f;     // Number
+    std::uint32_t Slot = 0;  // Name: into Names
+  };
+  struct Register {
+    bool Known = false;   // its value is known at compile time...
+    bool Loaded = false;  // ...and a Number step puts it there at run time
+    float Value = 0.0f;
+  };
+  void Compile();
+  std::uint16_t CompileLevel(std::uint32_t level, std::vector<Register>& registers);
+  std::uint16_t Use(std::uint16_t index, std::vector<Register>& registers);
+  [[nodiscard]] float RunProgram(const Run& run) const;
+
   bool Parse(std::string_view text, int nesting, std::uint32_t& levelIndex);
   float EvaluateTop(const Run& run) const;
   float EvaluateLevel(const Run& run, std::uint32_t level, int depth) const;
   float EvaluateCall(const Run& run, const Term& term, int depth) const;
   float TermValue(const Run& run, const Term& term, float groupValue) const;
+  // A group's or call's value as the operand its text becomes, the signs in front applied.
+  static float GroupTermValue(ScriptValueSource& names, bool negative, float groupValue);
 
   std::string Text_;
   std::vector<Level> Levels;  // Levels[0] is the whole text; empty when not modelled
   std::vector<NameSlot> Names;
+  std::vector<Step> Program;  // empty: not compiled
+  std::uint16_t Registers = 0;
+  std::uint16_t Result = 0;  // the register holding the value
+  int Nesting = 0;           // bracket levels, the whole text counting one
   // The whole text is one number or one name (Names[0]), with or without signs.
   Shape Single = Shape::Other;
   bool Plain = false;  // a number as the text stands, which no variable's name can hide
