@@ -512,11 +512,18 @@ float PreparedExpression::RunProgram(const Run& run) const {
         r[step.Target] = ScriptAngle(ScriptAngleFunction::Tan, r[step.Left]);
         break;
       case Step::Code::Operator:
-        r[step.Target] = Reread(ApplyScriptOperator(step.Operator, r[step.Left], r[step.Right], division));
+      case Step::Code::LastOperator: {
+        const float left = r[step.Left];
+        const float right = r[step.Right];
+        // The common operators here at once, as ApplyScriptOperator computes them.
+        const float value = step.Operator == '*'   ? CheckedScriptValue(left * right)
+                            : step.Operator == '+' ? CheckedScriptValue(left + right)
+                            : step.Operator == '-'
+                                ? CheckedScriptValue(left - right)
+                                : ApplyScriptOperator(step.Operator, left, right, division);
+        r[step.Target] = step.What == Step::Code::Operator ? Reread(value) : value;
         break;
-      case Step::Code::LastOperator:
-        r[step.Target] = ApplyScriptOperator(step.Operator, r[step.Left], r[step.Right], division);
-        break;
+      }
     }
   }
   return r[Result];
@@ -536,6 +543,14 @@ void PreparedExpression::Learn(ScriptValueSource& names, TVariableList* list, co
     if (found && std::bit_cast<std::uint32_t>(seen) == kProbeBits) slot.Variable = variable;
   }
   slot.Named = slot.Variable ? -1 : names.NamedValueIndex(slot.Name);
+  slot.Field = FieldKind::None;
+  if (slot.Named >= 0) {
+    const ScriptValueSource::NamedField field = names.NamedValueField(slot.Named);
+    if (field.Address) {
+      slot.FieldOffset = static_cast<const char*>(field.Address) - reinterpret_cast<const char*>(&names);
+      slot.Field = field.Integer ? FieldKind::Integer : FieldKind::Float;
+    }
+  }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,8 +53,21 @@ class PreparedExpression {
     return EvaluateOther(evaluator, scope);
   }
 
+  // The shapes a compiled statement reads without Evaluate: a number as the text stands (at
+  // depth 0, where every statement's parts are evaluated), or a name alone, signed or not, when
+  // no variable is named with an operator character.
+  [[nodiscard]] bool NumberAlone() const { return Plain; }
+  [[nodiscard]] float Number() const { return SingleNumber; }
+  [[nodiscard]] bool NameAlone() const { return Single == Shape::Name; }
+  [[nodiscard, gnu::always_inline]] float ReadNameAlone(ScriptValueSource& names, TVariableList* list) const {
+    float value = 0.0f;
+    if (!ReadName(names, list, Names[0], value)) return 0.0f;  // unknown, signed or not
+    return SingleNegative ? -value : value;
+  }
+
  private:
   enum class Kind : std::uint8_t { Number, Name, Group, Call };
+  enum class FieldKind : std::uint8_t { None, Float, Integer };
   enum class Builtin : std::uint8_t { None, Random, Sin, Cos, Tan };
 
   // One operand of a level: an odd number of "-" in front of it makes it negative.
@@ -80,6 +94,9 @@ class PreparedExpression {
     mutable std::uint64_t ListSerial = 0;
     mutable TSecondSingle* Variable = nullptr;
     mutable int Named = -1;
+    // A named value that is a field of the dialect object: its place from the object's start.
+    mutable std::ptrdiff_t FieldOffset = 0;
+    mutable FieldKind Field = FieldKind::None;
   };
   struct Run {
     ScriptEvaluator& Evaluator;
@@ -95,6 +112,17 @@ class PreparedExpression {
     if (slot.Dialect != &typeid(names) || slot.ListSerial != serial) Learn(names, list, slot);
     if (slot.Variable) {
       value = slot.Variable->Value;
+      return true;
+    }
+    if (slot.Field != FieldKind::None) {
+      const char* field = reinterpret_cast<const char*>(&names) + slot.FieldOffset;
+      if (slot.Field == FieldKind::Float) {
+        std::memcpy(&value, field, sizeof value);
+      } else {
+        std::int32_t integer = 0;
+        std::memcpy(&integer, field, sizeof integer);
+        value = static_cast<float>(integer);
+      }
       return true;
     }
     if (slot.Named >= 0) {

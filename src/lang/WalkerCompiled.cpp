@@ -1,0 +1,231 @@
+// The walk of a walker whose dialect bound its command table (ScriptWalker::BindCommands): each
+// procedure's statements are compiled once per table into what runs them (the rows that claim
+// each statement, an IF's condition and jumps, a GOTO's target), and the walk runs that. Every
+// statement does exactly what the command table does with its prepared form, in the same order,
+// with the same script errors; anything unusual (an unreadable jump, a block without an end) is
+// left to the table itself.
+#include <algorithm>
+
+#include "lang/Walker.h"
+
+namespace {
+
+constexpr std::uint8_t kNeverHolds = 6;
+
+bool Compare(std::uint8_t comparison, float left, float right) {
+  // "<>", "<=", ">=", "=", "<", ">"
+  switch (comparison) {
+    case 0:
+      return left != right;
+    case 1:
+      return left <= right;
+    case 2:
+      return left >= right;
+    case 3:
+      return left == right;
+    case 4:
+      return left < right;
+    case 5:
+      return left > right;
+    default:
+      return false;
+  }
+}
+
+CompiledOperand OperandOf(const PreparedExpression& expression) {
+  CompiledOperand operand;
+  operand.Expression = &expression;
+  if (expression.NumberAlone()) {
+    operand.What = CompiledOperand::Form::Number;
+    operand.Number = expression.Number();
+  } else if (expression.NameAlone()) {
+    operand.What = CompiledOperand::Form::Name;
+  }
+  return operand;
+}
+
+}  // namespace
+
+CompiledStatement ScriptWalker::CompileStatement(PreparedStatement& entry, const TStatementList& statements,
+                                                 std::size_t index) const {
+  CompiledStatement compiled;
+  compiled.Entry = &entry;
+  const std::string_view text = statements[index];
+  const BoundTable& bound = Bound;
+  compiled.Rows =
+      entry.Rows(bound.Rows, bound.Count, [&](std::size_t r) { return bound.Claims(bound.Rows, r, text); });
+  if (compiled.Rows == 0) {
+    compiled.What = CompiledStatement::Code::Call;
+    compiled.Parts = &entry.Control();
+    return compiled;
+  }
+  const Control first = bound.Builtin(bound.Rows, static_cast<std::size_t>(std::countr_zero(compiled.Rows)));
+  // What WalkPrepared runs itself for a dialect that tests its jumps first must be what the
+  // table's first claiming row is; otherwise the general road keeps WalkPrepared's order.
+  const PreparedStatement::JumpKind jump = JumpsFirst ? entry.Jump() : PreparedStatement::JumpKind::None;
+  const bool jumpFirst = jump != PreparedStatement::JumpKind::None;
+  if (jumpFirst && !(jump == PreparedStatement::JumpKind::If && first == Control::If) &&
+      !(jump == PreparedStatement::JumpKind::Goto && first == Control::Goto))
+    return compiled;  // General
+
+  PreparedStatement::Parts& parts = entry.Control();
+  const auto here = static_cast<std::int32_t>(index);
+  if (first == Control::Goto) {
+    if (parts.Group2.Error) return compiled;
+    compiled.What = CompiledStatement::Code::Goto;
+    compiled.Target = parts.Group2.Target;
+    return compiled;
+  }
+  if (first == Control::If) {
+    if (parts.Group2.Error || parts.Group2.Target <= here) return compiled;
+    if (Rules.IfTrueTakesFirstGroup && parts.Group1.Error) return compiled;
+    compiled.Target = parts.Group2.Target;
+    compiled.TrueTarget = Rules.IfTrueTakesFirstGroup ? parts.Group1.Target : kNextStatement;
+    if (parts.Comparison >= 0) {
+      const char* base = entry.Text().data();
+      for (PreparedStatement::ExpressionPart* part : {&parts.Left, &parts.Right})
+        if (!part->Expression) part->Expression = entry.ExpressionAt(part->Text, base, true);
+      if (!parts.Left.Expression || !parts.Right.Expression) return compiled;
+      compiled.Comparison = static_cast<std::uint8_t>(parts.Comparison);
+      compiled.Left = OperandOf(*parts.Left.Expression);
+      compiled.Right = OperandOf(*parts.Right.Expression);
+      compiled.Plain = compiled.Left.What != CompiledOperand::Form::Expression &&
+                       compiled.Right.What != CompiledOperand::Form::Expression;
+    } else {
+      compiled.Comparison = kNeverHolds;
+    }
+    compiled.What = CompiledStatement::Code::If;
+    return compiled;
+  }
+  compiled.What = CompiledStatement::Code::Rows;
+  return compiled;
+}
+
+const CompiledProgram& ScriptWalker::ProgramFor(PreparedProcedure& entries,
+                                                const TStatementList& statements) {
+  entries.Follow(statements);
+  if (const CompiledProgram* program = entries.Program(Bound.Rows, Rules.IfTrueTakesFirstGroup))
+    return *program;
+  auto program = std::make_unique<CompiledProgram>();
+  program->Table = Bound.Rows;
+  program->IfTrueTakesFirstGroup = Rules.IfTrueTakesFirstGroup;
+  program->Statements.reserve(statements.size());
+  for (std::size_t i = 0; i < statements.size(); ++i)
+    program->Statements.push_back(CompileStatement(entries.At(i), statements, i));
+  return entries.Keep(std::move(program));
+}
+
+int ScriptWalker::RunRows(const CompiledStatement& statement, std::string_view text) {
+  for (std::uint64_t rows = statement.Rows; rows != 0; rows &= rows - 1) {
+    const auto row = static_cast<std::size_t>(std::countr_zero(rows));
+    const Control control = Bound.Builtin(Bound.Rows, row);
+    const int result = control != Control::None ? ExecutePreparedControl(control, *statement.Entry)
+                                                : Bound.Run(Host, Bound.Rows, row, ScriptLine(*this, text));
+    if (result != kNotThisCommand) return result;
+  }
+  return CallProcedure(text);
+}
+
+void ScriptWalker::WalkCompiled(const TSecondStringList2& procedure, int firstIndex) {
+  const TStatementList& statements = *procedure.Statements;
+  PreparedProcedure& entries = PreparedStatementsOf(procedure);
+  const CompiledStatement* program = ProgramFor(entries, statements).Statements.data();
+  std::uint64_t revision = statements.Revision();
+  const auto count = static_cast<long>(statements.size());
+  ExpressionScope scope = Scope();
+  long i = static_cast<long>(firstIndex) - 1;
+  int result = kNextStatement;
+  CurrentList = &statements;  // nested walks put it back when they end
+  // The statement count is kept here and handed back before anything that may walk or fail.
+  long run = StatementsRun;
+  const long limit = StatementLimit;
+  // What a command, a call and the general road see of the statement being executed.
+  const auto enter = [&](const CompiledStatement& statement, long index) {
+    StatementsRun = run;
+    CurrentIndex = static_cast<int>(index);
+    Current = statement.Entry;
+    CurrentText = statements[static_cast<std::size_t>(index)].data();
+    CurrentRevision = revision;
+  };
+  for (;;) {
+    const long from = i;
+    i = result >= 0 ? result : i + 1;
+    if (i >= count) {
+      StatementsRun = run;
+      if (result >= 0) PastEnd(procedure, i, from);
+      return;
+    }
+    try {
+      if (++run > limit) {
+        StatementsRun = run;
+        CurrentIndex = static_cast<int>(i);
+        FailStatementLimit();
+      }
+      const CompiledStatement& statement = program[i];
+      switch (statement.What) {
+        case CompiledStatement::Code::If: {
+          // Its expressions may reach the prepared forms of the statement being executed.
+          if (!statement.Plain) enter(statement, i);
+          bool holds = false;
+          if (statement.Comparison != kNeverHolds) {
+            const float left = Operand(statement.Left, scope);
+            const float right = Operand(statement.Right, scope);
+            holds = Compare(statement.Comparison, left, right);
+          }
+          result = holds ? statement.TrueTarget : statement.Target;
+          break;
+        }
+        case CompiledStatement::Code::Goto:
+          result = statement.Target;
+          break;
+        case CompiledStatement::Code::Call: {
+          // "BEGIN;", "END;", ELSE and unknown names do nothing, and every walk meets two of them.
+          const PreparedStatement::Parts& parts = *statement.Parts;
+          if (!parts.Callee && parts.CallTable == &Procedures &&
+              parts.CallRevision == Procedures.Revision()) {
+            result = kNextStatement;
+            break;
+          }
+          enter(statement, i);
+          result = CallPrepared(*statement.Entry);
+          run = StatementsRun;
+          scope = Scope();
+          break;
+        }
+        case CompiledStatement::Code::Rows:
+          enter(statement, i);
+          result = RunRows(statement, statements[static_cast<std::size_t>(i)]);
+          run = StatementsRun;
+          scope = Scope();
+          break;
+        case CompiledStatement::Code::General: {
+          enter(statement, i);
+          const PreparedStatement::JumpKind jump =
+              JumpsFirst ? statement.Entry->Jump() : PreparedStatement::JumpKind::None;
+          if (jump == PreparedStatement::JumpKind::If)
+            result = ExecuteIf(*statement.Entry);
+          else if (jump == PreparedStatement::JumpKind::Goto)
+            result = Jump(statement.Entry->Control().Group2);
+          else
+            result = Host.ExecuteLine(statements[static_cast<std::size_t>(i)]);
+          run = StatementsRun;
+          scope = Scope();
+          break;
+        }
+      }
+      // Only a dialect's command can change a statement of the list (a boss rewrites one).
+      if (statements.Revision() != revision) {
+        program = ProgramFor(entries, statements).Statements.data();
+        revision = statements.Revision();
+      }
+    } catch (ScriptError& error) {
+      StatementsRun = std::max(StatementsRun, run);
+      LocateError(error, procedure, static_cast<std::size_t>(i));
+      throw;
+    }
+    if (result == kLeaveProcedure) break;
+    if (result < 0) result = kNextStatement;
+    if (i == count - 1) break;  // the walk ends after the last statement, whatever it returned
+  }
+  StatementsRun = run;
+}
