@@ -168,8 +168,16 @@ struct CompiledOperand {
 // One statement compiled for one dialect's command table: what runs it, read once.
 struct CompiledStatement {
   enum class Code : std::uint8_t {
-    If,       // a condition fused with its jumps
+    If,  // a condition fused with its jumps
+    // The same for the timeline's shape, a name compared with a number, one code per operator.
+    IfNameNotEqual,
+    IfNameAtMost,
+    IfNameAtLeast,
+    IfNameEqual,
+    IfNameBelow,
+    IfNameAbove,
     Goto,     // a jump to a statement number read once
+    Command,  // one row claims it, a command of the dialect's own: its handler, then the call
     Call,     // no row claims it: a procedure call (or nothing, for "BEGIN;", "END;", ...)
     Rows,     // the rows that claim it, in order, then the call
     General,  // everything else (and every script error), as the command table runs it
@@ -179,7 +187,7 @@ struct CompiledStatement {
   bool Plain = true;             // If: both operands read without Evaluate
   std::int32_t Target = 0;       // If: where a false condition goes; Goto: where it goes
   std::int32_t TrueTarget = -1;  // If: where a true one goes (the next statement, or group 1)
-  std::uint64_t Rows = 0;        // Rows: the table's rows that claim it
+  std::uint64_t Rows = 0;        // Rows: the table's rows that claim it; Command: its one row
   CompiledOperand Left, Right;   // If
   PreparedStatement* Entry = nullptr;
   PreparedStatement::Parts* Parts = nullptr;  // Call

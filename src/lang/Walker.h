@@ -211,6 +211,15 @@ class ScriptWalker {
                                                    std::size_t index) const;
   // The claiming rows of a compiled statement in order, then the call when none answers.
   int RunRows(const CompiledStatement& statement, std::string_view text);
+  // A compiled IF of a name and a number: where it goes.
+  template <class Holds>
+  [[nodiscard, gnu::always_inline]] int NameIf(const CompiledStatement& statement,
+                                               const ExpressionScope& scope, Holds holds) {
+    const float left = scope.OperatorNames
+                           ? Operand(statement.Left, scope)
+                           : statement.Left.Expression->ReadNameAlone(Evaluator.GetNames(), scope.Variables);
+    return holds(left, statement.Right.Number) ? statement.TrueTarget : statement.Target;
+  }
   [[nodiscard, gnu::always_inline]] float Operand(const CompiledOperand& operand,
                                                   const ExpressionScope& scope) {
     switch (operand.What) {

@@ -95,9 +95,16 @@ CompiledStatement ScriptWalker::CompileStatement(PreparedStatement& entry, const
       compiled.Comparison = kNeverHolds;
     }
     compiled.What = CompiledStatement::Code::If;
+    if (compiled.Comparison != kNeverHolds && compiled.Left.What == CompiledOperand::Form::Name &&
+        compiled.Right.What == CompiledOperand::Form::Number)
+      compiled.What = static_cast<CompiledStatement::Code>(
+          static_cast<std::uint8_t>(CompiledStatement::Code::IfNameNotEqual) + compiled.Comparison);
     return compiled;
   }
-  compiled.What = CompiledStatement::Code::Rows;
+  // A command of the dialect's own that no other row claims.
+  compiled.What = first == Control::None && std::has_single_bit(compiled.Rows)
+                      ? CompiledStatement::Code::Command
+                      : CompiledStatement::Code::Rows;
   return compiled;
 }
 
@@ -175,9 +182,37 @@ void ScriptWalker::WalkCompiled(const TSecondStringList2& procedure, int firstIn
           result = holds ? statement.TrueTarget : statement.Target;
           break;
         }
+        case CompiledStatement::Code::IfNameNotEqual:
+          result = NameIf(statement, scope, [](float a, float b) { return a != b; });
+          break;
+        case CompiledStatement::Code::IfNameAtMost:
+          result = NameIf(statement, scope, [](float a, float b) { return a <= b; });
+          break;
+        case CompiledStatement::Code::IfNameAtLeast:
+          result = NameIf(statement, scope, [](float a, float b) { return a >= b; });
+          break;
+        case CompiledStatement::Code::IfNameEqual:
+          result = NameIf(statement, scope, [](float a, float b) { return a == b; });
+          break;
+        case CompiledStatement::Code::IfNameBelow:
+          result = NameIf(statement, scope, [](float a, float b) { return a < b; });
+          break;
+        case CompiledStatement::Code::IfNameAbove:
+          result = NameIf(statement, scope, [](float a, float b) { return a > b; });
+          break;
         case CompiledStatement::Code::Goto:
           result = statement.Target;
           break;
+        case CompiledStatement::Code::Command: {
+          enter(statement, i);
+          const std::string_view text = statements[static_cast<std::size_t>(i)];
+          result = Bound.Run(Host, Bound.Rows, static_cast<std::size_t>(std::countr_zero(statement.Rows)),
+                             ScriptLine(*this, text));
+          if (result == kNotThisCommand) result = CallProcedure(text);
+          run = StatementsRun;
+          scope = Scope();
+          break;
+        }
         case CompiledStatement::Code::Call: {
           // "BEGIN;", "END;", ELSE and unknown names do nothing, and every walk meets two of them.
           const PreparedStatement::Parts& parts = *statement.Parts;
