@@ -461,7 +461,11 @@ std::uint16_t PreparedExpression::CompileLevel(std::uint32_t levelIndex, std::ve
       }
     }
     Step step;
-    step.What = last ? Step::Code::LastOperator : Step::Code::Operator;
+    const Step::Code code = pending.Operator == '*'   ? Step::Code::Multiply
+                            : pending.Operator == '+' ? Step::Code::Add
+                            : pending.Operator == '-' ? Step::Code::Subtract
+                                                      : Step::Code::Operator;
+    step.What = last ? static_cast<Step::Code>(static_cast<std::uint8_t>(code) + 4) : code;
     step.Operator = pending.Operator;
     step.Left = Use(pending.Left, registers);
     step.Right = Use(pending.Right, registers);
@@ -511,19 +515,31 @@ float PreparedExpression::RunProgram(const Run& run) const {
       case Step::Code::Tan:
         r[step.Target] = ScriptAngle(ScriptAngleFunction::Tan, r[step.Left]);
         break;
-      case Step::Code::Operator:
-      case Step::Code::LastOperator: {
-        const float left = r[step.Left];
-        const float right = r[step.Right];
-        // The common operators here at once, as ApplyScriptOperator computes them.
-        const float value = step.Operator == '*'   ? CheckedScriptValue(left * right)
-                            : step.Operator == '+' ? CheckedScriptValue(left + right)
-                            : step.Operator == '-'
-                                ? CheckedScriptValue(left - right)
-                                : ApplyScriptOperator(step.Operator, left, right, division);
-        r[step.Target] = step.What == Step::Code::Operator ? Reread(value) : value;
+      // The operators as ApplyScriptOperator computes them, the common three here at once.
+      case Step::Code::Multiply:
+        r[step.Target] = Reread(CheckedScriptValue(r[step.Left] * r[step.Right]));
         break;
-      }
+      case Step::Code::Add:
+        r[step.Target] = Reread(CheckedScriptValue(r[step.Left] + r[step.Right]));
+        break;
+      case Step::Code::Subtract:
+        r[step.Target] = Reread(CheckedScriptValue(r[step.Left] - r[step.Right]));
+        break;
+      case Step::Code::Operator:
+        r[step.Target] = Reread(ApplyScriptOperator(step.Operator, r[step.Left], r[step.Right], division));
+        break;
+      case Step::Code::LastMultiply:
+        r[step.Target] = CheckedScriptValue(r[step.Left] * r[step.Right]);
+        break;
+      case Step::Code::LastAdd:
+        r[step.Target] = CheckedScriptValue(r[step.Left] + r[step.Right]);
+        break;
+      case Step::Code::LastSubtract:
+        r[step.Target] = CheckedScriptValue(r[step.Left] - r[step.Right]);
+        break;
+      case Step::Code::LastOperator:
+        r[step.Target] = ApplyScriptOperator(step.Operator, r[step.Left], r[step.Right], division);
+        break;
     }
   }
   return r[Result];

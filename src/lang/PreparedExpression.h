@@ -141,7 +141,25 @@ class PreparedExpression {
   // passes), with the parts that are constant computed at compile time. Only for texts without
   // calls of the dialect's functions; those keep the tree.
   struct Step {
-    enum class Code : std::uint8_t { Number, Name, Group, Random, Sin, Cos, Tan, Operator, LastOperator };
+    // The operators: "*", "+" and "-" by a code each, the others by Operator; the Last codes
+    // give the level's value, the others a result read back as its text.
+    enum class Code : std::uint8_t {
+      Number,
+      Name,
+      Group,
+      Random,
+      Sin,
+      Cos,
+      Tan,
+      Multiply,
+      Add,
+      Subtract,
+      Operator,
+      LastMultiply,
+      LastAdd,
+      LastSubtract,
+      LastOperator,
+    };
     Code What = Code::Number;
     char Operator = 0;
     bool Negative = false;
