@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/GameWorld.h"
 #include "core/FrameInput.h"
 #include "lang/Roading.h"
 #include "platform/Graphics.h"
@@ -54,8 +55,14 @@ inline std::uint32_t HashQueue(const std::vector<QueuedQuad>& queue) {
   return Mix(hash, std::uint32_t(queue.size()));
 }
 
-// The game on the null back end with plain pictures of fixed sizes, as the play benchmarks make
-// it, and the meshes of a built game folder.
+// The tests' pictures and sounds (tests/common/GameWorld.h), for a game made outside a test.
+struct TestTables : worldtest::GameWorld {
+  using GameWorld::FillPictures;
+  using GameWorld::FillSounds;
+};
+
+// The game on the null back end with the tests' pictures and sounds, and the meshes of a built
+// game folder.
 class World {
  public:
   World(const std::filesystem::path& folder, const std::string& pictureRoot)
@@ -68,28 +75,14 @@ class World {
   GameRoot root;
 
  private:
-  static std::unique_ptr<TKitTexture> Picture(int w, int h) {
-    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0xFF808080);
-    auto t = std::make_unique<TKitTexture>();
-    t->LoadFromPixels(w, h, pixels.data());
-    return t;
-  }
   static GameRoot::Options Options(const std::filesystem::path& folder, const std::string& pictureRoot) {
     GameRoot::Options options;
     options.PictureRoot = pictureRoot;  // the 3-D backgrounds' meshes
     options.ScriptRoot = folder;
     options.LogoFile = "";
     options.StartUp = [](const GameRoot::Tables& tables) {
-      auto fill = [](TextureSlots& slots, int count, int w, int h) {
-        for (int n = 0; n < count; ++n) slots.push_back(Picture(w, h));
-      };
-      TTextureList& t = tables.Textures;
-      fill(t.PlayerTextures, 12, 32, 48);
-      fill(t.BulletTextures, 131, 16, 16);
-      fill(t.EnemySmallTextures, 5, 40, 40);
-      fill(t.ElseTextures, 81, 16, 16);
-      fill(t.EffectTextures, 12, 64, 64);
-      fill(t.BackTextures, 16, 64, 64);
+      TestTables::FillPictures(tables.Textures);
+      TestTables::FillSounds(tables.Sounds);
     };
     return options;
   }
