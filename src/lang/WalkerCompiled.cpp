@@ -80,7 +80,7 @@ CompiledStatement ScriptWalker::CompileStatement(PreparedStatement& entry, const
     if (parts.Group2.Error || parts.Group2.Target <= here) return compiled;
     if (Rules.IfTrueTakesFirstGroup && parts.Group1.Error) return compiled;
     compiled.Target = parts.Group2.Target;
-    compiled.TrueTarget = Rules.IfTrueTakesFirstGroup ? parts.Group1.Target : kNextStatement;
+    compiled.TrueTarget = Rules.IfTrueTakesFirstGroup ? parts.Group1.Target : here + 1;
     if (parts.Comparison >= 0) {
       const char* base = entry.Text().data();
       for (PreparedStatement::ExpressionPart* part : {&parts.Left, &parts.Right})
@@ -140,8 +140,7 @@ void ScriptWalker::WalkCompiled(const TSecondStringList2& procedure, int firstIn
   std::uint64_t revision = statements.Revision();
   const auto count = static_cast<long>(statements.size());
   ExpressionScope scope = Scope();
-  long i = static_cast<long>(firstIndex) - 1;
-  int result = kNextStatement;
+  long i = firstIndex;
   CurrentList = &statements;  // nested walks put it back when they end
   // The statement count is kept here and handed back before anything that may walk or fail.
   long run = StatementsRun;
@@ -154,14 +153,25 @@ void ScriptWalker::WalkCompiled(const TSecondStringList2& procedure, int firstIn
     CurrentText = statements[static_cast<std::size_t>(index)].data();
     CurrentRevision = revision;
   };
-  for (;;) {
-    const long from = i;
-    i = result >= 0 ? result : i + 1;
-    if (i >= count) {
-      StatementsRun = run;
-      if (result >= 0) PastEnd(procedure, i, from);
-      return;
+  // The statement after a dialect's command: a jump, the next one, or none (leaving).
+  const auto after = [&](int result, long index) -> long {
+    if (result == kLeaveProcedure) return -1;
+    return result >= 0 ? result : index + 1;
+  };
+  // After a command, a call or the general road: what ran may have walked (the count), called
+  // (the scope) or rewritten a statement of the list (a boss's opening block), which needs the
+  // list compiled afresh.
+  const auto resume = [&] {
+    run = StatementsRun;
+    scope = Scope();
+    if (statements.Revision() != revision) {
+      program = ProgramFor(entries, statements).Statements.data();
+      revision = statements.Revision();
     }
+  };
+  if (i >= count) return;
+  for (;;) {
+    long next = 0;  // where the walk goes on; -1: it leaves the procedure
     try {
       if (++run > limit) {
         StatementsRun = run;
@@ -179,38 +189,38 @@ void ScriptWalker::WalkCompiled(const TSecondStringList2& procedure, int firstIn
             const float right = Operand(statement.Right, scope);
             holds = Compare(statement.Comparison, left, right);
           }
-          result = holds ? statement.TrueTarget : statement.Target;
+          next = holds ? statement.TrueTarget : statement.Target;
           break;
         }
         case CompiledStatement::Code::IfNameNotEqual:
-          result = NameIf(statement, scope, [](float a, float b) { return a != b; });
+          next = NameIf(statement, scope, [](float a, float b) { return a != b; });
           break;
         case CompiledStatement::Code::IfNameAtMost:
-          result = NameIf(statement, scope, [](float a, float b) { return a <= b; });
+          next = NameIf(statement, scope, [](float a, float b) { return a <= b; });
           break;
         case CompiledStatement::Code::IfNameAtLeast:
-          result = NameIf(statement, scope, [](float a, float b) { return a >= b; });
+          next = NameIf(statement, scope, [](float a, float b) { return a >= b; });
           break;
         case CompiledStatement::Code::IfNameEqual:
-          result = NameIf(statement, scope, [](float a, float b) { return a == b; });
+          next = NameIf(statement, scope, [](float a, float b) { return a == b; });
           break;
         case CompiledStatement::Code::IfNameBelow:
-          result = NameIf(statement, scope, [](float a, float b) { return a < b; });
+          next = NameIf(statement, scope, [](float a, float b) { return a < b; });
           break;
         case CompiledStatement::Code::IfNameAbove:
-          result = NameIf(statement, scope, [](float a, float b) { return a > b; });
+          next = NameIf(statement, scope, [](float a, float b) { return a > b; });
           break;
         case CompiledStatement::Code::Goto:
-          result = statement.Target;
+          next = statement.Target;
           break;
         case CompiledStatement::Code::Command: {
           enter(statement, i);
           const std::string_view text = statements[static_cast<std::size_t>(i)];
-          result = Bound.Run(Host, Bound.Rows, static_cast<std::size_t>(std::countr_zero(statement.Rows)),
-                             ScriptLine(*this, text));
+          int result = Bound.Run(Host, Bound.Rows, static_cast<std::size_t>(std::countr_zero(statement.Rows)),
+                                 ScriptLine(*this, text));
           if (result == kNotThisCommand) result = CallProcedure(text);
-          run = StatementsRun;
-          scope = Scope();
+          next = after(result, i);
+          resume();
           break;
         }
         case CompiledStatement::Code::Call: {
@@ -218,49 +228,48 @@ void ScriptWalker::WalkCompiled(const TSecondStringList2& procedure, int firstIn
           const PreparedStatement::Parts& parts = *statement.Parts;
           if (!parts.Callee && parts.CallTable == &Procedures &&
               parts.CallRevision == Procedures.Revision()) {
-            result = kNextStatement;
+            next = i + 1;
             break;
           }
           enter(statement, i);
-          result = CallPrepared(*statement.Entry);
-          run = StatementsRun;
-          scope = Scope();
+          next = after(CallPrepared(*statement.Entry), i);
+          resume();
           break;
         }
         case CompiledStatement::Code::Rows:
           enter(statement, i);
-          result = RunRows(statement, statements[static_cast<std::size_t>(i)]);
-          run = StatementsRun;
-          scope = Scope();
+          next = after(RunRows(statement, statements[static_cast<std::size_t>(i)]), i);
+          resume();
           break;
         case CompiledStatement::Code::General: {
           enter(statement, i);
           const PreparedStatement::JumpKind jump =
               JumpsFirst ? statement.Entry->Jump() : PreparedStatement::JumpKind::None;
+          int result = 0;
           if (jump == PreparedStatement::JumpKind::If)
             result = ExecuteIf(*statement.Entry);
           else if (jump == PreparedStatement::JumpKind::Goto)
             result = Jump(statement.Entry->Control().Group2);
           else
             result = Host.ExecuteLine(statements[static_cast<std::size_t>(i)]);
-          run = StatementsRun;
-          scope = Scope();
+          next = after(result, i);
+          resume();
           break;
         }
-      }
-      // Only a dialect's command can change a statement of the list (a boss rewrites one).
-      if (statements.Revision() != revision) {
-        program = ProgramFor(entries, statements).Statements.data();
-        revision = statements.Revision();
       }
     } catch (ScriptError& error) {
       StatementsRun = std::max(StatementsRun, run);
       LocateError(error, procedure, static_cast<std::size_t>(i));
       throw;
     }
-    if (result == kLeaveProcedure) break;
-    if (result < 0) result = kNextStatement;
+    if (next < 0) break;        // leaving the procedure
     if (i == count - 1) break;  // the walk ends after the last statement, whatever it returned
+    if (next >= count) {        // a jump at or past the end
+      StatementsRun = run;
+      PastEnd(procedure, next, i);
+      return;
+    }
+    i = next;
   }
   StatementsRun = run;
 }
