@@ -36,7 +36,14 @@ void GameRoot::ChangeOptions(const TPlayerOptions& options) {
   SetPlayerVolumes(Sound, options);
   if (before.WindowScale != options.WindowScale || before.SmoothScaling != options.SmoothScaling)
     Device.SetScaling(options.WindowScale, options.SmoothScaling);
+  if (options.ChosenLanguage && options.ChosenLanguage != before.ChosenLanguage)
+    ApplyLanguage(Device, Textures, *options.ChosenLanguage);
   (void)SavePlayerOptions(SettingsPath().string(), options);
+}
+
+void ApplyLanguage(TGraphicsDevice& device, TTextureList& textures, Language language) {
+  device.Translation().SetLanguage(language);
+  textures.SelectLanguage(language);
 }
 
 bool GameRoot::FullScreen() const {

@@ -182,5 +182,7 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
 // The player's keys and pad buttons (section Keys) over the start-up assignment.
 void AssignPlayerKeys(TInputKit& input, const TPlayerOptions& options);
+// The language's texts and pictures, at once: the device's text writers and the texture table.
+void ApplyLanguage(TGraphicsDevice& device, TTextureList& textures, Language language);
 // The player's music and effect volumes over the levels the game sets.
 void SetPlayerVolumes(TSoundKit& sound, const TPlayerOptions& options);

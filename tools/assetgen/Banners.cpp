@@ -47,7 +47,7 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   TextStyle s = LabelStyle(15);
   s.top = pal::White;
   s.bottom = pal::Moon;
-  const TextExtents e = MeasureText(title, s);
+  const TextExtents e = MeasureJapanese(title, s);
   const int width = std::min(210, int(e.width) + 44);
   Canvas cv(width, 28);
   cairo_t* cr = cv.cr();
@@ -58,15 +58,18 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   FillAndOutline(cr, p, pal::Thread, 1.2);
   TextStyle note = LabelStyle(17);
   DrawTextCentred(cv, "♪", 16, 14, note);
-  DrawText(cv, title, 30, 14 - e.inkY - e.inkHeight / 2, s);
+  DrawTextMiddleLeft(cv, title, 30, 14, s);
   out.push_back(ToPicture(cv, Folder, std::to_string(number), keys::Cut(keys::Magenta, 110)));
 }
 
 void MusicRoom(PictureSet& out) {
   for (int piece = 1; piece <= 7; ++piece) {
-    const std::string text = "No." + std::to_string(piece) + "　" + TitleOf(piece);
+    // The number is no word: only the title is looked up, the box is the Japanese line's.
+    const std::string number = "No." + std::to_string(piece);
+    const std::string japanese = number + "　" + TitleOf(piece);
+    const std::string text = DrawingEnglish() ? number + "  " + Tr(TitleOf(piece)) : japanese;
     out.push_back(TextPicture(Folder, std::to_string(69 + piece), text, MenuStyle(20),
-                              keys::Add(keys::Magenta), 0, 34, 4));
+                              keys::Add(keys::Magenta), TextPictureWidth(japanese, MenuStyle(20), 4), 34, 4));
   }
 }
 

@@ -5,14 +5,22 @@
 
 Picture TextPicture(const std::string& folder, const std::string& name, const std::string& text,
                     const TextStyle& style, const KeySpec& key, int width, int height, double padX) {
-  const TextExtents e = MeasureText(text, style);
+  // The box is the Japanese text's in every language; a longer translation is set smaller.
+  const TextExtents box = MeasureJapanese(text, style);
   const double margin = style.outlineWidth + style.glowRadius * 1.5;
-  if (width == 0) width = int(std::ceil(e.width + 2 * padX + 2 * margin));
-  if (height == 0) height = int(std::ceil(e.inkHeight + 2 * margin + 6));
+  if (width == 0) width = TextPictureWidth(text, style, padX);
+  if (height == 0) height = int(std::ceil(box.inkHeight + 2 * margin + 6));
   Canvas cv(width, height);
+  const TextStyle fitted = FitStyle(text, style, width - 2 * (padX + margin));
+  const TextExtents e = MeasureText(text, fitted);
   const double y = height / 2.0 - e.inkY - e.inkHeight / 2;
-  DrawText(cv, text, padX + margin, y, style);
+  DrawText(cv, text, padX + margin, y, fitted);
   return ToPicture(cv, folder, name, key);
+}
+
+int TextPictureWidth(const std::string& japanese, const TextStyle& style, double padX) {
+  const double margin = style.outlineWidth + style.glowRadius * 1.5;
+  return int(std::ceil(MeasureJapanese(japanese, style).width + 2 * padX + 2 * margin));
 }
 
 void ThreadPanel(Canvas& cv, double x, double y, double w, double h, double radius, Rgb top, Rgb bottom) {

@@ -16,6 +16,9 @@ inline constexpr uint32_t InkMatte = 0x141028;
                                   const TextStyle& style, const KeySpec& key, int width = 0, int height = 0,
                                   double padX = 6);
 
+// The width TextPicture gives a picture of this Japanese text (width 0), in every language.
+[[nodiscard]] int TextPictureWidth(const std::string& japanese, const TextStyle& style, double padX = 6);
+
 // A rounded panel: gradient fill, ink edge, gold thread border and an inner moonlit line.
 void ThreadPanel(Canvas& cv, double x, double y, double w, double h, double radius, Rgb top, Rgb bottom);
 // A quarter web in a corner: spokes and rings. quadrant: 0 top-left, 1 top-right, 2 bottom-right,
