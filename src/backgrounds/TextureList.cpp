@@ -56,7 +56,9 @@ void TTextureList::LoadAll() {
   // Fresh lists are the Japanese set; the English one is read again when it is chosen.
   const Language shown = pictureLanguage_;
   pictureLanguage_ = Language::Japanese;
+  if (pictureLanguage_ != shown && otherTitlePicture_) std::swap(TitlePicture, otherTitlePicture_);
   otherLanguageLoaded_ = false;
+  otherTitlePicture_.reset();
   for (TextureSlots& other : otherLanguage_) other.clear();
   for (const TextureListLayout& layout : TextureLayouts) {
     TextureSlots& slots = listOf(layout.kind);
@@ -107,8 +109,10 @@ void TTextureList::SelectLanguage(Language language) {
       for (size_t n = 0; n < other.size(); ++n)
         other[n] = LoadKeyed(folder + std::to_string(n) + ".bmp", layout.keyRgb);
     }
+    otherTitlePicture_ = LoadKeyed(joinPath(dataRoot_, EnglishTitlePictureFile), KeyBlack);
     otherLanguageLoaded_ = true;
   }
+  if (otherTitlePicture_) std::swap(TitlePicture, otherTitlePicture_);
   for (const TextureListLayout& layout : TextureLayouts) {
     TextureSlots& slots = listOf(layout.kind);
     TextureSlots& other = otherLanguage_[size_t(layout.kind)];

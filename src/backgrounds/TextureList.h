@@ -51,6 +51,7 @@ inline constexpr TextureListLayout TextureLayouts[] = {
 }
 
 inline constexpr const char* TitlePictureFile = "data/Graphic/Other/12.bmp";
+inline constexpr const char* EnglishTitlePictureFile = "data/Graphic/en/Other/12.bmp";
 
 using TextureSlots = std::vector<std::unique_ptr<TKitTexture>>;  // null = empty slot
 
@@ -107,6 +108,7 @@ class TTextureList {
   // The pictures of the language not shown, per kind and slot (null: the slot has one picture
   // for both); swapped with the lists' own when the language changes.
   std::array<TextureSlots, std::size(TextureLayouts)> otherLanguage_;
+  std::unique_ptr<TKitTexture> otherTitlePicture_;
   bool otherLanguageLoaded_ = false;
   Language pictureLanguage_ = Language::Japanese;
   // Per kind, per slot; filled by LoadAll, written by Get when it reports.

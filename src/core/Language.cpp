@@ -19,6 +19,10 @@ std::string_view LanguageCode(Language language) {
   return language == Language::English ? "en" : "ja";
 }
 
+std::string_view LanguageName(Language language) {
+  return language == Language::English ? "English" : "日本語";
+}
+
 std::optional<Language> ParseLanguage(std::string_view code) {
   if (SameLetters(code, "ja")) return Language::Japanese;
   if (SameLetters(code, "en")) return Language::English;

@@ -13,6 +13,8 @@ enum class Language : uint8_t { Japanese, English };
 
 // "ja" or "en": the value of the Language key and of orbweave_sim's --language.
 [[nodiscard]] std::string_view LanguageCode(Language language);
+// The language's own name for itself, as the options show it: "日本語", "English" (UTF-8).
+[[nodiscard]] std::string_view LanguageName(Language language);
 // The language of a code ("ja", "en", any case); nothing for anything else.
 [[nodiscard]] std::optional<Language> ParseLanguage(std::string_view code);
 

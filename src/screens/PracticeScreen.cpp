@@ -94,11 +94,11 @@ void TPracticeScreen::LoadCards() {
   TSXScene* scene = parts_.Background.Scene.get();
   for (auto& old : cardNames_) ReplacePicture(scene, old, nullptr);  // may still be queued
   cardNames_.clear();
-  const std::string unmet = Utf8ToShiftJis(UnmetName);
   for (const PracticeCardEntry& card : cards_) {
     const TCardRecord* record = parts_.Settings.Practice.Card(card.Stage, card.Card);
     const bool met = record && record->Met;
-    cardNames_.push_back(writer_->MakeTextTexture(met ? card.Name : unmet));
+    cardNames_.push_back(met ? writer_->MakeStageTextTexture(card.Name)
+                             : writer_->MakeGameTextTexture(UnmetName));
   }
   CardCursor = cards_.empty() ? 0 : std::clamp(CardCursor, 0, int(cards_.size()) - 1);
   cardsLoaded_ = true;

@@ -101,6 +101,7 @@ void TRecordsPage::draw() {
       canvas.Text(std::to_string(rows[i].Places[size_t(place)]), FirstPlaceRight + PlaceStep * place, y,
                   place == 0, /*alignRight=*/true);
   }
-  canvas.ChangingText("総プレイ時間　" + PlayTimeText(parts_.Host.RunningMilliseconds()), LabelX, TimeY,
-                      true);
+  canvas.ChangingText(canvas.Tr("総プレイ時間") + (canvas.English() ? "  " : "　") +
+                          PlayTimeText(parts_.Host.RunningMilliseconds()),
+                      LabelX, TimeY, true);
 }

@@ -46,6 +46,10 @@ void ApplyLanguage(TGraphicsDevice& device, TTextureList& textures, Language lan
   textures.SelectLanguage(language);
 }
 
+Language GameRoot::CurrentLanguage() const {
+  return Device.Translation().Current();
+}
+
 bool GameRoot::FullScreen() const {
   return Device.FullScreen();
 }

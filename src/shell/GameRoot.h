@@ -120,6 +120,7 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
   // ---- The player's options (the options screen): put in effect at once and saved at once.
   void ChangeOptions(const TPlayerOptions& options) override;
+  [[nodiscard]] Language CurrentLanguage() const override;
   [[nodiscard]] bool FullScreen() const override;
   void ChangeFullScreen(bool fullScreen) override;
   [[nodiscard]] int64_t RunningMilliseconds() const override;

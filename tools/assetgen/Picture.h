@@ -23,6 +23,7 @@ struct Picture {
   std::vector<uint8_t> rgb;                   // 3 bytes per pixel, top row first
   std::optional<std::array<uint8_t, 3>> key;  // colour the game makes transparent
   std::vector<TextBox> texts;                 // the texts drawn into it
+  int room = 0;  // a text picture: the width its English picture may take (0: its own width)
   [[nodiscard]] std::string RelativePath() const { return folder + "/" + name + ".bmp"; }
 };
 

@@ -14,8 +14,10 @@ constexpr const char* TableFolders[] = {"Graphic/Player", "Graphic/Enemy/small",
 constexpr std::string_view GraphicPrefix = "Graphic/";
 constexpr double Tolerance = 0.5;  // pixels: anti-aliasing may reach the edge
 
-bool InTable(const std::string& folder) {
-  return std::find(std::begin(TableFolders), std::end(TableFolders), folder) != std::end(TableFolders);
+// The title logo (its subtitle has words) is chosen by language like the table's pictures.
+bool InTable(const Picture& p) {
+  if (p.folder == "Graphic/Other") return p.name == "12";
+  return std::find(std::begin(TableFolders), std::end(TableFolders), p.folder) != std::end(TableFolders);
 }
 
 std::string Describe(const Picture& p, const TextBox& box) {
@@ -51,7 +53,7 @@ PictureSet EnglishSet(const PictureSet& japanese, const PictureSet& english) {
     const Picture& en = english[i];
     if (ja.RelativePath() != en.RelativePath())
       throw std::runtime_error("the English set is in another order");
-    if (!InTable(ja.folder) || (ja.rgb == en.rgb && ja.width == en.width && ja.height == en.height)) continue;
+    if (!InTable(ja) || (ja.rgb == en.rgb && ja.width == en.width && ja.height == en.height)) continue;
     Picture moved = en;
     moved.folder = std::string(GraphicPrefix) + "en/" + ja.folder.substr(GraphicPrefix.size());
     out.push_back(std::move(moved));
@@ -71,10 +73,13 @@ std::vector<std::string> TextFitProblems(const PictureSet& japanese, const Pictu
     const std::string path = p.RelativePath();
     const std::string japanesePath = std::string(GraphicPrefix) + path.substr(GraphicPrefix.size() + 3);
     const auto found = byPath.find(japanesePath);
-    if (found != byPath.end() && (found->second->width != p.width || found->second->height != p.height))
+    if (found == byPath.end()) continue;
+    const Picture& ja = *found->second;
+    const int widest = std::max(ja.width, ja.room);
+    if (p.width < ja.width || p.width > widest || p.height != ja.height)
       problems.push_back(path + ": " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-                         ", its Japanese picture " + std::to_string(found->second->width) + " x " +
-                         std::to_string(found->second->height));
+                         ", its Japanese picture " + std::to_string(ja.width) + " x " +
+                         std::to_string(ja.height) + " with room for " + std::to_string(widest));
   }
   return problems;
 }

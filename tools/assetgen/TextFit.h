@@ -1,5 +1,6 @@
 // The English set of the pictures and the check that every text fits: each text's ink lies inside
-// its picture, clear of the picture's other texts, and an English picture keeps its Japanese box.
+// its picture, clear of the picture's other texts, and an English picture keeps its Japanese
+// height and lies within the room its Japanese picture has on screen.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 namespace {
 
 const char* Folder = "Graphic/Else";
+constexpr int TitleItemRoom = 130;
 
 KeySpec Additive() {
   return keys::Add(keys::Magenta);
@@ -44,9 +45,11 @@ void MenuItems(PictureSet& out) {
       {10, "ゲーム開始", 20}, {11, "エクストラ", 20}, {13, "その他", 20}, {15, "終了", 20},
       {12, "音楽室", 22},     {35, "はじめる", 22},   {36, "もどる", 22},
   };
+  // The title's four items stand at x 500: at most 130 wide.
   for (const auto& item : items)
     out.push_back(TextPicture(Folder, std::to_string(item.number), item.text, MenuStyle(item.size),
-                              Additive(), 0, 34, 4));
+                              Additive(), 0, 34, 4,
+                              item.number == 12 || item.number > 15 ? EnglishRoom : TitleItemRoom));
   // 34: the extra-stage question, two lines.
   Canvas cv(330, 70);
   DrawText(cv, "エクストラステージに挑みますか？", 8, 6, MenuStyle(19));
@@ -72,7 +75,7 @@ void DifficultyItems(PictureSet& out) {
     DrawTextCentred(cv, item.name, 40, 50, name);
     out.push_back(ToPicture(cv, Folder, std::to_string(item.number), Additive()));
   }
-  out.push_back(TextPicture(Folder, "28", "難易度", MenuStyle(18), Additive(), 0, 30, 4));
+  out.push_back(TextPicture(Folder, "28", "難易度", MenuStyle(18), Additive(), 0, 30, 4, TitleItemRoom));
 }
 
 // 81–99: the options screen and its pages, in the menu's moonlight like the title's items: the
