@@ -177,7 +177,7 @@ bool TextCatalogue::LoadPo(std::string_view text, int* errorLine) {
     }
   }
   if (haveId && !haveText) {
-    if (errorLine) *errorLine = lineNumber;
+    if (errorLine) *errorLine = entry.Line;
     return false;
   }
   finish();

@@ -76,6 +76,29 @@ std::string TTranslation::Page(std::string_view shiftJis) const {
   return Utf8ToShiftJis((name ? *name : speaker) + ": " + *text);
 }
 
+std::string FillIn(std::string_view form, std::string_view number, std::string_view text) {
+  std::string out;
+  bool numberUsed = false, textUsed = false;
+  for (size_t i = 0; i < form.size(); ++i) {
+    if (form[i] == '%' && i + 1 < form.size()) {
+      if (form[i + 1] == 'd' && !numberUsed) {
+        out += number;
+        numberUsed = true;
+        ++i;
+        continue;
+      }
+      if (form[i + 1] == 's' && !textUsed) {
+        out += text;
+        textUsed = true;
+        ++i;
+        continue;
+      }
+    }
+    out += form[i];
+  }
+  return out;
+}
+
 std::vector<std::string> WrapWords(std::string_view text, size_t width, size_t maxLines) {
   std::vector<std::string> lines;
   std::string line;

@@ -49,6 +49,14 @@ class TTranslation {
 // looked up by, from the text as the catalogue or the game holds it (UTF-8).
 [[nodiscard]] std::string StageTextKey(std::string_view utf8);
 
+// A message's form with its %d and %s filled in, in that order of the form's own (a translation
+// may put them the other way round); any other % stays as it is.
+[[nodiscard]] std::string FillIn(std::string_view form, std::string_view number, std::string_view text);
+
+// Bytes of an English line of the dialogue window and the music room's panel: the Latin face is
+// wider than half a full-width character, so fewer than the 56 of a Japanese line fit.
+inline constexpr size_t EnglishLineBytes = 48;
+
 // English lines of a dialogue page: broken at "[r]" markers and between words, each line at most
 // width bytes, at most maxLines lines (what does not fit is dropped, as the Japanese cut drops it).
 [[nodiscard]] std::vector<std::string> WrapWords(std::string_view text, size_t width, size_t maxLines);

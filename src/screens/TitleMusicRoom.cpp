@@ -89,7 +89,7 @@ class MusicRoomScreen final : public TitlePage {
     const std::string english = translation.Game(ShiftJisToUtf8(t.PendingCredit));
     const std::vector<std::string> lines =
         translation.English() && english != ShiftJisToUtf8(t.PendingCredit)
-            ? WrapWords(Utf8ToShiftJis(english), LineBytes, CreditLineCount)
+            ? WrapWords(Utf8ToShiftJis(english), EnglishLineBytes, CreditLineCount)
             : SplitCreditText(t.PendingCredit);
     std::unique_ptr<TKitTexture>* slots[CreditLineCount] = {&t.CreditLine1, &t.CreditLine2, &t.CreditLine3};
     // The old lines may still be queued for a render that fast-forward put off.

@@ -123,7 +123,7 @@ void TTitle::ShowReplays() {
   ReplayScreens& s = ReplayState();
   s.Stale = true;
   // A watched replay that stopped agreeing says where.
-  s.MessageText = parts_.Replays ? parts_.Replays->WatchMessage() : std::string();
+  s.MessageText = parts_.Replays ? parts_.Replays->WatchMessage(Writer->Translation()) : std::string();
   ReplacePicture(parts_.Background.Scene.get(), s.Message,
                  s.MessageText.empty() ? nullptr : Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
 }

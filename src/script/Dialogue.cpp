@@ -135,7 +135,12 @@ std::vector<std::string> TDialogueScenes::PageLines(std::string_view text, size_
   const TTranslation& translation = run_.TextWriter->Translation();
   if (translation.English()) {
     const std::string shown = translation.Page(text);
-    if (shown != text) return WrapWords(shown, LineBytes, lineCount);
+    if (shown != text) {
+      std::vector<std::string> lines = WrapWords(shown, EnglishLineBytes, lineCount);
+      // The novel page always has its three lines, empty ones too, as the Japanese cut gives them.
+      if (!marked) lines.resize(lineCount);
+      return lines;
+    }
   }
   return marked ? CutMarkedLines(text, lineCount) : CutFixedLines(text, lineCount);
 }

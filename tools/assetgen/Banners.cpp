@@ -47,7 +47,8 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   TextStyle s = LabelStyle(15);
   s.top = pal::White;
   s.bottom = pal::Moon;
-  const TextExtents e = MeasureJapanese(title, s);
+  // As wide as the title needs, up to the 210 the banner has beside the play field.
+  const TextExtents e = DrawingEnglish() ? MeasureText(title, s) : MeasureJapanese(title, s);
   const int width = std::min(210, int(e.width) + 44);
   Canvas cv(width, 28);
   cairo_t* cr = cv.cr();
@@ -59,7 +60,9 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   TextStyle note = LabelStyle(17);
   DrawTextCentred(cv, "♪", 16, 14, note);
   DrawTextMiddleLeft(cv, title, 30, 14, s);
-  out.push_back(ToPicture(cv, Folder, std::to_string(number), keys::Cut(keys::Magenta, 110)));
+  Picture picture = ToPicture(cv, Folder, std::to_string(number), keys::Cut(keys::Magenta, 110));
+  picture.room = 210;
+  out.push_back(std::move(picture));
 }
 
 void MusicRoom(PictureSet& out) {

@@ -76,7 +76,7 @@ std::vector<std::string> TextFitProblems(const PictureSet& japanese, const Pictu
     if (found == byPath.end()) continue;
     const Picture& ja = *found->second;
     const int widest = std::max(ja.width, ja.room);
-    if (p.width < ja.width || p.width > widest || p.height != ja.height)
+    if (p.width > widest || p.height != ja.height)
       problems.push_back(path + ": " + std::to_string(p.width) + " x " + std::to_string(p.height) +
                          ", its Japanese picture " + std::to_string(ja.width) + " x " +
                          std::to_string(ja.height) + " with room for " + std::to_string(widest));

@@ -1,0 +1,164 @@
+// Every text a player can meet has its English: each dialogue page, speaker and spell-card name
+// of the stages, and each Japanese text the game's screens draw at run time (the pictures' texts
+// are checked by the data generator, which fails on a missing one). The catalogues hold no fuzzy
+// or empty entry and nothing Shift-JIS cannot show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/TextCatalogue.h"
+#include "core/TextEncoding.h"
+#include "core/Translation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Repository = fs::path(OW_TESTS_ROOT) / "..";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool HasKanaOrKanji(const std::string& utf8) {
+  static const std::regex japanese("[\\xE3-\\xE9][\\x80-\\xBF][\\x80-\\xBF]");
+  for (std::sregex_iterator it(utf8.begin(), utf8.end(), japanese), end; it != end; ++it) {
+    const std::string c = it->str();
+    // U+3040–U+30FF (E3 81 80 – E3 83 BF) and U+4E00–U+9FFF (E4 B8 80 – E9 BF BF).
+    if ((c[0] == '\xE3' && (c[1] >= '\x81' && c[1] <= '\x83')) ||
+        (c[0] >= '\xE4' && (c[0] != '\xE4' || c[1] >= '\xB8')))
+      return true;
+  }
+  return false;
+}
+
+// The string literals of a C++ source, comments left out, adjacent literals joined as the
+// compiler joins them.
+std::vector<std::string> StringLiterals(const std::string& source) {
+  std::vector<std::string> out;
+  std::string current;
+  bool open = false;  // the last token was a literal: another one joins it
+  for (size_t i = 0; i < source.size(); ++i) {
+    const char c = source[i];
+    if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+      i = source.find('\n', i);
+      if (i == std::string::npos) break;
+      continue;
+    }
+    if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+      i = source.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      ++i;
+      continue;
+    }
+    if (c == '\'') {  // a character literal, perhaps '"'
+      i = source.find('\'', i + (source[i + 1] == '\\' ? 3 : 2));
+      continue;
+    }
+    if (c == '"') {
+      std::string literal;
+      for (++i; i < source.size() && source[i] != '"'; ++i) {
+        if (source[i] == '\\' && i + 1 < source.size()) ++i;
+        literal += source[i];
+      }
+      if (open)
+        current += literal;
+      else
+        current = literal;
+      open = true;
+      continue;
+    }
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') continue;
+    if (open) out.push_back(current);
+    open = false;
+  }
+  if (open) out.push_back(current);
+  return out;
+}
+
+TTranslation BuiltEnglish() {
+  TTranslation t;
+  t.Load(OW_GAME_DIR);
+  t.SetLanguage(Language::English);
+  return t;
+}
+
+TEST(CatalogueCompleteness, EveryStagePageSpeakerAndCard) {
+  const TTranslation t = BuiltEnglish();
+  static const std::regex page("^\\s*@(.*);\\s*$");
+  static const std::regex card("SETSPELLNAME\\('([^']*)'\\)");
+  int pages = 0, cards = 0;
+  for (const auto& entry : fs::directory_iterator(Repository / "content")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path());
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++lineNumber;
+      const std::string where = entry.path().filename().string() + ":" + std::to_string(lineNumber);
+      std::smatch m;
+      if (std::regex_match(line, m, page)) {
+        ++pages;
+        // The game holds the page in Shift-JIS, upper-cased.
+        const std::string shown = Utf8ToShiftJis(StageTextKey(m[1].str()));
+        EXPECT_NE(t.Page(shown), shown) << where << ": no English for the page " << m[1].str();
+      }
+      for (std::sregex_iterator it(line.begin(), line.end(), card), end; it != end; ++it) {
+        ++cards;
+        const std::string name = Utf8ToShiftJis((*it)[1].str());
+        EXPECT_NE(t.Stage(name), name) << where << ": no English for the card " << (*it)[1].str();
+      }
+    }
+  }
+  EXPECT_GT(pages, 0) << "the stages' pages were not found";
+  EXPECT_GT(cards, 0) << "the stages' cards were not found";
+}
+
+TEST(CatalogueCompleteness, EveryJapaneseTextTheScreensDraw) {
+  const TTranslation t = BuiltEnglish();
+  int texts = 0;
+  for (const char* folder : {"src/screens", "src/shell"}) {
+    for (const auto& entry : fs::directory_iterator(Repository / folder)) {
+      const fs::path& path = entry.path();
+      if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+      if (path.filename() == "GAME.h") continue;  // the window caption: the game's name in either language
+      for (const std::string& literal : StringLiterals(ReadText(path))) {
+        if (!HasKanaOrKanji(literal)) continue;
+        ++texts;
+        EXPECT_NE(t.Game(literal), literal)
+            << path.filename().string() << ": no English for \"" << literal << "\"";
+      }
+    }
+  }
+  EXPECT_GT(texts, 0);
+}
+
+TEST(CatalogueCompleteness, NoFuzzyEmptyOrUnshowableEntry) {
+  for (const char* name : {"game.en.po", "stages.en.po"}) {
+    TextCatalogue c;
+    ASSERT_TRUE(c.LoadFile((Repository / "po" / name).string())) << name;
+    ASSERT_FALSE(c.Entries().empty()) << name;
+    for (const CatalogueEntry& e : c.Entries()) {
+      const std::string where = std::string(name) + ":" + std::to_string(e.Line);
+      EXPECT_FALSE(e.Fuzzy) << where << " is fuzzy";
+      EXPECT_FALSE(e.Text.empty()) << where << " is empty";
+      EXPECT_EQ(ShiftJisToUtf8(Utf8ToShiftJis(e.Text)), e.Text)
+          << where << " holds what Shift-JIS cannot show";
+    }
+  }
+}
+
+TEST(CatalogueCompleteness, TheLiteralScannerSeesWhatTheCompilerSees) {
+  const std::string source =
+      "// \"コメント\"\nauto a = \"一\" \"二\";  /* \"三\" */ char q = '\"'; f(\"四\\\"\", \"五\");\n";
+  EXPECT_EQ(StringLiterals(source), (std::vector<std::string>{"一二", "四\"", "五"}));
+  EXPECT_TRUE(HasKanaOrKanji("ボム"));
+  EXPECT_TRUE(HasKanaOrKanji("記録"));
+  EXPECT_FALSE(HasKanaOrKanji("？？？　—×"));
+}
+
+}  // namespace
