@@ -30,10 +30,11 @@ void MenuCanvas::Text(const std::string& utf8, int x, int y, bool selected, bool
 }
 
 void MenuCanvas::ChangingText(const std::string& utf8, int x, int y, bool selected) {
-  const std::string shown = Tr(utf8);
+  const std::string shown = std::string(LanguageCode(writer_->Translation().Current())) + ":" + Tr(utf8);
   if (shown != changingText_) {
     // The old picture may still be queued: the scene keeps it until it has been drawn.
-    ReplacePicture(background_.Scene.get(), changingLine_, writer_->MakeTextTexture(Utf8ToShiftJis(shown)));
+    ReplacePicture(background_.Scene.get(), changingLine_,
+                   writer_->MakeTextTexture(Utf8ToShiftJis(Tr(utf8))));
     changingText_ = shown;
   }
   draw(changingLine_.get(), x, y, selected ? SelectedColour : UnselectedColour, BlendAlpha);
@@ -54,11 +55,13 @@ bool MenuCanvas::English() const {
 
 TKitTexture* MenuCanvas::lineOf(const std::string& utf8) {
   if (utf8.empty()) return nullptr;
-  // Kept by the text shown, so a line of either language is made once.
+  // Kept by the language and the text shown (each language draws with its own face), so a line
+  // of either language is made once.
   const std::string shown = Tr(utf8);
-  auto found = lines_.find(shown);
+  const std::string key = std::string(LanguageCode(writer_->Translation().Current())) + ":" + shown;
+  auto found = lines_.find(key);
   if (found == lines_.end())
-    found = lines_.emplace(shown, writer_->MakeTextTexture(Utf8ToShiftJis(shown))).first;
+    found = lines_.emplace(key, writer_->MakeTextTexture(Utf8ToShiftJis(shown))).first;
   return found->second.get();
 }
 
