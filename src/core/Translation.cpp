@@ -41,9 +41,10 @@ void TTranslation::SetStageCatalogue(TextCatalogue catalogue) {
   modStage_.TransformKeys(&StageTextKey);
 }
 
-std::string TTranslation::Game(std::string_view utf8) const {
+std::string TTranslation::Game(std::string_view utf8, std::string_view context) const {
   if (!English()) return std::string(utf8);
-  const std::string* found = game_.Find(utf8);
+  const std::string* found = context.empty() ? nullptr : game_.Find(utf8, context);
+  if (!found) found = game_.Find(utf8);
   return found ? *found : std::string(utf8);
 }
 

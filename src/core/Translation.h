@@ -31,8 +31,9 @@ class TTranslation {
   [[nodiscard]] Language Current() const { return language_; }
   [[nodiscard]] bool English() const { return language_ == Language::English; }
 
-  // A text of the game's own (menus, messages, key names), UTF-8 in and out.
-  [[nodiscard]] std::string Game(std::string_view utf8) const;
+  // A text of the game's own (menus, messages, key names), UTF-8 in and out. With a context,
+  // the catalogue's entry of that msgctxt comes first (one Japanese word, two English ones).
+  [[nodiscard]] std::string Game(std::string_view utf8, std::string_view context = {}) const;
   // A text of a stage (a card name, a speaker), Shift-JIS in and out as the scripts hold it.
   [[nodiscard]] std::string Stage(std::string_view shiftJis) const;
   // A dialogue page: the whole text when the catalogue has it, otherwise a page of the form
