@@ -16,9 +16,12 @@ std::string CatalogueFolder(Language language) {
 }
 
 std::string StageTextKey(std::string_view utf8) {
-  std::string key(utf8);
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  std::string key;
+  key.reserve(utf8.size());
+  for (char c : utf8) {
+    if (c == ' ' || c == '\t') continue;
+    key += c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+  }
   return key;
 }
 

@@ -46,8 +46,9 @@ class TTranslation {
   TextCatalogue game_, stages_, modStage_;
 };
 
-// Script text reaches the game upper-cased (ASCII letters only): the key a stage text is
-// looked up by, from the text as the catalogue or the game holds it (UTF-8).
+// Script text reaches the game upper-cased (ASCII letters only) and without its ASCII spaces and
+// tabs: the key a stage text is looked up by, from the text as the catalogue or the game holds
+// it (UTF-8).
 [[nodiscard]] std::string StageTextKey(std::string_view utf8);
 
 // A message's form with its %d and %s filled in, in that order of the form's own (a translation

@@ -119,4 +119,31 @@ TEST_F(LanguageRun, AReplayVerifiesInEitherLanguage) {
   }
 }
 
+// A modder's stage with its own English beside it: the game reads MyStage.en.po when the stage
+// starts, and the page shows its translation; without the catalogue the page stays Japanese.
+TEST_F(LanguageRun, AModdersStageBringsItsOwnEnglish) {
+  const fs::path stage = folder_.Path() / "MyStage.txt", po = folder_.Path() / "MyStage.en.po";
+  std::ofstream(stage) << "TYPE\nPROCEDURE MAIN;\nPROCEDURE TALK;\nEND;\nIMPLEMENTATION\n"
+                          "PROCEDURE MAIN;\nBEGIN\n  IF TIME = 1 THEN NOVELMODE(TALK);\nEND;\n"
+                          "PROCEDURE TALK;\nBEGIN\n  SETTEXTCOLOR($FFFFFFFF);\n  "
+                          "@ツムギ「まだ見ぬ夜へ。」;\n  GAMEMODE;\nEND;\n";
+  auto page = [&](const std::string& language) {
+    const fs::path shot = game_ / "page.png";
+    fs::remove(shot);
+    EXPECT_EQ(sim("--language " + language + " --stage " + stage.string() +
+                  " --frames 70 --screenshot 70:" + shot.string()),
+              0)
+        << err_;
+    return ReadAll(shot);
+  };
+  const std::string japanese = page("ja"), untranslated = page("en");
+  std::ofstream(po) << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                       "msgid \"まだ見ぬ夜へ。\"\nmsgstr \"On to a night not yet seen.\"\n";
+  const std::string translated = page("en");
+  ASSERT_FALSE(japanese.empty());
+  EXPECT_TRUE(translated != untranslated) << "the catalogue beside the stage is read";
+  EXPECT_TRUE(translated != japanese);
+  EXPECT_TRUE(page("ja") == japanese) << "Japanese never asks the catalogue";
+}
+
 }  // namespace
