@@ -38,6 +38,15 @@ std::vector<StageText> FindStageTexts(std::string_view source) {
                          lineNumber, int(first + 2)});
       continue;
     }
+    // A comment ends the statements of a line ("//" outside a quoted name).
+    bool quoted = false;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      if (line[i] == '\'') quoted = !quoted;
+      if (!quoted && line[i] == '/' && line[i + 1] == '/') {
+        line = line.substr(0, i);
+        break;
+      }
+    }
     for (size_t from = 0; from + CardCommand.size() <= line.size(); ++from) {
       if (!SameLetters(line.substr(from, CardCommand.size()), CardCommand)) continue;
       const size_t open = from + CardCommand.size();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StageTexts.h"
 #include "core/TextCatalogue.h"
 #include "core/TextEncoding.h"
 #include "core/Translation.h"
@@ -90,32 +91,24 @@ TTranslation BuiltEnglish() {
 
 TEST(CatalogueCompleteness, EveryStagePageSpeakerAndCard) {
   const TTranslation t = BuiltEnglish();
-  static const std::regex page("^\\s*@(.*);\\s*$");
-  static const std::regex card("SETSPELLNAME\\('([^']*)'\\)");
   int pages = 0, cards = 0;
   for (const auto& entry : fs::directory_iterator(Repository / "content")) {
     if (entry.path().extension() != ".txt") continue;
-    std::ifstream in(entry.path());
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++lineNumber;
-      const std::string where = entry.path().filename().string() + ":" + std::to_string(lineNumber);
-      std::smatch m;
-      if (std::regex_match(line, m, page)) {
+    for (const StageText& text : FindStageTexts(ReadText(entry.path()))) {
+      const std::string where = entry.path().filename().string() + ":" + std::to_string(text.Line);
+      // The game holds the text in Shift-JIS, upper-cased and without its spaces.
+      const std::string shown = Utf8ToShiftJis(StageTextKey(text.Text));
+      if (text.Kind == StageText::Kind::Page) {
         ++pages;
-        // The game holds the page in Shift-JIS, upper-cased.
-        const std::string shown = Utf8ToShiftJis(StageTextKey(m[1].str()));
-        EXPECT_NE(t.Page(shown), shown) << where << ": no English for the page " << m[1].str();
-      }
-      for (std::sregex_iterator it(line.begin(), line.end(), card), end; it != end; ++it) {
+        EXPECT_NE(t.Page(shown), shown) << where << ": no English for the page " << text.Text;
+      } else {
         ++cards;
-        const std::string name = Utf8ToShiftJis((*it)[1].str());
-        EXPECT_NE(t.Stage(name), name) << where << ": no English for the card " << (*it)[1].str();
+        EXPECT_NE(t.Stage(shown), shown) << where << ": no English for the card " << text.Text;
       }
     }
   }
-  EXPECT_GT(pages, 0) << "the stages' pages were not found";
-  EXPECT_GT(cards, 0) << "the stages' cards were not found";
+  EXPECT_GT(pages, 60) << "the stages' pages were not found";
+  EXPECT_GT(cards, 20) << "the stages' cards were not found";
 }
 
 TEST(CatalogueCompleteness, EveryJapaneseTextTheScreensDraw) {
@@ -159,6 +152,26 @@ TEST(CatalogueCompleteness, TheLiteralScannerSeesWhatTheCompilerSees) {
   EXPECT_TRUE(HasKanaOrKanji("ボム"));
   EXPECT_TRUE(HasKanaOrKanji("記録"));
   EXPECT_FALSE(HasKanaOrKanji("？？？　—×"));
+}
+
+TEST(StageTexts, PagesAndCardNamesWithTheirPlaces) {
+  const std::string source =
+      "PROCEDURE TALK;\nBEGIN\n  @ツムギ「こんばんは。」;\n\t@A page; with a semicolon;\r\n"
+      "  IF TIME = 3 THEN SETSPELLNAME('糸符「網目」');  // @not a page\n"
+      "  setspellname('小文字');\n  X := 1; // SETSPELLNAME('in a comment')\n@;\nEND;\n";
+  const std::vector<StageText> texts = FindStageTexts(source);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0].Text, "ツムギ「こんばんは。」");
+  EXPECT_EQ(texts[0].Line, 3);
+  EXPECT_EQ(texts[0].Column, 4);
+  EXPECT_EQ(texts[1].Text, "A page; with a semicolon");
+  EXPECT_EQ(texts[1].Column, 3);
+  EXPECT_EQ(texts[2].Kind, StageText::Kind::CardName);
+  EXPECT_EQ(texts[2].Text, "糸符「網目」");
+  EXPECT_EQ(texts[2].Line, 5);
+  EXPECT_EQ(texts[3].Text, "小文字") << "commands are read in any case";
+  EXPECT_EQ(texts[4].Text, "") << "an empty page; the commented card is none";
+  EXPECT_EQ(StageCataloguePath("mods/MyStage.txt", "en"), fs::path("mods/MyStage.en.po"));
 }
 
 }  // namespace
