@@ -6,6 +6,7 @@
 // Music banners: 66 piece 1 (stage 1), 67 piece 2 (stage 2), 68 piece 4 (stage 3), 69 piece 8
 // (stage 4), 77 piece 9 (mid-boss), 78 piece 5 (boss), 79 piece 6 (final boss), 80 piece 10
 // (extra stage).
+#include <algorithm>
 #include <string>
 
 #include "Canvas.h"
@@ -65,14 +66,33 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   out.push_back(std::move(picture));
 }
 
+constexpr int MusicTitleRoom = 280;
+
 void MusicRoom(PictureSet& out) {
-  for (int piece = 1; piece <= 7; ++piece) {
-    // The number is no word: only the title is looked up, the box is the Japanese line's.
+  // The number is no word: only the title is looked up. An English title may take the room of its
+  // column (the right one starts at x 350, the screen ends at 640); all seven share one size, the
+  // size at which the longest fits.
+  auto line = [](int piece, bool english) {
     const std::string number = "No." + std::to_string(piece);
-    const std::string japanese = number + "　" + TitleOf(piece);
-    const std::string text = DrawingEnglish() ? number + "  " + Tr(TitleOf(piece)) : japanese;
-    out.push_back(TextPicture(Folder, std::to_string(69 + piece), text, MenuStyle(20),
-                              keys::Add(keys::Magenta), TextPictureWidth(japanese, MenuStyle(20), 4), 34, 4));
+    return english ? number + "  " + Tr(TitleOf(piece)) : number + "　" + TitleOf(piece);
+  };
+  TextStyle style = MenuStyle(20);
+  if (DrawingEnglish()) {
+    double scale = 1;
+    for (int piece = 1; piece <= 7; ++piece)
+      scale = std::min(scale, double(MusicTitleRoom) / ShownTextPictureWidth(line(piece, true), style, 4));
+    style.size *= scale;
+  }
+  for (int piece = 1; piece <= 7; ++piece) {
+    const int japaneseWidth = TextPictureWidth(line(piece, false), MenuStyle(20), 4);
+    int width = japaneseWidth;
+    if (DrawingEnglish())
+      width = std::clamp(ShownTextPictureWidth(line(piece, true), style, 4) + 1, japaneseWidth,
+                         std::max(japaneseWidth, MusicTitleRoom));
+    Picture picture = TextPicture(Folder, std::to_string(69 + piece), line(piece, DrawingEnglish()), style,
+                                  keys::Add(keys::Magenta), width, 34, 4);
+    picture.room = MusicTitleRoom;
+    out.push_back(std::move(picture));
   }
 }
 

@@ -97,8 +97,10 @@ void OptionItems(PictureSet& out) {
     int number;
     const char* text;
   } captions[] = {{92, "オプション"}, {93, "キー設定"}, {94, "記録"}};
+  // The records' caption stands left of the difficulty marks (x 160).
   for (const auto& c : captions)
-    out.push_back(TextPicture(Folder, std::to_string(c.number), c.text, MenuStyle(30), Additive(), 0, 44, 6));
+    out.push_back(TextPicture(Folder, std::to_string(c.number), c.text, MenuStyle(30), Additive(), 0, 44, 6,
+                              c.number == 94 ? 100 : EnglishRoom));
 }
 
 void HudLabels(PictureSet& out) {

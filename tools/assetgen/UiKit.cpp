@@ -13,10 +13,7 @@ Picture TextPicture(const std::string& folder, const std::string& name, const st
   if (width == 0) {
     width = TextPictureWidth(text, style, padX);
     room = std::max(width, englishRoom);
-    if (DrawingEnglish()) {
-      const int english = int(std::ceil(MeasureText(text, style).width + 2 * padX + 2 * margin));
-      width = std::clamp(english, width, room);
-    }
+    if (DrawingEnglish()) width = std::clamp(ShownTextPictureWidth(text, style, padX), width, room);
   }
   if (height == 0) height = int(std::ceil(box.inkHeight + 2 * margin + 6));
   Canvas cv(width, height);
@@ -32,6 +29,11 @@ Picture TextPicture(const std::string& folder, const std::string& name, const st
 int TextPictureWidth(const std::string& japanese, const TextStyle& style, double padX) {
   const double margin = style.outlineWidth + style.glowRadius * 1.5;
   return int(std::ceil(MeasureJapanese(japanese, style).width + 2 * padX + 2 * margin));
+}
+
+int ShownTextPictureWidth(const std::string& text, const TextStyle& style, double padX) {
+  const double margin = style.outlineWidth + style.glowRadius * 1.5;
+  return int(std::ceil(MeasureText(text, style).width + 2 * padX + 2 * margin));
 }
 
 void ThreadPanel(Canvas& cv, double x, double y, double w, double h, double radius, Rgb top, Rgb bottom) {

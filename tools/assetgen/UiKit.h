@@ -25,6 +25,8 @@ inline constexpr int EnglishRoom = 200;
 
 // The width TextPicture gives a picture of this Japanese text (width 0), in every language.
 [[nodiscard]] int TextPictureWidth(const std::string& japanese, const TextStyle& style, double padX = 6);
+// The width a picture of this text needs as the language drawn shows it.
+[[nodiscard]] int ShownTextPictureWidth(const std::string& text, const TextStyle& style, double padX = 6);
 
 // A rounded panel: gradient fill, ink edge, gold thread border and an inner moonlit line.
 void ThreadPanel(Canvas& cv, double x, double y, double w, double h, double radius, Rgb top, Rgb bottom);
