@@ -14,6 +14,7 @@
 #include "core/TextCatalogue.h"
 #include "core/TextEncoding.h"
 #include "core/Translation.h"
+#include "screens/MusicCatalog.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +110,29 @@ TEST(CatalogueCompleteness, EveryStagePageSpeakerAndCard) {
   }
   EXPECT_GT(pages, 60) << "the stages' pages were not found";
   EXPECT_GT(cards, 20) << "the stages' cards were not found";
+}
+
+// English lines are broken between words; nothing may be left over past the window's lines: three
+// in a novel scene, twelve in an adventure scene (the special chapter), three in the music room.
+TEST(CatalogueCompleteness, EveryEnglishPageFitsItsWindow) {
+  const TTranslation t = BuiltEnglish();
+  for (const auto& entry : fs::directory_iterator(Repository / "content")) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string source = ReadText(entry.path());
+    const size_t lines = source.find("ADVMODE(") != std::string::npos ? 12 : 3;
+    for (const StageText& text : FindStageTexts(source)) {
+      if (text.Kind != StageText::Kind::Page) continue;
+      const std::string shown = ShiftJisToUtf8(t.Page(Utf8ToShiftJis(StageTextKey(text.Text))));
+      EXPECT_LE(WrapWords(shown, EnglishLineBytes, 99).size(), lines)
+          << entry.path().filename().string() << ":" << text.Line << ": " << shown;
+    }
+  }
+  for (const MusicPiece& piece : MusicCatalog) {
+    if (piece.credit.empty()) continue;
+    const std::string shown = t.Game(piece.credit);
+    EXPECT_NE(shown, piece.credit);
+    EXPECT_LE(WrapWords(shown, EnglishLineBytes, 99).size(), 3u) << shown;
+  }
 }
 
 TEST(CatalogueCompleteness, EveryJapaneseTextTheScreensDraw) {
