@@ -387,6 +387,9 @@ class TSXTextWriter {
   // chosen language's catalogue first.
   [[nodiscard]] std::unique_ptr<TKitTexture> MakeGameTextTexture(const std::string& utf8);
   [[nodiscard]] std::unique_ptr<TKitTexture> MakeStageTextTexture(const std::string& shiftJis);
+  // The same, a translation wider than maxWidth pixels drawn at a smaller height until it fits
+  // (down to two thirds of the writer's); the Japanese text as designed.
+  [[nodiscard]] std::unique_ptr<TKitTexture> MakeStageTextTexture(const std::string& shiftJis, int maxWidth);
   // The device's translation (Japanese, the texts as given, for a writer without a device).
   [[nodiscard]] const TTranslation& Translation() const;
 

@@ -165,3 +165,17 @@ std::unique_ptr<TKitTexture> TSXTextWriter::MakeGameTextTexture(const std::strin
 std::unique_ptr<TKitTexture> TSXTextWriter::MakeStageTextTexture(const std::string& shiftJis) {
   return MakeTextTexture(Translation().Stage(shiftJis));
 }
+
+std::unique_ptr<TKitTexture> TSXTextWriter::MakeStageTextTexture(const std::string& shiftJis, int maxWidth) {
+  const std::string shown = Translation().Stage(shiftJis);
+  std::unique_ptr<TKitTexture> texture = MakeTextTexture(shown);
+  if (shown == shiftJis || !texture || texture->Width <= maxWidth) return texture;
+  const int height = fontHeight_;
+  for (int smaller = height - 1; smaller >= height * 2 / 3 && texture && texture->Width > maxWidth;
+       --smaller) {
+    fontHeight_ = smaller;
+    texture = MakeTextTexture(shown);
+  }
+  fontHeight_ = height;
+  return texture;
+}

@@ -43,6 +43,7 @@ constexpr int MenuTop = 110, MenuStep = 45, LabelX = 120, ValueX = 330;
 // Layout of the list: a tag, the name, captures and attempts.
 constexpr int ListTop = 100, ListStep = 30, TagX = 40, NameX = 90, CapturesX = 460, AttemptsX = 530;
 constexpr int DigitWidth = 20;
+constexpr int CardNameRoom = CapturesX - NameX - 12;  // a name ends clear of the captures' column
 constexpr int DotWidth = 10;
 constexpr float ListDigitScale = 0.7f;  // the list's figures, to fit its rows
 
