@@ -78,6 +78,7 @@ void MusicRoom(PictureSet& out) {
   };
   TextStyle style = MenuStyle(20);
   if (DrawingEnglish()) {
+    style.translated = true;
     double scale = 1;
     for (int piece = 1; piece <= 7; ++piece)
       scale = std::min(scale, double(MusicTitleRoom) / ShownTextPictureWidth(line(piece, true), style, 4));

@@ -137,22 +137,21 @@ TextExtents MeasureJapanese(const std::string& text, const TextStyle& style) {
   return Measure(text, style, false);
 }
 
-// The English set sets words in the Latin face; figures and signs alone (the digits, a note)
-// keep the Japanese set's face, so that their pictures are the same in both sets.
-bool LatinFace(const std::string& text) {
-  if (!DrawingEnglish()) return false;
-  if (HasJapanese(text)) return true;
-  return std::any_of(text.begin(), text.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+// The English set sets its translations in the Latin face. Everything else keeps the Japanese
+// set's face: figures and signs (the digits, a note) and the Latin lettering of the design (the
+// logo's name, EASY … LUNATIC), so that those pictures are the same in both sets.
+bool LatinFace(const std::string& text, const TextStyle& style) {
+  return DrawingEnglish() && (style.translated || HasJapanese(text));
 }
 
 TextExtents MeasureText(const std::string& text, const TextStyle& style) {
-  return Measure(Tr(text), style, LatinFace(text));
+  return Measure(Tr(text), style, LatinFace(text, style));
 }
 
 TextStyle FitStyle(const std::string& text, const TextStyle& style, double room) {
   TextStyle fitted = style;
   // Japanese pictures are drawn as designed; only words of the English set are made to fit.
-  if (!LatinFace(text) || room <= 0) return fitted;
+  if (!LatinFace(text, style) || room <= 0) return fitted;
   for (int step = 0; step < 40; ++step) {
     const TextExtents e = MeasureText(text, fitted);
     if (e.inkWidth <= room) break;
@@ -163,7 +162,7 @@ TextStyle FitStyle(const std::string& text, const TextStyle& style, double room)
 }
 
 void TextPath(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style) {
-  PangoLayout* layout = MakeLayout(cr, Tr(text), style, LatinFace(text));
+  PangoLayout* layout = MakeLayout(cr, Tr(text), style, LatinFace(text, style));
   cairo_move_to(cr, x, y);
   pango_cairo_layout_path(cr, layout);
   g_object_unref(layout);

@@ -20,6 +20,7 @@ struct TextStyle {
   double glowStrength = 1;
   double letterSpacing = 0;  // extra pixels between characters
   bool emphasise = false;    // thicken strokes slightly (the font has no bold face)
+  bool translated = false;   // an English text put together from translations: the Latin face
 };
 
 struct TextExtents {
