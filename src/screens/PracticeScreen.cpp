@@ -98,7 +98,7 @@ void TPracticeScreen::LoadCards() {
   for (const PracticeCardEntry& card : cards_) {
     const TCardRecord* record = parts_.Settings.Practice.Card(card.Stage, card.Card);
     const bool met = record && record->Met;
-    cardNames_.push_back(met ? writer_->MakeStageTextTexture(card.Name)
+    cardNames_.push_back(met ? writer_->MakeStageTextTexture(card.Name, CardNameRoom)
                              : writer_->MakeGameTextTexture(UnmetName));
   }
   CardCursor = cards_.empty() ? 0 : std::clamp(CardCursor, 0, int(cards_.size()) - 1);
