@@ -41,7 +41,8 @@ class TForm1 {
 
   // The language of the run, before the loading sequence: `forced` when given; otherwise the
   // settings file's, or on a first start the desktop's locale when followLocale (the game's way),
-  // else Japanese (orbweave_sim's default, so that its pictures never depend on the machine).
+  // else Japanese (without a call: orbweave_sim's and the tests' way, so that their pictures never
+  // depend on the machine).
   void ChooseLanguage(std::optional<Language> forced, bool followLocale) {
     language_ = forced;
     followLocale_ = followLocale;
@@ -113,7 +114,7 @@ class TForm1 {
   int startMilliseconds_ = 0;
   bool loaded_ = false;
   std::optional<Language> language_;
-  bool followLocale_ = true;
+  bool followLocale_ = false;
   bool closeRequested_ = false;
   bool renderedLastFrame_ = false;
   bool reloadHeld_ = false;  // F6 acts once per press

@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/Settings.h"
+#include "core/TextEncoding.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
@@ -44,6 +45,7 @@ void GameRoot::ChangeOptions(const TPlayerOptions& options) {
 void ApplyLanguage(TGraphicsDevice& device, TTextureList& textures, Language language) {
   device.Translation().SetLanguage(language);
   textures.SelectLanguage(language);
+  device.SetCaption(Utf8ToShiftJis(device.Translation().Game(GameCaption)));
 }
 
 Language GameRoot::CurrentLanguage() const {

@@ -142,7 +142,6 @@ TEST(CatalogueCompleteness, EveryJapaneseTextTheScreensDraw) {
     for (const auto& entry : fs::directory_iterator(Repository / folder)) {
       const fs::path& path = entry.path();
       if (path.extension() != ".cpp" && path.extension() != ".h") continue;
-      if (path.filename() == "GAME.h") continue;  // the window caption: the game's name in either language
       for (const std::string& literal : StringLiterals(ReadText(path))) {
         if (!HasKanaOrKanji(literal)) continue;
         ++texts;
