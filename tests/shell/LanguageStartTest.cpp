@@ -76,11 +76,14 @@ TEST(LanguageStart, ThePlayersChoiceOutranksTheDesktop) {
   EXPECT_EQ(s.pictures, Language::Japanese);
 }
 
+// One start per test: each makes the one window of its process.
 TEST(LanguageStart, WithoutFollowingTheLocaleAStartIsJapanese) {
   EXPECT_EQ(Start("", "en_US.UTF-8", std::nullopt, false).text, Language::Japanese);
+}
+
+TEST(LanguageStart, ALanguageGivenOutranksTheFile) {
   EXPECT_EQ(Start("[Options]\nLanguage=en\n", "ja_JP.UTF-8", Language::Japanese, false).text,
-            Language::Japanese)
-      << "a language given outranks the file";
+            Language::Japanese);
 }
 
 }  // namespace
