@@ -35,6 +35,7 @@ require("the settings dialog (orbweave_config)" "-o ${game}/orbweave_config[ \n]
 require("orbweave_sim" "-o ${game}/orbweave_sim[ \n]")
 require("the script checker (orbweave_check)" "-o ${game}/orbweave_check[ \n]")
 require("the generated data (assetgen)" "assetgen --out ${game}/data[ \n]")
+require("the English catalogues (data/Locale/en)" "msgfmt --check -o ${game}/data/Locale/en/game.mo ")
 require("the font (data/Font/ipagp.ttf)" "copy [^\n]* ${game}/data/Font/ipagp.ttf")
 require("the default settings file (data/information.ini)" "-DDEST=${game}/data/information.ini ")
 foreach(script ${scripts})

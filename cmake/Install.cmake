@@ -101,7 +101,8 @@ endif()
 # The Debian package. Library dependencies are computed by dpkg-shlibdeps (package dpkg-dev);
 # what the programs open only at run time is named here: the Ogg Vorbis decoder (dlopen, so that
 # its absence gives the game's own message), the OpenGL and EGL libraries libepoxy opens, and the
-# font the settings dialog asks fontconfig for by name.
+# fonts: IPA P Gothic, which the settings dialog also asks fontconfig for by name, and DejaVu Sans,
+# the Latin face of the English texts.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbweave)
 set(CPACK_PACKAGE_VENDOR "the Orbweave developers")
@@ -125,5 +126,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # orbweave_<version>_<architecture>.deb
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libvorbisfile3, libgl1, libegl1, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libvorbisfile3, libgl1, libegl1, fonts-ipafont-gothic, fonts-dejavu-core")
 include(CPack)

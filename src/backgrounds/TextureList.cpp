@@ -53,6 +53,13 @@ bool TTextureList::reportMissingFolder(const std::string& path) {
 }
 
 void TTextureList::LoadAll() {
+  // Fresh lists are the Japanese set; the English one is read again when it is chosen.
+  const Language shown = pictureLanguage_;
+  pictureLanguage_ = Language::Japanese;
+  if (pictureLanguage_ != shown && otherTitlePicture_) std::swap(TitlePicture, otherTitlePicture_);
+  otherLanguageLoaded_ = false;
+  otherTitlePicture_.reset();
+  for (TextureSlots& other : otherLanguage_) other.clear();
   for (const TextureListLayout& layout : TextureLayouts) {
     TextureSlots& slots = listOf(layout.kind);
     std::vector<SlotReport>& reports = slotReports_[size_t(layout.kind)];
@@ -77,6 +84,42 @@ void TTextureList::LoadAll() {
       }
     }
   }
+  SelectLanguage(shown);
+}
+
+std::string TTextureList::LanguageFolder(const TextureListLayout& layout, Language language) {
+  const std::string folder = layout.folder;
+  if (language == Language::Japanese) return folder;
+  // "data/Graphic/Else/" -> "data/Graphic/en/Else/"
+  static constexpr std::string_view Graphic = "data/Graphic/";
+  return std::string(Graphic) + std::string(LanguageCode(language)) + "/" + folder.substr(Graphic.size());
+}
+
+void TTextureList::SelectLanguage(Language language) {
+  if (language == pictureLanguage_) return;
+  if (!otherLanguageLoaded_) {
+    // Only English has a set of its own; it is read the first time it is asked for.
+    for (const TextureListLayout& layout : TextureLayouts) {
+      TextureSlots& other = otherLanguage_[size_t(layout.kind)];
+      other.clear();
+      other.resize(listOf(layout.kind).size());
+      const std::string folder = joinPath(dataRoot_, LanguageFolder(layout, Language::English));
+      std::error_code error;
+      if (!std::filesystem::is_directory(folder, error)) continue;
+      for (size_t n = 0; n < other.size(); ++n)
+        other[n] = LoadKeyed(folder + std::to_string(n) + ".bmp", layout.keyRgb);
+    }
+    otherTitlePicture_ = LoadKeyed(joinPath(dataRoot_, EnglishTitlePictureFile), KeyBlack);
+    otherLanguageLoaded_ = true;
+  }
+  if (otherTitlePicture_) std::swap(TitlePicture, otherTitlePicture_);
+  for (const TextureListLayout& layout : TextureLayouts) {
+    TextureSlots& slots = listOf(layout.kind);
+    TextureSlots& other = otherLanguage_[size_t(layout.kind)];
+    for (size_t n = 0; n < std::min(slots.size(), other.size()); ++n)
+      if (other[n]) std::swap(slots[n], other[n]);
+  }
+  pictureLanguage_ = language;
 }
 
 TextureSlots& TTextureList::listOf(TextureKind kind) {

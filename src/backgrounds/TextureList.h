@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "platform/Graphics.h"
 
 // The seven picture kinds, in the order of TTextureList::Lists().
@@ -50,6 +51,7 @@ inline constexpr TextureListLayout TextureLayouts[] = {
 }
 
 inline constexpr const char* TitlePictureFile = "data/Graphic/Other/12.bmp";
+inline constexpr const char* EnglishTitlePictureFile = "data/Graphic/en/Other/12.bmp";
 
 using TextureSlots = std::vector<std::unique_ptr<TKitTexture>>;  // null = empty slot
 
@@ -82,6 +84,14 @@ class TTextureList {
   TextureSlots BackTextures;
   std::unique_ptr<TKitTexture> TitlePicture;  // null when the file is absent
 
+  // Pictures with words come in one set per language. The English set, under
+  // data/Graphic/en/<Kind>/, holds only the pictures that have words; every other slot keeps the
+  // Japanese picture. Takes effect at once, for the slots already filled by LoadAll.
+  void SelectLanguage(Language language);
+  [[nodiscard]] Language PictureLanguage() const { return pictureLanguage_; }
+  // The folder of a kind's pictures in a language, relative to the data root.
+  [[nodiscard]] static std::string LanguageFolder(const TextureListLayout& layout, Language language);
+
   // Loads one keyed picture the way every table slot is loaded: null when the file does not
   // exist or cannot be read as a BMP (the kit reports the latter on standard error).
   [[nodiscard]] static std::unique_ptr<TKitTexture> LoadKeyed(const std::string& path, uint32_t keyRgb);
@@ -95,6 +105,12 @@ class TTextureList {
   bool reportMissingFolder(const std::string& path);
   std::string dataRoot_;
   std::set<std::string> reportedFolders_;
+  // The pictures of the language not shown, per kind and slot (null: the slot has one picture
+  // for both); swapped with the lists' own when the language changes.
+  std::array<TextureSlots, std::size(TextureLayouts)> otherLanguage_;
+  std::unique_ptr<TKitTexture> otherTitlePicture_;
+  bool otherLanguageLoaded_ = false;
+  Language pictureLanguage_ = Language::Japanese;
   // Per kind, per slot; filled by LoadAll, written by Get when it reports.
   mutable std::array<std::vector<SlotReport>, std::size(TextureLayouts)> slotReports_;
 };

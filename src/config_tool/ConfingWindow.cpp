@@ -43,13 +43,19 @@ const TControlRow Controls[] = {
 
 }  // namespace
 
-TConfingWindow::TConfingWindow(TForm1& form)
+TConfingWindow::TConfingWindow(TForm1& form, const TTranslation* translation)
     : Fl_Double_Window(DialogOuterLeft + DialogFrameBorder,
                        DialogOuterTop + DialogCaptionBar + DialogFrameBorder, DialogClientWidth,
                        DialogClientHeight, "Confing"),
       form_(form) {
   color(classic::Face);
+  captions_.reserve(std::size(Controls));  // never moved: the widgets keep pointers into it
+  for (const TControlRow& row : Controls)
+    captions_.push_back(!row.caption  ? std::string()
+                        : translation ? translation->Game(row.caption)
+                                      : row.caption);
   for (const TControlRow& row : Controls) {
+    const char* caption = row.caption ? captions_[size_t(&row - Controls)].c_str() : nullptr;
     Fl_Widget* parent =
         row.parent == OnWindow ? static_cast<Fl_Widget*>(this) : controls_[size_t(row.parent)];
     const int left = (row.parent == OnWindow ? 0 : parent->x()) + row.left;
@@ -63,10 +69,10 @@ TConfingWindow::TConfingWindow(TForm1& form)
             row.kind == TControlKind::RaisedPanel ? classic::TBevel::Raised : classic::TBevel::RaisedLowered);
         break;
       case TControlKind::CheckBox:
-        widget = new classic::TCheckBox(left, top, row.width, row.height, row.caption);
+        widget = new classic::TCheckBox(left, top, row.width, row.height, caption);
         break;
       case TControlKind::Button:
-        widget = new classic::TPushButton(left, top, row.width, row.height, row.caption);
+        widget = new classic::TPushButton(left, top, row.width, row.height, caption);
         widget->callback(OnButton, const_cast<TControlRow*>(&row));
         break;
     }

@@ -5,9 +5,11 @@
 
 #include <FL/Fl_Double_Window.H>
 
+#include <string>
 #include <vector>
 
 #include "Confing.h"
+#include "core/Translation.h"
 
 namespace confing {
 
@@ -22,7 +24,8 @@ inline constexpr int DialogClientHeight = 352 - DialogCaptionBar - 2 * DialogFra
 
 class TConfingWindow : public Fl_Double_Window {
  public:
-  explicit TConfingWindow(TForm1& form);
+  // Captions are looked up in translation (none: the Japanese ones).
+  explicit TConfingWindow(TForm1& form, const TTranslation* translation = nullptr);
 
   // Runs FormCreate and shows its result in the check boxes.
   void Create();
@@ -38,7 +41,8 @@ class TConfingWindow : public Fl_Double_Window {
   void ShowForm();
 
   TForm1& form_;
-  std::vector<Fl_Widget*> controls_;  // owned by the window's widget tree
+  std::vector<Fl_Widget*> controls_;   // owned by the window's widget tree
+  std::vector<std::string> captions_;  // the controls' captions as shown (FLTK keeps the pointers)
 };
 
 }  // namespace confing

@@ -19,8 +19,12 @@ constexpr int MinimumWidth = 120;
 
 }  // namespace
 
-TMessageWindow::TMessageWindow(std::string_view text, std::string_view caption, TMessageButtons buttons)
-    : Fl_Double_Window(0, 0, MinimumWidth, 100), text_(text), caption_(caption) {
+TMessageWindow::TMessageWindow(std::string_view text, std::string_view caption, TMessageButtons buttons,
+                               const TTranslation* translation)
+    : Fl_Double_Window(0, 0, MinimumWidth, 100),
+      text_(text),
+      caption_(caption),
+      cancel_(translation ? translation->Game("キャンセル") : "キャンセル") {
   fl_open_display();  // text is measured with the display's fonts
   fl_font(classic::CaptionFont, classic::CaptionSize);
   int textW = 0, textH = 0;
@@ -48,7 +52,7 @@ TMessageWindow::TMessageWindow(std::string_view text, std::string_view caption, 
   ok->shortcut(FL_Enter);  // also when nothing has the focus yet
   if (buttonCount == 2) {
     left += ButtonWidth + ButtonGap;
-    auto* cancel = new classic::TPushButton(left, buttonsTop, ButtonWidth, ButtonHeight, "キャンセル");
+    auto* cancel = new classic::TPushButton(left, buttonsTop, ButtonWidth, ButtonHeight, cancel_.c_str());
     cancel->callback(OnButton, long(TMessageResult::Cancel));
   }
   end();
@@ -63,7 +67,10 @@ void TMessageWindow::OnButton(Fl_Widget* button, long answer) {
 
 TMessageResult TFltkMessageBoxes::Show(std::string_view text, std::string_view caption,
                                        TMessageButtons buttons) {
-  TMessageWindow box(text, caption, buttons);
+  const auto shown = [this](std::string_view japanese, std::string_view context = {}) {
+    return translation_ ? translation_->Game(japanese, context) : std::string(japanese);
+  };
+  TMessageWindow box(shown(text), shown(caption, "message box caption"), buttons, translation_);
   if (const Fl_Window* over = Fl::first_window()) {
     box.position(over->x() + (over->w() - box.w()) / 2, over->y() + (over->h() - box.h()) / 2);
   } else {

@@ -9,12 +9,15 @@
 #include <string_view>
 
 #include "Confing.h"
+#include "core/Translation.h"
 
 namespace confing {
 
 class TMessageWindow : public Fl_Double_Window {
  public:
-  TMessageWindow(std::string_view text, std::string_view caption, TMessageButtons buttons);
+  // The cancel button's caption is looked up in translation (none: Japanese).
+  TMessageWindow(std::string_view text, std::string_view caption, TMessageButtons buttons,
+                 const TTranslation* translation = nullptr);
 
   // The button that closed the window; Cancel until one did.
   [[nodiscard]] TMessageResult Answer() const { return answer_; }
@@ -29,13 +32,19 @@ class TMessageWindow : public Fl_Double_Window {
 
   std::string text_;
   std::string caption_;
+  std::string cancel_;
   TMessageResult answer_ = TMessageResult::Cancel;
 };
 
 // Shows each box modally, centred over the window that was active, and waits for its answer.
+// Texts and captions are looked up in the translation given (none: shown as the form gives them).
 class TFltkMessageBoxes : public TMessageBoxes {
  public:
+  explicit TFltkMessageBoxes(const TTranslation* translation = nullptr) : translation_(translation) {}
   TMessageResult Show(std::string_view text, std::string_view caption, TMessageButtons buttons) override;
+
+ private:
+  const TTranslation* translation_;
 };
 
 }  // namespace confing

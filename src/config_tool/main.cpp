@@ -11,6 +11,9 @@
 #include "MessageBoxes.h"
 #include "WindowPicture.h"
 #include "core/GameFolders.h"
+#include "core/IniFile.h"
+#include "core/PlayerOptions.h"
+#include "core/Translation.h"
 
 namespace {
 
@@ -39,10 +42,16 @@ int main(int argc, char** argv) {
   const GameFolders folders = FindGameFolders();
   (void)PreparePlayerFolder(folders);
 
+  // The game's language: the player's choice in the settings file, else the desktop's.
+  TTranslation translation;
+  translation.Load(folders.Root.empty() ? "." : folders.Root.string());
+  const TPlayerOptions options = ReadPlayerOptions(TIniFile(folders.SettingsPath().string()));
+  translation.SetLanguage(options.ChosenLanguage.value_or(LanguageFromLocale()));
+
   classic::UseCaptionFont();
-  TFltkMessageBoxes messages;
+  TFltkMessageBoxes messages(&translation);
   TForm1 form(folders.SettingsPath(), messages);
-  TConfingWindow window(form);
+  TConfingWindow window(form, &translation);
   window.Create();
 
   if (screenshot) {

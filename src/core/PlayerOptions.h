@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/FrameInput.h"
+#include "core/Language.h"
 
 class TIniFile;
 
@@ -47,6 +49,9 @@ struct TPlayerOptions {
   int32_t BgmVolume = MaxVolumePercent;  // % of the music's level, channel 0
   int32_t SeVolume = MaxVolumePercent;   // % of every effect channel's level
   bool ShowFps = true;
+  // The language the player chose (key Language); none until one is chosen, when the game
+  // follows the desktop's locale. Never written while none is chosen.
+  std::optional<Language> ChosenLanguage;
   std::array<std::string, KeyActions.size()> Keys;        // SDL key names, KeyActions order
   std::array<std::string, PadActions.size()> PadButtons;  // SDL button names, PadActions order
 

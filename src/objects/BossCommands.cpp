@@ -61,7 +61,7 @@ int TBoss::SetSpellName(const ScriptLine& line) {
   if (!name.empty()) {
     Context.Overlays.SpellName = std::string(name);
     ReplacePicture(Context.Scene(), Context.Overlays.SpellNameTexture,
-                   SpellNameWriter->MakeTextTexture(Context.Overlays.SpellName));
+                   SpellNameWriter->MakeStageTextTexture(Context.Overlays.SpellName, SpellNameRoom));
   }
   Context.Session.DeclareSpellCard();
   TSoundChannel& channel = Context.Sound.Channels[SpellSoundChannel];

@@ -23,6 +23,8 @@ class TBoss : public TEnemy {
   static constexpr int ShakeLeft = 20, ShakeTop = 5, ShakeRange = 20;
   static constexpr int SpellNameGlyphCache = 16;
   static constexpr int SpellNameFontHeight = 20;
+  // The name rises from x 300 of the screen: a translation keeps within its right edge.
+  static constexpr int SpellNameRoom = 330;
   static constexpr int SpellDeclaredSound = 10;  // Sounds
   static constexpr int SpellSoundChannel = 2;
   static constexpr int32_t FramesPerSecond = 60;  // SETSPELLTIME counts seconds

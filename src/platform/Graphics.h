@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Translation.h"
+
 class TGraphicsDevice;
 class TSXFrame;
 class TSXMesh;
@@ -377,12 +379,24 @@ class TSXTextWriter {
   ~TSXTextWriter();
   void SetFontHeight(int pixels);
   [[nodiscard]] int FontHeight() const { return fontHeight_; }
-  // A new texture holding the text; null for an empty text or when no font can be opened.
+  // A new texture holding the text; null for an empty text or when no font can be opened. In
+  // English a text of Latin letters alone is drawn with the Latin face, anything else (a name
+  // the player typed in kana) with the Japanese one.
   [[nodiscard]] std::unique_ptr<TKitTexture> MakeTextTexture(const std::string& shiftJis);
+  // The same for a text of the game's own (UTF-8) or of a stage (Shift-JIS), looked up in the
+  // chosen language's catalogue first.
+  [[nodiscard]] std::unique_ptr<TKitTexture> MakeGameTextTexture(const std::string& utf8);
+  [[nodiscard]] std::unique_ptr<TKitTexture> MakeStageTextTexture(const std::string& shiftJis);
+  // The same, a translation wider than maxWidth pixels drawn at a smaller height until it fits
+  // (down to two thirds of the writer's); the Japanese text as designed.
+  [[nodiscard]] std::unique_ptr<TKitTexture> MakeStageTextTexture(const std::string& shiftJis, int maxWidth);
+  // The device's translation (Japanese, the texts as given, for a writer without a device).
+  [[nodiscard]] const TTranslation& Translation() const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  TGraphicsDevice* device_ = nullptr;
   int fontHeight_ = 20;
 };
 
@@ -477,10 +491,16 @@ class TGraphicsDevice {
   [[nodiscard]] static constexpr int ScreenWidth() { return 640; }
   [[nodiscard]] static constexpr int ScreenHeight() { return 480; }
 
+  // The language of every text writer on this device and its catalogues (the composition root
+  // loads them and switches the language).
+  [[nodiscard]] TTranslation& Translation() { return translation_; }
+  [[nodiscard]] const TTranslation& Translation() const { return translation_; }
+
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
+  TTranslation translation_;
 };
 
 // The window scale that fits a usable desktop area: the largest whole multiple of 640 × 480

@@ -25,6 +25,15 @@ constexpr bool kGameCopyShipped = false;
 #else
 constexpr bool kGameCopyShipped = true;
 #endif
+// The Latin face of the English texts, likewise.
+constexpr const char* kLatinFontPaths[] = {"data/Font/DejaVuSans.ttf",
+                                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+bool LatinOnly(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 
 // Every writer (the stage runner's, the title's, each boss's) opens the font itself; a font
 // problem is named once per run, by the full path of the file concerned.
@@ -50,10 +59,30 @@ struct TSXTextWriter::Impl {
   TTF_Font* font = nullptr;
   int openedHeight = 0;
   bool ownsTtf = false;
+  TTF_Font* latin = nullptr;
+  int latinHeight = 0;
 
   ~Impl() {
     if (font) TTF_CloseFont(font);
+    if (latin) TTF_CloseFont(latin);
     if (ownsTtf) TTF_Quit();
+  }
+
+  // The Latin face at this height; the Japanese face when it cannot be opened.
+  TTF_Font* LatinFont(int height) {
+    if (latin && latinHeight == height) return latin;
+    if (latin) TTF_CloseFont(latin);
+    latin = nullptr;
+    TTF_Font* japanese = Font(height);  // initialises the library
+    for (const char* path : kLatinFontPaths) {
+      latin = TTF_OpenFont(path, height);
+      if (latin) break;
+    }
+    if (!latin && FirstReport(kLatinFontPaths[0]))
+      std::fprintf(stderr, "TSXTextWriter: %s cannot be opened; English is drawn with the Japanese face\n",
+                   kLatinFontPaths[0]);
+    latinHeight = height;
+    return latin ? latin : japanese;
   }
 
   TTF_Font* Font(int height) {
@@ -94,7 +123,8 @@ struct TSXTextWriter::Impl {
   }
 };
 
-TSXTextWriter::TSXTextWriter(TGraphicsDevice* device, int glyphCacheDepth) : impl_(std::make_unique<Impl>()) {
+TSXTextWriter::TSXTextWriter(TGraphicsDevice* device, int glyphCacheDepth)
+    : impl_(std::make_unique<Impl>()), device_(device) {
   // SDL_ttf caches glyphs itself: the glyph-cache depth has nothing to set here.
 }
 
@@ -106,7 +136,8 @@ void TSXTextWriter::SetFontHeight(int pixels) {
 
 std::unique_ptr<TKitTexture> TSXTextWriter::MakeTextTexture(const std::string& shiftJis) {
   if (shiftJis.empty()) return nullptr;
-  TTF_Font* font = impl_->Font(fontHeight_);
+  const bool latin = Translation().English() && LatinOnly(shiftJis);
+  TTF_Font* font = latin ? impl_->LatinFont(fontHeight_) : impl_->Font(fontHeight_);
   if (!font) return nullptr;
   const std::string utf8 = ShiftJisToUtf8(shiftJis);
   const SDL_Color white{255, 255, 255, 255};
@@ -132,5 +163,32 @@ std::unique_ptr<TKitTexture> TSXTextWriter::MakeTextTexture(const std::string& s
   SDL_UnlockSurface(argb);
   texture->LoadFromPixels(argb->w, argb->h, pixels.data());
   SDL_FreeSurface(argb);
+  return texture;
+}
+
+const TTranslation& TSXTextWriter::Translation() const {
+  static const TTranslation japanese;
+  return device_ ? device_->Translation() : japanese;
+}
+
+std::unique_ptr<TKitTexture> TSXTextWriter::MakeGameTextTexture(const std::string& utf8) {
+  return MakeTextTexture(Utf8ToShiftJis(Translation().Game(utf8)));
+}
+
+std::unique_ptr<TKitTexture> TSXTextWriter::MakeStageTextTexture(const std::string& shiftJis) {
+  return MakeTextTexture(Translation().Stage(shiftJis));
+}
+
+std::unique_ptr<TKitTexture> TSXTextWriter::MakeStageTextTexture(const std::string& shiftJis, int maxWidth) {
+  const std::string shown = Translation().Stage(shiftJis);
+  std::unique_ptr<TKitTexture> texture = MakeTextTexture(shown);
+  if (shown == shiftJis || !texture || texture->Width <= maxWidth) return texture;
+  const int height = fontHeight_;
+  for (int smaller = height - 1; smaller >= height * 2 / 3 && texture && texture->Width > maxWidth;
+       --smaller) {
+    fontHeight_ = smaller;
+    texture = MakeTextTexture(shown);
+  }
+  fontHeight_ = height;
   return texture;
 }

@@ -30,10 +30,12 @@ void MenuCanvas::Text(const std::string& utf8, int x, int y, bool selected, bool
 }
 
 void MenuCanvas::ChangingText(const std::string& utf8, int x, int y, bool selected) {
-  if (utf8 != changingText_) {
+  const std::string shown = std::string(LanguageCode(writer_->Translation().Current())) + ":" + Tr(utf8);
+  if (shown != changingText_) {
     // The old picture may still be queued: the scene keeps it until it has been drawn.
-    ReplacePicture(background_.Scene.get(), changingLine_, writer_->MakeTextTexture(Utf8ToShiftJis(utf8)));
-    changingText_ = utf8;
+    ReplacePicture(background_.Scene.get(), changingLine_,
+                   writer_->MakeTextTexture(Utf8ToShiftJis(Tr(utf8))));
+    changingText_ = shown;
   }
   draw(changingLine_.get(), x, y, selected ? SelectedColour : UnselectedColour, BlendAlpha);
 }
@@ -43,11 +45,23 @@ int MenuCanvas::TextWidth(const std::string& utf8) {
   return line ? line->Width : 0;
 }
 
+std::string MenuCanvas::Tr(const std::string& utf8) const {
+  return writer_->Translation().Game(utf8);
+}
+
+bool MenuCanvas::English() const {
+  return writer_->Translation().English();
+}
+
 TKitTexture* MenuCanvas::lineOf(const std::string& utf8) {
   if (utf8.empty()) return nullptr;
-  auto found = lines_.find(utf8);
+  // Kept by the language and the text shown (each language draws with its own face), so a line
+  // of either language is made once.
+  const std::string shown = Tr(utf8);
+  const std::string key = std::string(LanguageCode(writer_->Translation().Current())) + ":" + shown;
+  auto found = lines_.find(key);
   if (found == lines_.end())
-    found = lines_.emplace(utf8, writer_->MakeTextTexture(Utf8ToShiftJis(utf8))).first;
+    found = lines_.emplace(key, writer_->MakeTextTexture(Utf8ToShiftJis(shown))).first;
   return found->second.get();
 }
 

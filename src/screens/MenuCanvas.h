@@ -30,7 +30,11 @@ class MenuCanvas {
   void Background(int number, int alpha);
   // Else picture n in the item colour, additive, as the title draws its items.
   void Item(int number, int x, int y, bool selected);
-  // A line of text (UTF-8) in the item colour; right-aligned at x when asked.
+  // A text of the game's (UTF-8) in the chosen language: lines drawn by Text and ChangingText
+  // are looked up themselves; a line put together from parts looks up its words with this.
+  [[nodiscard]] std::string Tr(const std::string& utf8) const;
+  [[nodiscard]] bool English() const;
+  // A line of text (UTF-8) in the item colour, in the chosen language; right-aligned at x when asked.
   void Text(const std::string& utf8, int x, int y, bool selected, bool alignRight = false);
   // A line that changes as it is shown (a running clock): it has its own picture, made again
   // only when the text changes, instead of one kept per text.

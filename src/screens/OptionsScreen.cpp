@@ -15,7 +15,8 @@ namespace {
 
 // ElseTextures numbers: the page's caption and the items' labels, in Item order.
 constexpr int Caption = 92;
-constexpr std::array<int, TOptionsScreen::ItemCount> ItemLabels = {82, 83, 84, 85, 86, 87, 88, 89, 90, 91};
+constexpr std::array<int, TOptionsScreen::ItemCount> ItemLabels = {82, 83, 84,  85, 86, 87,
+                                                                   88, 89, 114, 90, 91};
 constexpr int MenuBackground = 20;
 constexpr int KeyCooldown = 15;
 
@@ -34,7 +35,8 @@ int32_t StepWindowScale(int32_t scale, int direction) {
   return Wrap(from + direction, TOptionsScreen::MaxListedScale + 1);
 }
 
-std::string OptionValueText(TOptionsScreen::Item item, const TPlayerOptions& o, bool fullScreen) {
+std::string OptionValueText(TOptionsScreen::Item item, const TPlayerOptions& o, bool fullScreen,
+                            Language language) {
   auto onOff = [](bool on) { return std::string(on ? "オン" : "オフ"); };
   switch (item) {
     case TOptionsScreen::BgmVolumeItem:
@@ -49,6 +51,8 @@ std::string OptionValueText(TOptionsScreen::Item item, const TPlayerOptions& o, 
       return onOff(o.SmoothScaling);
     case TOptionsScreen::FpsItem:
       return onOff(o.ShowFps);
+    case TOptionsScreen::LanguageItem:
+      return std::string(LanguageName(language));
     default:
       return {};
   }
@@ -122,8 +126,12 @@ TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {
         records_->Open();
         page_ = Page::Records;
         break;
-      case DefaultsItem:
-        parts_.Host.ChangeOptions(TPlayerOptions{});
+      case DefaultsItem: {
+        // The defaults keep the language: a player is never left in one they cannot read.
+        TPlayerOptions defaults;
+        defaults.ChosenLanguage = parts_.Settings.Options.ChosenLanguage;
+        parts_.Host.ChangeOptions(defaults);
+      }
         if (parts_.Host.FullScreen()) parts_.Host.ChangeFullScreen(false);
         break;
       case BackItem:
@@ -141,7 +149,7 @@ TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {
     cursor_ = Wrap(cursor_ + d.y, ItemCount);
     cancelSound();
     result.cooldown = KeyCooldown;
-  } else if (d.x != 0 && item <= FpsItem) {
+  } else if (d.x != 0 && (item <= FpsItem || item == LanguageItem)) {
     change(item, d.x);
     cancelSound();
     result.cooldown = KeyCooldown;
@@ -170,6 +178,11 @@ void TOptionsScreen::change(Item item, int direction) {
     case FpsItem:
       o.ShowFps = !o.ShowFps;
       break;
+    case LanguageItem:
+      // Two languages: either direction goes to the other, chosen from now on.
+      o.ChosenLanguage =
+          parts_.Host.CurrentLanguage() == Language::Japanese ? Language::English : Language::Japanese;
+      break;
     default:
       return;
   }
@@ -183,7 +196,8 @@ void TOptionsScreen::drawList() {
     const int y = FirstItemY + ItemStep * i;
     const bool selected = cursor_ == i;
     canvas.Item(ItemLabels[size_t(i)], LabelX, y, selected);
-    const std::string value = OptionValueText(Item(i), parts_.Settings.Options, parts_.Host.FullScreen());
+    const std::string value = OptionValueText(Item(i), parts_.Settings.Options, parts_.Host.FullScreen(),
+                                              parts_.Host.CurrentLanguage());
     if (!value.empty()) canvas.Text(value, ValueX, y + 4, selected, /*alignRight=*/true);
   }
 }

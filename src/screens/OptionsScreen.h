@@ -1,6 +1,7 @@
 // The options screen of the title's sub-menu (その他, third position), with its two pages: the key
 // settings and the records. The list: BGM and effect volumes, window scale, full screen, smooth
-// scaling, the frame-rate figure, then the two pages, restoring the defaults and going back.
+// scaling, the frame-rate figure, then the two pages, the language, restoring the defaults and
+// going back.
 // Every change is put in effect and saved at once through the host.
 #pragma once
 
@@ -26,6 +27,8 @@ class TOptionsHost {
   [[nodiscard]] virtual bool FullScreen() const = 0;
   // Full screen or a window, now and at the next start (the file's FullScreen key).
   virtual void ChangeFullScreen(bool fullScreen) = 0;
+  // The language the game speaks now (the player's choice, or the locale's on a first start).
+  [[nodiscard]] virtual Language CurrentLanguage() const { return Language::Japanese; }
   // Milliseconds the game has run, over every run including this one.
   [[nodiscard]] virtual int64_t RunningMilliseconds() const = 0;
 };
@@ -58,6 +61,7 @@ class TOptionsScreen {
     FpsItem,
     KeysItem,
     RecordsItem,
+    LanguageItem,
     DefaultsItem,
     BackItem,
     ItemCount
@@ -101,9 +105,9 @@ class TOptionsScreen {
   std::unique_ptr<TRecordsPage> records_;
 };
 
-// The value shown beside an item: "100", "自動", "2×", "オン", "オフ"; empty for the items
-// without one.
+// The value shown beside an item: "100", "自動", "2×", "オン", "オフ"; each language by its own
+// name ("日本語", "English"); empty for the items without one.
 [[nodiscard]] std::string OptionValueText(TOptionsScreen::Item item, const TPlayerOptions& options,
-                                          bool fullScreen);
+                                          bool fullScreen, Language language = Language::Japanese);
 // The window scale after one step right (+1) or left (−1) through fit, 1×–4×, wrapping.
 [[nodiscard]] int32_t StepWindowScale(int32_t scale, int direction);

@@ -43,6 +43,7 @@ constexpr int MenuTop = 110, MenuStep = 45, LabelX = 120, ValueX = 330;
 // Layout of the list: a tag, the name, captures and attempts.
 constexpr int ListTop = 100, ListStep = 30, TagX = 40, NameX = 90, CapturesX = 460, AttemptsX = 530;
 constexpr int DigitWidth = 20;
+constexpr int CardNameRoom = CapturesX - NameX - 12;  // a name ends clear of the captures' column
 constexpr int DotWidth = 10;
 constexpr float ListDigitScale = 0.7f;  // the list's figures, to fit its rows
 
@@ -94,11 +95,11 @@ void TPracticeScreen::LoadCards() {
   TSXScene* scene = parts_.Background.Scene.get();
   for (auto& old : cardNames_) ReplacePicture(scene, old, nullptr);  // may still be queued
   cardNames_.clear();
-  const std::string unmet = Utf8ToShiftJis(UnmetName);
   for (const PracticeCardEntry& card : cards_) {
     const TCardRecord* record = parts_.Settings.Practice.Card(card.Stage, card.Card);
     const bool met = record && record->Met;
-    cardNames_.push_back(writer_->MakeTextTexture(met ? card.Name : unmet));
+    cardNames_.push_back(met ? writer_->MakeStageTextTexture(card.Name, CardNameRoom)
+                             : writer_->MakeGameTextTexture(UnmetName));
   }
   CardCursor = cards_.empty() ? 0 : std::clamp(CardCursor, 0, int(cards_.size()) - 1);
   cardsLoaded_ = true;

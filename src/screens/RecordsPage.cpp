@@ -90,9 +90,9 @@ void TRecordsPage::draw() {
   canvas.Item(Caption, CaptionX, CaptionY, true);
   for (int d = 0; d < RankCount; ++d)
     canvas.Item(DifficultyMarks[d], FirstMarkX + MarkStep * d, MarkY, d == difficulty_);
+  static constexpr const char* PlaceNames[RankingRowSize] = {"1位", "2位", "3位", "4位"};
   for (int place = 0; place < RankingRowSize; ++place)
-    canvas.Text(std::to_string(place + 1) + "位", FirstPlaceRight + PlaceStep * place, HeadingY, false,
-                /*alignRight=*/true);
+    canvas.Text(PlaceNames[place], FirstPlaceRight + PlaceStep * place, HeadingY, false, /*alignRight=*/true);
   const std::vector<RecordRow> rows = RecordRows(parts_.Settings, difficulty_);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int y = FirstRowY + RowStep * int(i);
@@ -101,6 +101,7 @@ void TRecordsPage::draw() {
       canvas.Text(std::to_string(rows[i].Places[size_t(place)]), FirstPlaceRight + PlaceStep * place, y,
                   place == 0, /*alignRight=*/true);
   }
-  canvas.ChangingText("総プレイ時間　" + PlayTimeText(parts_.Host.RunningMilliseconds()), LabelX, TimeY,
-                      true);
+  canvas.ChangingText(canvas.Tr("総プレイ時間") + (canvas.English() ? "  " : "　") +
+                          PlayTimeText(parts_.Host.RunningMilliseconds()),
+                      LabelX, TimeY, true);
 }

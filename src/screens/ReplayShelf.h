@@ -19,6 +19,7 @@ struct ReplayListing {
   int64_t Score = 0;
 };
 
+class TTranslation;
 class TReplayShelf {
  public:
   virtual ~TReplayShelf() = default;
@@ -34,6 +35,6 @@ class TReplayShelf {
   // be played here (damaged, or its scripts are missing).
   virtual bool Watch(const std::filesystem::path& file, std::string& message) = 0;
   // How the last watched replay ended: empty when it ran to its end in agreement, else a line
-  // naming the frame where it stopped agreeing.
-  [[nodiscard]] virtual std::string WatchMessage() const = 0;
+  // naming the frame where it stopped agreeing, in the translation's language (UTF-8).
+  [[nodiscard]] virtual std::string WatchMessage(const TTranslation& translation) const = 0;
 };

@@ -84,7 +84,13 @@ class MusicRoomScreen final : public TitlePage {
  private:
   void SetUpCredit() {
     TTitle& t = title_;
-    const std::vector<std::string> lines = SplitCreditText(t.PendingCredit);
+    // A translated credit is broken between words; the Japanese one as the game always cut it.
+    const TTranslation& translation = t.Writer->Translation();
+    const std::string english = translation.Game(ShiftJisToUtf8(t.PendingCredit));
+    const std::vector<std::string> lines =
+        translation.English() && english != ShiftJisToUtf8(t.PendingCredit)
+            ? WrapWords(Utf8ToShiftJis(english), EnglishLineBytes, CreditLineCount)
+            : SplitCreditText(t.PendingCredit);
     std::unique_ptr<TKitTexture>* slots[CreditLineCount] = {&t.CreditLine1, &t.CreditLine2, &t.CreditLine3};
     // The old lines may still be queued for a render that fast-forward put off.
     TSXScene* scene = t.Parts().Background.Scene.get();

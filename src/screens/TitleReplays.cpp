@@ -50,6 +50,12 @@ const char* DifficultyText(int32_t d) {
   return d >= 0 && d <= 3 ? names[d] : "?";
 }
 
+// "What failed: why", the first part in the chosen language (the reasons are the files' own).
+std::string MessageLine(const TTitle& t, const std::string& what, const std::string& why) {
+  const TTranslation& translation = t.Writer->Translation();
+  return translation.Game(what) + (translation.English() ? ": " : "：") + why;
+}
+
 // The cells of one row of the list: date, name (none: the date says it), difficulty, the stage
 // it started at and, when it went on, the stage it reached, score.
 std::array<std::string, ReplayScreens::Columns> RowCells(const ReplayListing& l) {
@@ -117,7 +123,7 @@ void TTitle::ShowReplays() {
   ReplayScreens& s = ReplayState();
   s.Stale = true;
   // A watched replay that stopped agreeing says where.
-  s.MessageText = parts_.Replays ? parts_.Replays->WatchMessage() : std::string();
+  s.MessageText = parts_.Replays ? parts_.Replays->WatchMessage(Writer->Translation()) : std::string();
   ReplacePicture(parts_.Background.Scene.get(), s.Message,
                  s.MessageText.empty() ? nullptr : Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
 }
@@ -170,7 +176,7 @@ void ReplayListScreen::Update(int alpha) {
       t.ConfirmSound();
       return;
     }
-    s.MessageText = "再生できません：" + message;
+    s.MessageText = MessageLine(t, "再生できません", message);
     ReplacePicture(t.Parts().Background.Scene.get(), s.Message,
                    t.Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
     t.CancelSound();
@@ -249,7 +255,7 @@ void ReplaySaveScreen::Update(int alpha) {
       if (t.Parts().Replays->SaveUnsaved(name, message)) {
         leave();
       } else {
-        s.MessageText = "保存できません：" + message;
+        s.MessageText = MessageLine(t, "保存できません", message);
         ReplacePicture(scene, s.Message, t.Writer->MakeTextTexture(Utf8ToShiftJis(s.MessageText)));
       }
     } else if (t.Parts().Replays) {

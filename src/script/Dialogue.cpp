@@ -128,6 +128,23 @@ void TDialogueScenes::TakePage(Commands commands) {
 
 // ---- Both scenes
 
+// A page's lines in the chosen language. Japanese is cut by bytes as written (at markers in the
+// adventure scenes); a translation is broken between words, at its own markers too.
+std::vector<std::string> TDialogueScenes::PageLines(std::string_view text, size_t lineCount,
+                                                    bool marked) const {
+  const TTranslation& translation = run_.TextWriter->Translation();
+  if (translation.English()) {
+    const std::string shown = translation.Page(text);
+    if (shown != text) {
+      std::vector<std::string> lines = WrapWords(shown, EnglishLineBytes, lineCount);
+      // The novel page always has its three lines, empty ones too, as the Japanese cut gives them.
+      if (!marked) lines.resize(lineCount);
+      return lines;
+    }
+  }
+  return marked ? CutMarkedLines(text, lineCount) : CutFixedLines(text, lineCount);
+}
+
 int TDialogueScenes::SetPictureCentre(const ScriptLine& line) {
   run_.Parts.Overlays.PortraitCentre = line.IntegerArgument(0);
   return kNextStatement;
@@ -149,7 +166,7 @@ int TDialogueScenes::SetTextColour(const ScriptLine& line) {
 
 int TDialogueScenes::NovelPage(const ScriptLine& line) {
   TStageOverlays& page = run_.Parts.Overlays;
-  const std::vector<std::string> lines = CutFixedLines(PageText(line.Text), NovelLineCount);
+  const std::vector<std::string> lines = PageLines(PageText(line.Text), NovelLineCount, /*marked=*/false);
   for (int i = 0; i < NovelLineCount; ++i) {
     ReplaceLine(page.LinePictures[size_t(i)], run_.TextWriter->MakeTextTexture(lines[size_t(i)]));
   }
@@ -210,7 +227,7 @@ int TDialogueScenes::SetBackPicture(const ScriptLine& line) {
 // sends the next page back to the top, over the old lines.
 int TDialogueScenes::AdventurePage(const ScriptLine& line) {
   TStageOverlays& page = run_.Parts.Overlays;
-  const std::vector<std::string> lines = CutMarkedLines(PageText(line.Text), AdventureLineCount);
+  const std::vector<std::string> lines = PageLines(PageText(line.Text), AdventureLineCount, /*marked=*/true);
   int slot = page.AdvLineCount < 0 ? 0 : page.AdvLineCount + 1;
   int lastFilled = -1;
   bool overflow = false;

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/GameValues.h"
 #include "lang/Walker.h"
@@ -40,6 +42,8 @@ class TDialogueScenes {
   void RunAdv();
 
  private:
+  [[nodiscard]] std::vector<std::string> PageLines(std::string_view text, size_t lineCount,
+                                                   bool marked) const;
   using Commands = std::span<const ScriptCommand<TDialogueScenes>>;
   static Commands NovelCommands();
   static Commands AdventureCommands();

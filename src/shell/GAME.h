@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/GameFolders.h"
 #include "core/GameValues.h"
+#include "core/Language.h"
 #include "platform/Input.h"
 #include "shell/FramePacer.h"
 #include "shell/GameRoot.h"
@@ -36,6 +38,15 @@ class TForm1 {
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
+
+  // The language of the run, before the loading sequence: `forced` when given; otherwise the
+  // settings file's, or on a first start the desktop's locale when followLocale (the game's way),
+  // else Japanese (without a call: orbweave_sim's and the tests' way, so that their pictures never
+  // depend on the machine).
+  void ChooseLanguage(std::optional<Language> forced, bool followLocale) {
+    language_ = forced;
+    followLocale_ = followLocale;
+  }
 
   // Window creation: the device in window mode, 640 × 480, and the start time.
   [[nodiscard]] bool FormCreate();
@@ -102,6 +113,8 @@ class TForm1 {
   std::unique_ptr<TKitTexture> loadingPicture_;
   int startMilliseconds_ = 0;
   bool loaded_ = false;
+  std::optional<Language> language_;
+  bool followLocale_ = false;
   bool closeRequested_ = false;
   bool renderedLastFrame_ = false;
   bool reloadHeld_ = false;  // F6 acts once per press

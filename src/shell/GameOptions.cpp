@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/Settings.h"
+#include "core/TextEncoding.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Sound.h"
@@ -36,7 +37,19 @@ void GameRoot::ChangeOptions(const TPlayerOptions& options) {
   SetPlayerVolumes(Sound, options);
   if (before.WindowScale != options.WindowScale || before.SmoothScaling != options.SmoothScaling)
     Device.SetScaling(options.WindowScale, options.SmoothScaling);
+  if (options.ChosenLanguage && options.ChosenLanguage != before.ChosenLanguage)
+    ApplyLanguage(Device, Textures, *options.ChosenLanguage);
   (void)SavePlayerOptions(SettingsPath().string(), options);
+}
+
+void ApplyLanguage(TGraphicsDevice& device, TTextureList& textures, Language language) {
+  device.Translation().SetLanguage(language);
+  textures.SelectLanguage(language);
+  device.SetCaption(Utf8ToShiftJis(device.Translation().Game(GameCaption)));
+}
+
+Language GameRoot::CurrentLanguage() const {
+  return Device.Translation().Current();
 }
 
 bool GameRoot::FullScreen() const {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Random.h"
+#include "core/StageTexts.h"
 #include "platform/Input.h"
 #include "play/StageSeek.h"
 
@@ -77,6 +78,9 @@ GameRoot::~GameRoot() = default;
 void GameRoot::StartSession(const SessionStart& start) {
   stageFileSession_.reset();
   if (!start.StageFile.empty()) stageFileSession_ = start;
+  // A modder's stage may bring its own English beside it (MyStage.en.po); read at every start, so
+  // F6 picks up an edited catalogue too.
+  Device.Translation().SetStageCatalogue(StageCatalogue(start.StageFile, LanguageCode(Language::English)));
   ReloadPanel.Clear();
   Practising.SessionStarting(start);
   World.Start(start, [this, &start] { Replays.SessionStarting(start); });

@@ -125,6 +125,7 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
   // ---- The player's options (the options screen): put in effect at once and saved at once.
   void ChangeOptions(const TPlayerOptions& options) override;
+  [[nodiscard]] Language CurrentLanguage() const override;
   [[nodiscard]] bool FullScreen() const override;
   void ChangeFullScreen(bool fullScreen) override;
   [[nodiscard]] int64_t RunningMilliseconds() const override;
@@ -190,5 +191,7 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
 // The player's keys and pad buttons (section Keys) over the start-up assignment.
 void AssignPlayerKeys(TInputKit& input, const TPlayerOptions& options);
+// The language's texts and pictures, at once: the device's text writers and the texture table.
+void ApplyLanguage(TGraphicsDevice& device, TTextureList& textures, Language language);
 // The player's music and effect volumes over the levels the game sets.
 void SetPlayerVolumes(TSoundKit& sound, const TPlayerOptions& options);

@@ -8,6 +8,7 @@
 #include "core/FileRead.h"
 #include "core/Random.h"
 #include "core/ReplayCheck.h"
+#include "core/Translation.h"
 #include "platform/Input.h"
 #include "shell/GameRoot.h"
 
@@ -346,8 +347,8 @@ bool ReplayDesk::Watch(const std::filesystem::path& file, std::string& message) 
   return Play(std::move(replay), /*verify=*/true, /*watching=*/true, message);
 }
 
-std::string ReplayDesk::WatchMessage() const {
+std::string ReplayDesk::WatchMessage(const TTranslation& translation) const {
   if (!outcome_.Ended || outcome_.Agreed) return {};
-  return "フレーム " + std::to_string(outcome_.Frame) + " で記録と食い違ったため停止しました（" +
-         outcome_.Parts + "）";
+  return FillIn(translation.Game("フレーム %d で記録と食い違ったため停止しました（%s）"),
+                std::to_string(outcome_.Frame), outcome_.Parts);
 }

@@ -37,7 +37,7 @@ class ReplayDesk final : public TReplayShelf {
   void DropUnsaved() override { finished_.reset(); }
   [[nodiscard]] std::vector<ReplayListing> List() const override;
   bool Watch(const std::filesystem::path& file, std::string& message) override;
-  [[nodiscard]] std::string WatchMessage() const override;
+  [[nodiscard]] std::string WatchMessage(const TTranslation& translation) const override;
 
   // ---- Hooks of the game (the composition root and the frame)
   // Inside StartSession, after the stage before was unloaded and the seed applied, before the

@@ -1,6 +1,7 @@
 // Start-up and shutdown of the main window.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "backgrounds/Back.h"
@@ -148,6 +149,10 @@ void TForm1::loadingRoutine(const GameRoot::Tables& tables, TMusicPlayer& music)
   // 4. Plain scene, the tables, frame interval and random seed.
   tables.Background.ResetScene();
   tables.Textures.LoadAll();
+  device_->Translation().Load(".");
+  ApplyLanguage(*device_, tables.Textures,
+                StartingLanguage(language_, tables.Settings.Options.ChosenLanguage, followLocale_,
+                                 [](const char* name) { return std::getenv(name); }));
   tables.Sounds.Load(".");
   Pacer.FrameInterval = FrameInterval;
   SeedGameRandom(options_.fixedSeed ? options_.seed : uint32_t(GetNowTime()));

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     TForm1 form(TForm1::Options{}, folders);
+    form.ChooseLanguage(std::nullopt, /*followLocale=*/true);  // a first start speaks the desktop's language
     if (!form.FormCreate()) {
       platform::ShowMessage("orbweave", "Could not open an OpenGL 3.3 window.");
       return 1;

@@ -17,8 +17,13 @@ struct Reader {
 };
 
 constexpr Reader Readers[] = {
-    {"bmp", loaderfuzz::FuzzBmp}, {"wave", loaderfuzz::FuzzWave}, {"mesh", loaderfuzz::FuzzMesh},
-    {"ogg", loaderfuzz::FuzzOgg}, {"ini", loaderfuzz::FuzzIni},   {"replay", loaderfuzz::FuzzReplay},
+    {"bmp", loaderfuzz::FuzzBmp},
+    {"wave", loaderfuzz::FuzzWave},
+    {"mesh", loaderfuzz::FuzzMesh},
+    {"ogg", loaderfuzz::FuzzOgg},
+    {"ini", loaderfuzz::FuzzIni},
+    {"replay", loaderfuzz::FuzzReplay},
+    {"catalogue", loaderfuzz::FuzzCatalogue},
 };
 
 TEST(LoaderFuzzCorpus, EveryInputRunsToTheEnd) {

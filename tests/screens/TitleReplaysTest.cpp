@@ -28,7 +28,7 @@ class FakeShelf : public TReplayShelf {
     message = "the file is damaged (checksum mismatch)";
     return Playable;
   }
-  [[nodiscard]] std::string WatchMessage() const override { return {}; }
+  [[nodiscard]] std::string WatchMessage(const TTranslation&) const override { return {}; }
 
   bool Unsaved = false;
   bool Playable = true;

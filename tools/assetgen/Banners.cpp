@@ -6,6 +6,7 @@
 // Music banners: 66 piece 1 (stage 1), 67 piece 2 (stage 2), 68 piece 4 (stage 3), 69 piece 8
 // (stage 4), 77 piece 9 (mid-boss), 78 piece 5 (boss), 79 piece 6 (final boss), 80 piece 10
 // (extra stage).
+#include <algorithm>
 #include <string>
 
 #include "Canvas.h"
@@ -47,7 +48,8 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   TextStyle s = LabelStyle(15);
   s.top = pal::White;
   s.bottom = pal::Moon;
-  const TextExtents e = MeasureText(title, s);
+  // As wide as the title needs, up to the 210 the banner has beside the play field.
+  const TextExtents e = DrawingEnglish() ? MeasureText(title, s) : MeasureJapanese(title, s);
   const int width = std::min(210, int(e.width) + 44);
   Canvas cv(width, 28);
   cairo_t* cr = cv.cr();
@@ -58,15 +60,40 @@ void MusicBanner(PictureSet& out, int number, int piece) {
   FillAndOutline(cr, p, pal::Thread, 1.2);
   TextStyle note = LabelStyle(17);
   DrawTextCentred(cv, "♪", 16, 14, note);
-  DrawText(cv, title, 30, 14 - e.inkY - e.inkHeight / 2, s);
-  out.push_back(ToPicture(cv, Folder, std::to_string(number), keys::Cut(keys::Magenta, 110)));
+  DrawTextMiddleLeft(cv, title, 30, 14, s);
+  Picture picture = ToPicture(cv, Folder, std::to_string(number), keys::Cut(keys::Magenta, 110));
+  picture.room = 210;
+  out.push_back(std::move(picture));
 }
 
+constexpr int MusicTitleRoom = 280;
+
 void MusicRoom(PictureSet& out) {
+  // The number is no word: only the title is looked up. An English title may take the room of its
+  // column (the right one starts at x 350, the screen ends at 640); all seven share one size, the
+  // size at which the longest fits.
+  auto line = [](int piece, bool english) {
+    const std::string number = "No." + std::to_string(piece);
+    return english ? number + "  " + Tr(TitleOf(piece)) : number + "　" + TitleOf(piece);
+  };
+  TextStyle style = MenuStyle(20);
+  if (DrawingEnglish()) {
+    style.translated = true;
+    double scale = 1;
+    for (int piece = 1; piece <= 7; ++piece)
+      scale = std::min(scale, double(MusicTitleRoom) / ShownTextPictureWidth(line(piece, true), style, 4));
+    style.size *= scale;
+  }
   for (int piece = 1; piece <= 7; ++piece) {
-    const std::string text = "No." + std::to_string(piece) + "　" + TitleOf(piece);
-    out.push_back(TextPicture(Folder, std::to_string(69 + piece), text, MenuStyle(20),
-                              keys::Add(keys::Magenta), 0, 34, 4));
+    const int japaneseWidth = TextPictureWidth(line(piece, false), MenuStyle(20), 4);
+    int width = japaneseWidth;
+    if (DrawingEnglish())
+      width = std::clamp(ShownTextPictureWidth(line(piece, true), style, 4) + 1, japaneseWidth,
+                         std::max(japaneseWidth, MusicTitleRoom));
+    Picture picture = TextPicture(Folder, std::to_string(69 + piece), line(piece, DrawingEnglish()), style,
+                                  keys::Add(keys::Magenta), width, 34, 4);
+    picture.room = MusicTitleRoom;
+    out.push_back(std::move(picture));
   }
 }
 

@@ -155,6 +155,7 @@ Picture ToPicture(const Canvas& canvas, std::string folder, std::string name, co
   pic.name = std::move(name);
   pic.width = canvas.width();
   pic.height = canvas.height();
+  pic.texts = canvas.Texts;
   pic.rgb.resize(size_t(pic.width) * pic.height * 3);
   std::vector<uint8_t> transparent(size_t(pic.width) * pic.height, 0);
   const uint8_t kr = (keying.key >> 16) & 0xFF, kg = (keying.key >> 8) & 0xFF, kb = keying.key & 0xFF;

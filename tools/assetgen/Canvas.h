@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Palette.h"
 #include "Picture.h"
@@ -71,6 +72,9 @@ class Canvas {
 
   // Sets pixel (x, y) to a premultiplied ARGB value.
   void SetPixel(int x, int y, uint32_t argbPremultiplied);
+
+  // The texts drawn into this canvas (DrawText records them), handed on to its picture.
+  std::vector<TextBox> Texts;
 
  private:
   int width_, height_;

@@ -15,14 +15,21 @@ KeySpec Additive() {
   return keys::Add(keys::Magenta);
 }
 
-void Item(PictureSet& out, int number, const char* text, double size, int height = 34) {
-  out.push_back(TextPicture(Folder, std::to_string(number), text, MenuStyle(size), Additive(), 0, height, 4));
+void Item(PictureSet& out, int number, const char* text, double size, int height = 34,
+          int englishRoom = EnglishRoom) {
+  out.push_back(TextPicture(Folder, std::to_string(number), text, MenuStyle(size), Additive(), 0, height, 4,
+                            englishRoom));
 }
+
+// The room of a line across the screen (hints, messages).
+constexpr int LineRoom = 600;
+// The card list's columns: the captures' and attempts' figures are 70 apart.
+constexpr int ColumnRoom = 64;
 
 void Hint(PictureSet& out, int number, const char* text) {
   TextStyle hint = MenuStyle(14);
   hint.bottom = pal::Thread;
-  out.push_back(TextPicture(Folder, std::to_string(number), text, hint, Additive(), 0, 24, 4));
+  out.push_back(TextPicture(Folder, std::to_string(number), text, hint, Additive(), 0, 24, 4, LineRoom));
 }
 
 // 121: the power row's decimal point, half a digit wide and a digit high, lit like the digits.
@@ -73,9 +80,9 @@ void AddPracticeUi(PictureSet& out) {
   Item(out, 120, "パワー", 20);
   DecimalPoint(out);
   Item(out, 122, "EX", 18, 30);
-  Item(out, 123, "取得", 16, 26);
-  Item(out, 129, "挑戦", 16, 26);
-  Item(out, 124, "スペルカードへ移動中……", 22);
+  Item(out, 123, "取得", 16, 26, ColumnRoom);
+  Item(out, 129, "挑戦", 16, 26, ColumnRoom);
+  Item(out, 124, "スペルカードへ移動中……", 22, 34, LineRoom);
   SeekBar(out);
   Hint(out, 127, "↑↓：選ぶ　←→：変える　ショット：開始　ボム：もどる");
   Hint(out, 128, "↑↓：選ぶ　←→：ステージ　ショット：開始　ボム：もどる");

@@ -28,7 +28,8 @@ void AddReplayPictures(PictureSet& out) {
   };
   for (const auto& item : items)
     out.push_back(TextPicture(Folder, std::to_string(item.number), item.text, MenuStyle(item.size),
-                              Additive(), 0, int(item.size * 1.7), 4));
+                              Additive(), 0, int(item.size * 1.7), 4,
+                              item.number == 104 ? 600 : EnglishRoom));
   // 102: the save screen's question and its keys, two lines.
   Canvas question(520, 70);
   DrawText(question, "このゲームをリプレイとして保存しますか？", 8, 6, MenuStyle(22));
@@ -39,5 +40,5 @@ void AddReplayPictures(PictureSet& out) {
   // 103: the list's keys.
   out.push_back(TextPicture(Folder, "103",
                             "ショット：再生　ボム：もどる　再生中 F3〜F5：早送り　ポーズ：一時停止", hint,
-                            Additive(), 0, 24, 4));
+                            Additive(), 0, 24, 4, 600));
 }

@@ -12,6 +12,7 @@
 namespace {
 
 const char* Folder = "Graphic/Else";
+constexpr int TitleItemRoom = 130;
 
 KeySpec Additive() {
   return keys::Add(keys::Magenta);
@@ -44,9 +45,11 @@ void MenuItems(PictureSet& out) {
       {10, "ゲーム開始", 20}, {11, "エクストラ", 20}, {13, "その他", 20}, {15, "終了", 20},
       {12, "音楽室", 22},     {35, "はじめる", 22},   {36, "もどる", 22},
   };
+  // The title's four items stand at x 500: at most 130 wide.
   for (const auto& item : items)
     out.push_back(TextPicture(Folder, std::to_string(item.number), item.text, MenuStyle(item.size),
-                              Additive(), 0, 34, 4));
+                              Additive(), 0, 34, 4,
+                              item.number == 12 || item.number > 15 ? EnglishRoom : TitleItemRoom));
   // 34: the extra-stage question, two lines.
   Canvas cv(330, 70);
   DrawText(cv, "エクストラステージに挑みますか？", 8, 6, MenuStyle(19));
@@ -72,7 +75,7 @@ void DifficultyItems(PictureSet& out) {
     DrawTextCentred(cv, item.name, 40, 50, name);
     out.push_back(ToPicture(cv, Folder, std::to_string(item.number), Additive()));
   }
-  out.push_back(TextPicture(Folder, "28", "難易度", MenuStyle(18), Additive(), 0, 30, 4));
+  out.push_back(TextPicture(Folder, "28", "難易度", MenuStyle(18), Additive(), 0, 30, 4, TitleItemRoom));
 }
 
 // 81–99: the options screen and its pages, in the menu's moonlight like the title's items: the
@@ -81,10 +84,12 @@ void OptionItems(PictureSet& out) {
   const struct {
     int number;
     const char* text;
-  } items[] = {{81, "オプション"},     {82, "BGM音量"},        {83, "効果音量"}, {84, "画面の倍率"},
-               {85, "フルスクリーン"}, {86, "なめらかに拡大"}, {87, "FPS表示"},  {88, "キー設定"},
-               {89, "記録"},           {90, "初期設定に戻す"}, {91, "もどる"},   {95, "ショット"},
-               {96, "ボム"},           {97, "低速移動"},       {98, "ポーズ"},   {99, "終了"}};
+  } items[] = {{81, "オプション"},     {82, "BGM音量"},         {83, "効果音量"},
+               {84, "画面の倍率"},     {85, "フルスクリーン"},  {86, "なめらかに拡大"},
+               {87, "FPS表示"},        {88, "キー設定"},        {89, "記録"},
+               {90, "初期設定に戻す"}, {91, "もどる"},          {95, "ショット"},
+               {96, "ボム"},           {97, "低速移動"},        {98, "ポーズ"},
+               {99, "終了"},           {114, "言語 / Language"}};
   for (const auto& item : items)
     out.push_back(
         TextPicture(Folder, std::to_string(item.number), item.text, MenuStyle(20), Additive(), 0, 30, 4));
@@ -92,8 +97,10 @@ void OptionItems(PictureSet& out) {
     int number;
     const char* text;
   } captions[] = {{92, "オプション"}, {93, "キー設定"}, {94, "記録"}};
+  // The records' caption stands left of the difficulty marks (x 160).
   for (const auto& c : captions)
-    out.push_back(TextPicture(Folder, std::to_string(c.number), c.text, MenuStyle(30), Additive(), 0, 44, 6));
+    out.push_back(TextPicture(Folder, std::to_string(c.number), c.text, MenuStyle(30), Additive(), 0, 44, 6,
+                              c.number == 94 ? 100 : EnglishRoom));
 }
 
 void HudLabels(PictureSet& out) {

@@ -1,18 +1,39 @@
 // Interface building blocks.
 #include "UiKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 Picture TextPicture(const std::string& folder, const std::string& name, const std::string& text,
-                    const TextStyle& style, const KeySpec& key, int width, int height, double padX) {
-  const TextExtents e = MeasureText(text, style);
+                    const TextStyle& style, const KeySpec& key, int width, int height, double padX,
+                    int englishRoom) {
+  const TextExtents box = MeasureJapanese(text, style);
   const double margin = style.outlineWidth + style.glowRadius * 1.5;
-  if (width == 0) width = int(std::ceil(e.width + 2 * padX + 2 * margin));
-  if (height == 0) height = int(std::ceil(e.inkHeight + 2 * margin + 6));
+  int room = width;
+  if (width == 0) {
+    width = TextPictureWidth(text, style, padX);
+    room = std::max(width, englishRoom);
+    if (DrawingEnglish()) width = std::clamp(ShownTextPictureWidth(text, style, padX), width, room);
+  }
+  if (height == 0) height = int(std::ceil(box.inkHeight + 2 * margin + 6));
   Canvas cv(width, height);
+  const TextStyle fitted = FitStyle(text, style, width - 2 * (padX + margin));
+  const TextExtents e = MeasureText(text, fitted);
   const double y = height / 2.0 - e.inkY - e.inkHeight / 2;
-  DrawText(cv, text, padX + margin, y, style);
-  return ToPicture(cv, folder, name, key);
+  DrawText(cv, text, padX + margin, y, fitted);
+  Picture picture = ToPicture(cv, folder, name, key);
+  picture.room = room;
+  return picture;
+}
+
+int TextPictureWidth(const std::string& japanese, const TextStyle& style, double padX) {
+  const double margin = style.outlineWidth + style.glowRadius * 1.5;
+  return int(std::ceil(MeasureJapanese(japanese, style).width + 2 * padX + 2 * margin));
+}
+
+int ShownTextPictureWidth(const std::string& text, const TextStyle& style, double padX) {
+  const double margin = style.outlineWidth + style.glowRadius * 1.5;
+  return int(std::ceil(MeasureText(text, style).width + 2 * padX + 2 * margin));
 }
 
 void ThreadPanel(Canvas& cv, double x, double y, double w, double h, double radius, Rgb top, Rgb bottom) {

@@ -14,6 +14,8 @@
 #include "Bmp.h"
 #include "Generators.h"
 #include "Text.h"
+#include "TextFit.h"
+#include "core/TextCatalogue.h"
 
 #if __has_include("audio/Audio.h") && defined(ASSETGEN_HAVE_AUDIO)
 #include "audio/Audio.h"
@@ -38,6 +40,8 @@ struct Options {
   std::string backdrop = "checker";
   double zoom = 1;
   bool noAudio = false;
+  std::string catalogue;  // the compiled English catalogue of the game's texts
+  bool checkTextFit = false;
 };
 
 PictureSet GeneratePictures() {
@@ -65,8 +69,10 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The game's font and its licence travel with the data.
+// The game's fonts and their licences travel with the data.
 void WriteFonts(const fs::path& dataDir) {
+  WriteFileIfChanged(dataDir / "Font/DejaVuSans.ttf", ReadFile(LatinFontPath));
+  WriteFileIfChanged(dataDir / "Font/DejaVu_Fonts_License.txt", ReadFile(LatinFontLicence));
   WriteFileIfChanged(dataDir / "Font/ipagp.ttf", ReadFile(FontPath));
   const fs::path doc = "/usr/share/doc/fonts-ipafont-gothic";
   WriteFileIfChanged(dataDir / "Font/IPA_Font_License.txt", ReadFile(doc / "copyright"));
@@ -88,6 +94,12 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
                  "icon theme folder to write the desktop icons into, as <size>x<size>/apps/NAME.png");
   app.add_option("--icon-name", o.iconName, "file name of the icons, without .png");
   app.add_flag("--no-audio", o.noAudio, "skip sounds and music");
+  app.add_option("--catalogue", o.catalogue,
+                 "compiled English catalogue (game.mo): --out also writes the English set of the pictures "
+                 "with words under Graphic/en/; a text it lacks is an error");
+  app.add_flag("--check-text-fit", o.checkTextFit,
+               "check that every text of every picture lies inside its picture and clear of the others, "
+               "in Japanese and (with --catalogue) in English; exit 1 naming those that do not");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -115,6 +127,10 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
       value(o.icons);
     else if (a == "--icon-name")
       value(o.iconName);
+    else if (a == "--catalogue")
+      value(o.catalogue);
+    else if (a == "--check-text-fit")
+      o.checkTextFit = true;
     else if (a == "--zoom") {
       std::string z;
       value(z);
@@ -131,7 +147,7 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
     }
   }
 #endif
-  if (o.out.empty() && o.sheet.empty() && o.mock.empty() && o.icons.empty()) {
+  if (o.out.empty() && o.sheet.empty() && o.mock.empty() && o.icons.empty() && !o.checkTextFit) {
     std::fprintf(stderr,
                  "assetgen: give --out DIR, --contact-sheet FILE.png, --mock-screens DIR or --icons DIR\n");
     exitCode = 2;
@@ -150,10 +166,35 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     // The icons alone need none of the game's pictures.
     const bool needPictures = !options.out.empty() || !options.sheet.empty() || !options.mock.empty();
-    const PictureSet pictures = needPictures ? GeneratePictures() : PictureSet{};
+    const PictureSet pictures = needPictures || options.checkTextFit ? GeneratePictures() : PictureSet{};
+    // The English set: the same pictures drawn from the catalogue; those that come out the same
+    // (no words) are not written, the game shows the Japanese one in their place.
+    PictureSet english;
+    TextCatalogue catalogue;
+    if (!options.catalogue.empty()) {
+      if (!catalogue.LoadFile(options.catalogue))
+        throw std::runtime_error("cannot read " + options.catalogue);
+      DrawInEnglish(&catalogue);
+      english = EnglishSet(pictures, GeneratePictures());
+      DrawInEnglish(nullptr);
+      if (!MissingTexts().empty()) {
+        for (const std::string& text : MissingTexts())
+          std::fprintf(stderr, "assetgen: no English for \"%s\" in %s\n", text.c_str(),
+                       options.catalogue.c_str());
+        return 1;
+      }
+    }
+    if (options.checkTextFit) {
+      const std::vector<std::string> problems = TextFitProblems(pictures, english);
+      for (const std::string& problem : problems) std::fprintf(stderr, "assetgen: %s\n", problem.c_str());
+      if (!problems.empty()) return 1;
+      std::printf("assetgen: every text fits its picture (%zu pictures, %zu in English)\n", pictures.size(),
+                  english.size());
+    }
     if (!options.out.empty()) {
       const fs::path dataDir = options.out;
       for (const Picture& p : pictures) WriteBmp(dataDir, p);
+      for (const Picture& p : english) WriteBmp(dataDir, p);
       WriteMeshes(dataDir);
       WriteFonts(dataDir);
 #ifdef ASSETGEN_AUDIO

@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/StageTexts.h"
+#include "core/TextEncoding.h"
+#include "core/Translation.h"
 #include "lang/ScriptCheck.h"
 #include "lang/ScriptErrors.h"
 #include "lang/ScriptFiles.h"
@@ -32,6 +37,53 @@ struct Tally {
   }
 };
 
+// A stage that comes with its own English (MyStage.en.po beside MyStage.txt): each dialogue page
+// and card name of the file without an entry there is a warning, as is a catalogue that does not
+// read. A stage without a catalogue is not asked for one.
+std::vector<ScriptErrorReport> CheckCatalogue(const fs::path& file, const std::string& label) {
+  std::vector<ScriptErrorReport> reports;
+  const fs::path po = StageCataloguePath(file, LanguageCode(Language::English));
+  std::error_code error;
+  if (!fs::is_regular_file(po, error)) return reports;
+  std::ifstream in(po, std::ios::binary);
+  const std::string poText{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  TextCatalogue catalogue;
+  int errorLine = 0;
+  if (!catalogue.LoadPo(poText, &errorLine)) {
+    reports.push_back({po.generic_string(),
+                       {},
+                       -1,
+                       {},
+                       "the catalogue does not read (a gettext syntax error)",
+                       SourcePlace{uint32_t(errorLine), 1},
+                       Severity::Warning});
+    return reports;
+  }
+  std::ifstream source(file, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
+  if (!LooksLikeUtf8(text)) text = ShiftJisToUtf8(text);
+  TTranslation english;
+  english.SetStageCatalogue(std::move(catalogue));
+  english.SetLanguage(Language::English);
+  const std::string catalogueName = po.filename().string();
+  for (const StageText& t : FindStageTexts(text)) {
+    const std::string shown = Utf8ToShiftJis(StageTextKey(t.Text));
+    const bool translated =
+        t.Kind == StageText::Kind::Page ? english.Page(shown) != shown : english.Stage(shown) != shown;
+    if (translated) continue;
+    reports.push_back(
+        {label,
+         {},
+         -1,
+         {},
+         std::string(t.Kind == StageText::Kind::Page ? "this dialogue page" : "this card name") +
+             " has no English in " + catalogueName + ", or only a fuzzy or empty one",
+         SourcePlace{uint32_t(t.Line), uint32_t(t.Column)},
+         Severity::Warning});
+  }
+  return reports;
+}
+
 // One file: prepared as a stage, or as a unit when it has neither OPENING nor MAIN.
 void CheckFile(const fs::path& file, const fs::path& root, bool warnShared, Tally& tally) {
   std::vector<ScriptErrorReport> reports;
@@ -52,6 +104,8 @@ void CheckFile(const fs::path& file, const fs::path& root, bool warnShared, Tall
     reports.push_back({label, {}, -1, {}, "the stage has no procedure MAIN"});
   for (ScriptErrorReport& report : CheckScript({procedures, stage, label, warnShared}))
     reports.push_back(std::move(report));
+  if (stage)
+    for (ScriptErrorReport& report : CheckCatalogue(file, label)) reports.push_back(std::move(report));
   // In the order of the files and their lines, as a compiler says them.
   std::stable_sort(reports.begin(), reports.end(),
                    [](const ScriptErrorReport& a, const ScriptErrorReport& b) {

@@ -187,6 +187,12 @@ int main(int argc, char** argv) {
                  "game folder holding data/ (default: the working directory, or the installed game's data "
                  "when the sim is installed)");
   app.add_option("--seed", seed, "seed of the game's random generator");
+  std::string language;
+  app.add_option("--language", language,
+                 "ja | en: the language of the run (not saved); locale: the game's own choice (the "
+                 "settings file's Language key, on a first start LC_ALL/LC_MESSAGES/LANG). Default: the "
+                 "settings file's key, else ja")
+      ->check(CLI::IsMember({"ja", "en", "locale"}));
   app.add_option("--frames", frames, "frames to run after start-up")->check(CLI::NonNegativeNumber);
   app.add_option("--start", start,
                  "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
@@ -319,6 +325,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     TForm1 form(TForm1::Options{.headless = true, .fixedSeed = true, .seed = seed}, folders);
+    form.ChooseLanguage(ParseLanguage(language), language == "locale");
     if (!form.FormCreate()) {
       std::fprintf(stderr, "no OpenGL 3.3 device\n");
       return 1;
