@@ -38,7 +38,9 @@ std::unique_ptr<TKitTexture> TTextureList::LoadKeyed(const std::string& path, ui
   if (!std::filesystem::is_regular_file(path, error)) return nullptr;
   auto texture = std::make_unique<TKitTexture>();
   // The kit pads the surface with transparent white; the key is applied over the image only.
-  if (!texture->LoadFromFile(path) || texture->Empty()) return nullptr;
+  // Only the header is read here: the pixels come (keyed, from the picture cache when it has
+  // them) when the picture is first drawn or looked at.
+  if (!texture->OpenFile(path) || texture->Empty()) return nullptr;
   texture->SetColorKey(0, 0, texture->Width, texture->Height, keyRgb);
   return texture;
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PictureCache.h"
+
 class TGraphicsDevice;
 class TSXFrame;
 class TSXMesh;
@@ -53,6 +55,11 @@ class TKitTexture {
   // Reads a BMP file (1, 4, 8, 16, 24, 32 bits, RLE where SDL reads it). On failure the texture
   // stays empty (Width 0), one line goes to standard error, and the result is false.
   [[nodiscard]] bool LoadFromFile(const std::string& path);
+  // Reads only the BMP header now (its size, and whether it is one the loader takes, as
+  // LoadFromFile judges it); the pixels are read, and keyed, when first asked for, and come from
+  // the picture cache (PictureCache.h) when it holds them. False, after one line on standard
+  // error, for a missing file or a bad header.
+  [[nodiscard]] bool OpenFile(const std::string& path);
   // Takes an image given as ARGB pixels, row by row, top row first.
   void LoadFromPixels(int width, int height, const uint32_t* argb);
 
@@ -87,6 +94,7 @@ class TKitTexture {
 
  private:
   void allocate(int width, int height);
+  void allocateReleased(int width, int height);
   // Both work on the pixels alone, also while they are read again.
   void bleedEdges(int left, int top, int right, int bottom) const;
   void applyKey(int left, int top, int right, int bottom, uint32_t keyRgb) const;
@@ -96,12 +104,8 @@ class TKitTexture {
   mutable std::vector<uint32_t> surface_;
   uint32_t revision_ = 0;
   // How the pixels came about when they can be made again: the file, then the keys in order.
-  struct Key {
-    int left, top, right, bottom;
-    uint32_t rgb;
-  };
   std::string sourcePath_;  // empty: the pixels cannot be read again
-  std::vector<Key> keys_;
+  std::vector<PictureKey> keys_;
   mutable bool released_ = false;
 };
 
