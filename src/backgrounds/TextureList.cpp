@@ -23,6 +23,7 @@ const TextureListLayout& layoutOf(TextureKind kind) {
 }  // namespace
 
 TTextureList::TTextureList(std::string dataRoot) : dataRoot_(std::move(dataRoot)) {
+  for (const TextureListLayout& layout : TextureLayouts) byKind_[size_t(layout.kind)] = &listOf(layout.kind);
   const std::string title = joinPath(dataRoot_, TitlePictureFile);
   TitlePicture = LoadKeyed(title, KeyBlack);
   std::error_code error;
@@ -101,15 +102,15 @@ TextureSlots& TTextureList::listOf(TextureKind kind) {
   return BackTextures;
 }
 
-const TextureSlots& TTextureList::List(TextureKind kind) const {
-  return const_cast<TTextureList*>(this)->listOf(kind);
+void TTextureList::DropGpuCopies() {
+  for (const TextureListLayout& layout : TextureLayouts)
+    for (const std::unique_ptr<TKitTexture>& texture : listOf(layout.kind))
+      if (texture) texture->DropGpuCopy();
 }
 
-TKitTexture* TTextureList::Get(TextureKind kind, int n) const {
+TKitTexture* TTextureList::reportEmpty(TextureKind kind, int n) const {
   const TextureSlots& slots = List(kind);
   if (n < 0 || size_t(n) >= slots.size()) return nullptr;
-  TKitTexture* texture = slots[size_t(n)].get();
-  if (texture) return texture;
   std::vector<SlotReport>& reports = slotReports_[size_t(kind)];
   if (size_t(n) < reports.size() && reports[size_t(n)] == SlotReport::Absent) {
     reports[size_t(n)] = SlotReport::Reported;

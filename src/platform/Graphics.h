@@ -85,6 +85,9 @@ class TKitTexture {
   // the GPU holds them: Surface and Texel read the file again when asked, giving the same pixels.
   // Pictures made any other way keep theirs.
   void ReleasePixels();
+  // Lets the GPU copy go (the picture is copied again when next drawn) and, for a picture read
+  // from a file, the decoded pixels too: what a picture nobody draws for a while should cost.
+  void DropGpuCopy();
   // Grows with every change of the picture, so a copy made from an earlier one is known stale.
   [[nodiscard]] uint32_t Revision() const { return revision_; }
 
@@ -141,14 +144,25 @@ class QuadShape {
   QuadShape(const std::array<QuadVertex, 4>& corners);
   // A quad turned about its anchor: the top-left and top-right offsets (the bottom corners their
   // mirror), one colour, the texture rectangle u left, v top, u right, v bottom.
+  // (Inline, with the moves and the destructor: every sprite of every frame is made so.)
   [[nodiscard]] static QuadShape TurnedAbout(float topLeftX, float topLeftY, float topRightX, float topRightY,
                                              uint32_t colour, float uLeft, float vTop, float uRight,
-                                             float vBottom);
+                                             float vBottom) {
+    QuadShape shape;
+    shape.kind_ = Turned;
+    shape.colour_ = colour;
+    shape.d_.fit = {{topLeftX, topLeftY, topRightX, topRightY}, {uLeft, vTop, uRight, vBottom}};
+    return shape;
+  }
   QuadShape(const QuadShape& other);
-  QuadShape(QuadShape&& other) noexcept;
+  QuadShape(QuadShape&& other) noexcept : kind_(other.kind_), colour_(other.colour_), d_(other.d_) {
+    other.kind_ = Box;  // the corners, if any, are this one's now
+  }
   QuadShape& operator=(const QuadShape& other);
   QuadShape& operator=(QuadShape&& other) noexcept;
-  ~QuadShape();
+  ~QuadShape() {
+    if (kind_ == Free) deleteCorners();
+  }
 
   [[nodiscard]] QuadVertex operator[](size_t k) const;
   // NOLINTNEXTLINE(google-explicit-constructor): reads as the corner array it stands for
@@ -163,6 +177,7 @@ class QuadShape {
   [[nodiscard]] const std::array<QuadVertex, 4>& Corners() const { return *d_.corners; }
 
  private:
+  void deleteCorners();
   Kind kind_ = Box;
   uint32_t colour_ = 0xFFFFFFFF;
   union Data {
@@ -176,6 +191,17 @@ class QuadShape {
 
 // One queued quad: 64 bytes.
 struct QueuedQuad {
+  QueuedQuad() = default;
+  QueuedQuad(float x, float y, float depth, bool screen, bool smooth, int16_t blendMode, QuadShape&& shape,
+             TKitTexture* picture)
+      : anchorX(x),
+        anchorY(y),
+        z(depth),
+        screenSpace(screen),
+        bilinear(smooth),
+        blend(blendMode),
+        v(std::move(shape)),
+        texture(picture) {}
   float anchorX = 0, anchorY = 0;
   float z = 0;
   bool screenSpace = true;
@@ -210,8 +236,15 @@ class TSXScene {
   void PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                 bool screenSpace, bool bilinear, int blend, TKitTexture* texture);
   // The same for a quad whose shape is already known (the sprite draw of every bullet).
+  // (Inline: every sprite of every frame comes here.)
   void PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear,
-                int blend, TKitTexture* texture);
+                int blend, TKitTexture* texture) {
+    if (!texture) return;
+    // A blend outside int16_t is kept as BlendOpaque, as it draws.
+    const int16_t kept = blend >= INT16_MIN && blend <= INT16_MAX ? int16_t(blend) : int16_t(BlendOpaque);
+    (screenSpace ? screenQueue_ : worldQueue_)
+        .emplace_back(anchorX, anchorY, z, screenSpace, bilinear, kept, std::move(shape), texture);
+  }
 
   // Draws the meshes of the tree under root (lit), the world queue, then the screen queue, and
   // empties both queues. Without a device only the queues are emptied.

@@ -214,6 +214,11 @@ void TKitTexture::ReleasePixels() {
   released_ = true;
 }
 
+void TKitTexture::DropGpuCopy() {
+  if (Gpu) Gpu->Owner->ForgetTexture(*this);
+  ReleasePixels();
+}
+
 void TKitTexture::Reread() const {
   released_ = false;
   surface_.assign(size_t(surfaceWidth_) * size_t(surfaceHeight_), kPadding);

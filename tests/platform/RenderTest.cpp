@@ -345,3 +345,31 @@ TEST_F(RenderTest, ReadPixelsAndSavePngAgree) {
   EXPECT_EQ(p[2], 0x99);
   SDL_FreeSurface(png);
 }
+
+// A picture whose GPU copy was let go (as every table picture is where a stage starts) is read
+// from its file and keys again when next drawn, and draws the same.
+TEST_F(RenderTest, APictureLetGoDrawsTheSameWhenDrawnAgain) {
+  const std::string path = ScratchDir() + "/dropped.bmp";
+  WriteFile(path, MakeBmp({4,
+                           4,
+                           24,
+                           false,
+                           false,
+                           {},
+                           {0xFFFF0000, 0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFF00FF, 0xFFFFFFFF,
+                            0xFF00FF00, 0xFFFF00FF, 0xFF0000FF, 0xFF000000, 0xFFFF00FF, 0xFFFF0000,
+                            0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}}));
+  TKitTexture t;
+  ASSERT_TRUE(t.OpenFile(path));
+  t.SetColorKey(0, 0, 4, 4, 0xFF00FF);
+  Push(RectQuad(10, 10, 74, 74, t), t, true, 0, BlendAlpha, true);
+  const std::vector<uint8_t> first = Render();
+  ASSERT_NE(t.Gpu, nullptr);
+  t.DropGpuCopy();
+  EXPECT_EQ(t.Gpu, nullptr);
+  Device().BeginScene();
+  Device().Clear(true, true, kBlack, 1.0f);
+  Push(RectQuad(10, 10, 74, 74, t), t, true, 0, BlendAlpha, true);
+  EXPECT_EQ(Render(), first);
+  EXPECT_NE(t.Gpu, nullptr);
+}
