@@ -67,7 +67,13 @@ void TForm1::RunFrame(double now) {
   bool extraStep = false;
   renderedLastFrame_ = Pacer.ShouldRender(ff, extraStep);
   if (extraStep) game.Background.AnimationFrame += 1;
-  if (renderedLastFrame_) game.Background.PresentFrame(ProcessMessages);
+  // A frame fast-forward does not show lets its quads go: the next drawn frame shows its own,
+  // and the queue holds one frame's sprites however many frames go by between pictures.
+  if (renderedLastFrame_) {
+    game.Background.PresentFrame(ProcessMessages);
+  } else {
+    game.DiscardFrame();
+  }
 
   (void)Pacer.CountFrame(Clock());
 }
