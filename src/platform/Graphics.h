@@ -460,6 +460,9 @@ class TGraphicsDevice {
   // False when no window or OpenGL 3.3 context could be made (the reason is on stderr). The null
   // back end is always Ok.
   [[nodiscard]] bool Ok() const;
+  // The drawing API the device runs on, "OpenGL 4.5" or "OpenGL ES 3.2" say ("" without one).
+  // ORBWEAVE_GL=es in the environment asks for OpenGL ES 3.0, the API of WebGL2.
+  [[nodiscard]] std::string Api() const;
 
   // Window mode: the client area is the picture times the window scale (SetScaling); the window
   // can then be resized by hand, the picture keeping 4:3 with black bars.
