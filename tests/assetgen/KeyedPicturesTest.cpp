@@ -6,37 +6,17 @@
 #include <vector>
 
 #include "backgrounds/TextureList.h"
+#include "common/PictureCacheFolder.h"
 #include "platform/Graphics.h"
 #include "platform/PictureCache.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The one folder keyed entries may be written to while the test runs; none once it is over.
-struct WriteFolder {
-  fs::path path = fs::path(OW_BINARY_DIR) / "picture-cache-game";
-  WriteFolder() {
-    fs::remove_all(path);
-    SetPictureCacheFolders({fs::path(OW_GAME_DIR) / KeyedPictureFolder}, path);
-  }
-  ~WriteFolder() { SetPictureCacheFolders({}, {}); }
-  WriteFolder(const WriteFolder&) = delete;
-  WriteFolder& operator=(const WriteFolder&) = delete;
-  [[nodiscard]] std::vector<fs::path> Entries() const {
-    std::vector<fs::path> entries;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(path, error)) entries.push_back(entry.path());
-    return entries;
-  }
-};
-
-}  // namespace
-
 // Reading every picture of the table, the title logo and the corridor's texture as the game
 // does, nothing is keyed at run time: no entry is written to the player's folder.
 TEST(KeyedPictures, EveryPictureTheGameKeysIsInTheDatasCache) {
-  WriteFolder written;
+  const testsupport::PictureCacheFolder written("keyed-pictures",
+                                                {fs::path(OW_GAME_DIR) / KeyedPictureFolder});
   TTextureList table(OW_GAME_DIR);
   table.LoadAll();
   std::vector<TKitTexture*> pictures = {table.TitlePicture.get()};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PictureCacheFolder.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsTestSupport.h"
 #include "platform/PictureCache.h"
@@ -20,23 +21,7 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
                    kBlack = 0xFF000000, kMagenta = 0xFFFF00FF;
 
-// A fresh cache folder for one test; no cache once the test is over.
-struct CacheFolder {
-  fs::path path;
-  explicit CacheFolder(const std::string& name) : path(fs::path(ScratchDir()) / name) {
-    fs::remove_all(path);
-    SetPictureCacheFolders({}, path);
-  }
-  ~CacheFolder() { SetPictureCacheFolders({}, {}); }
-  CacheFolder(const CacheFolder&) = delete;
-  CacheFolder& operator=(const CacheFolder&) = delete;
-  [[nodiscard]] std::vector<fs::path> Entries() const {
-    std::vector<fs::path> entries;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(path, error)) entries.push_back(entry.path());
-    return entries;
-  }
-};
+using CacheFolder = testsupport::PictureCacheFolder;
 
 // The picture keyed the way it always was: decoded now, keys applied to the pixels in memory.
 std::vector<uint32_t> KeyedNow(const std::string& path, const std::vector<PictureKey>& keys) {
