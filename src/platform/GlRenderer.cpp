@@ -136,6 +136,14 @@ void GlRenderer::RenderScene(TSXScene& scene, TSXFrame* root) {
   // The frame goes to the renderer now: a software renderer starts drawing it at once, and a
   // device that never presents (hidden) would otherwise pile up every frame's commands.
   glFlush();
+  if (++scenes_ % 64 == 0) ReleaseIdleTextures();
+}
+
+void GlRenderer::ReleaseIdleTextures() {
+  std::vector<TKitTexture*> idle;
+  for (TKitTexture* texture : textures_)
+    if (scenes_ - texture->Gpu->lastDrawn > kIdleScenesBeforeRelease) idle.push_back(texture);
+  for (TKitTexture* texture : idle) texture->DropGpuCopy();
 }
 
 GlRenderer::Rect GlRenderer::FitRect(int drawableWidth, int drawableHeight) {
@@ -205,6 +213,7 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
     textures_.insert(&texture);
   }
   GpuCopy& copy = *texture.Gpu;
+  copy.lastDrawn = scenes_;
   if (!copy.Current(texture.Revision())) {
     glBindTexture(GL_TEXTURE_2D, copy.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -373,3 +373,25 @@ TEST_F(RenderTest, APictureLetGoDrawsTheSameWhenDrawnAgain) {
   EXPECT_EQ(Render(), first);
   EXPECT_NE(t.Gpu, nullptr);
 }
+
+// A picture no scene has drawn for a while lets its GPU copy go; drawn again, it is copied again
+// and draws the same. One drawn in every scene keeps its copy throughout.
+TEST_F(RenderTest, APictureLeftUndrawnLetsItsGpuCopyGoAndDrawsTheSameAgain) {
+  auto idle = PixelTexture(2, 2, {0xFFFF0000, 0x80FFFFFF, 0xFF0000FF, 0x00000000});
+  auto busy = SolidTexture(4, 4, 0xFF00FF00);
+  Push(RectQuad(10, 10, 74, 74, *idle), *idle, true, 0, BlendAlpha, true);
+  const std::vector<uint8_t> first = Render();
+  ASSERT_NE(idle->Gpu, nullptr);
+  for (uint32_t n = 0; n <= GlRenderer::kIdleScenesBeforeRelease + 64; ++n) {
+    Device().BeginScene();
+    Push(RectQuad(100, 100, 104, 104, *busy), *busy);
+    scene.Render(nullptr);
+    Device().EndScene();
+  }
+  EXPECT_EQ(idle->Gpu, nullptr) << "an idle picture keeps its GPU copy";
+  EXPECT_NE(busy->Gpu, nullptr) << "a picture drawn in every scene lost its GPU copy";
+  Device().BeginScene();
+  Device().Clear(true, true, kBlack, 1.0f);
+  Push(RectQuad(10, 10, 74, 74, *idle), *idle, true, 0, BlendAlpha, true);
+  EXPECT_EQ(Render(), first);
+}
