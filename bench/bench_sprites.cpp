@@ -128,11 +128,11 @@ void BM_Sprites(benchmark::State& state) {
       double(stage.device->LastUploadBytes()) / std::max(1, stage.device->LastQuadCount());
 }
 
-// Fast-forward: `period` frames of bullets queued (one in 10, 30 or 200 is rendered), then the
-// render of them all. A text picture (a dialogue line) is drawn every frame and replaced every
-// fourth frame, as Ctrl turns pages: the replaced ones are kept by the scene until the render.
-// Prints the queue the render finds (quads, bytes), the CPU time to queue a frame and to submit
-// the render, and the pictures kept for it.
+// Fast-forward: `period` frames of bullets queued (one in 10, 30 or 200 is rendered), each frame
+// that is not drawn letting its quads go as the frame loop does, then the render of the last. A
+// text picture (a dialogue line) is drawn every frame and replaced every fourth frame, as Ctrl
+// turns pages. Prints the queue the render finds (quads, bytes), the CPU time to queue a frame
+// and to submit the render, and the pictures kept for it.
 void BM_FastForwardQueue(benchmark::State& state) {
   Stage& stage = TheStage();
   if (!stage.device->Ok()) {
@@ -152,8 +152,8 @@ void BM_FastForwardQueue(benchmark::State& state) {
       if (frames % 4 == 0) {
         auto next = std::make_unique<TKitTexture>();
         next->LoadFromPixels(200, 20, ink.data());
+        if (!stage.scene->ScreenQueue().empty()) kept += 1;
         ReplacePicture(stage.scene.get(), line, std::move(next));
-        kept += 1;
       }
       QueueBullets(*stage.scene, stage.textures, count, frames, true);
       const float w = float(line->Width), h = float(line->Height);
@@ -162,6 +162,7 @@ void BM_FastForwardQueue(benchmark::State& state) {
           {QuadVertex{0, 0, 0xFFFFFFFF, 0, 0}, QuadVertex{w, 0, 0xFFFFFFFF, line->MaxU, 0},
            QuadVertex{0, h, 0xFFFFFFFF, 0, line->MaxV}, QuadVertex{w, h, 0xFFFFFFFF, line->MaxU, line->MaxV}},
           0, true, false, BlendAlpha, line.get());
+      if (f + 1 < period) stage.scene->DiscardQueued();  // a frame not drawn
     }
     queued = stage.scene->ScreenQueue().size();
     const double cpu1 = ThreadCpuMs();

@@ -19,9 +19,11 @@ figures="$(mktemp)"
 trap 'rm -f "$figures"' EXIT
 walls=() peaks=()
 for ((i = 0; i < runs; i++)); do
-  /usr/bin/time -o "$figures" -f '%e %M' ./orbweave_sim --start title --frames 1 >/dev/null 2>&1
-  read -r wall peak <"$figures"
-  walls+=("$wall")
+  start=$EPOCHREALTIME
+  /usr/bin/time -o "$figures" -f '%M' ./orbweave_sim --start title --frames 1 >/dev/null 2>&1
+  end=$EPOCHREALTIME
+  read -r peak <"$figures"
+  walls+=("$(echo "$end - $start" | bc -l | awk '{ printf "%.3f", $1 }')")
   peaks+=("$peak")
 done
 printf 'sim, title first frame: %s s wall, peak %s MiB (medians of %d)\n' \

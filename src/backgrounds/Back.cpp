@@ -101,7 +101,7 @@ void TBackGround::SetupVariant(BackgroundSetup setup) {
     // with transparent white and white inside the picture becomes transparent. A picture that
     // failed (and was named by the kit) stays empty without being read again.
     auto texture = std::make_unique<TKitTexture>();
-    if (readable && texture->LoadFromFile(texturePath)) {
+    if (readable && texture->OpenFile(texturePath)) {
       texture->SetColorKey(0, 0, texture->Width, texture->Height, 0xFFFFFF);
     } else if (readable) {
       readable = false;

@@ -23,6 +23,7 @@ const TextureListLayout& layoutOf(TextureKind kind) {
 }  // namespace
 
 TTextureList::TTextureList(std::string dataRoot) : dataRoot_(std::move(dataRoot)) {
+  for (const TextureListLayout& layout : TextureLayouts) byKind_[size_t(layout.kind)] = &listOf(layout.kind);
   const std::string title = joinPath(dataRoot_, TitlePictureFile);
   TitlePicture = LoadKeyed(title, KeyBlack);
   std::error_code error;
@@ -38,7 +39,9 @@ std::unique_ptr<TKitTexture> TTextureList::LoadKeyed(const std::string& path, ui
   if (!std::filesystem::is_regular_file(path, error)) return nullptr;
   auto texture = std::make_unique<TKitTexture>();
   // The kit pads the surface with transparent white; the key is applied over the image only.
-  if (!texture->LoadFromFile(path) || texture->Empty()) return nullptr;
+  // Only the header is read here: the pixels come (keyed, from the picture cache when it has
+  // them) when the picture is first drawn or looked at.
+  if (!texture->OpenFile(path) || texture->Empty()) return nullptr;
   texture->SetColorKey(0, 0, texture->Width, texture->Height, keyRgb);
   return texture;
 }
@@ -142,15 +145,15 @@ TextureSlots& TTextureList::listOf(TextureKind kind) {
   return BackTextures;
 }
 
-const TextureSlots& TTextureList::List(TextureKind kind) const {
-  return const_cast<TTextureList*>(this)->listOf(kind);
+void TTextureList::DropGpuCopies() {
+  for (const TextureListLayout& layout : TextureLayouts)
+    for (const std::unique_ptr<TKitTexture>& texture : listOf(layout.kind))
+      if (texture) texture->DropGpuCopy();
 }
 
-TKitTexture* TTextureList::Get(TextureKind kind, int n) const {
+TKitTexture* TTextureList::reportEmpty(TextureKind kind, int n) const {
   const TextureSlots& slots = List(kind);
   if (n < 0 || size_t(n) >= slots.size()) return nullptr;
-  TKitTexture* texture = slots[size_t(n)].get();
-  if (texture) return texture;
   std::vector<SlotReport>& reports = slotReports_[size_t(kind)];
   if (size_t(n) < reports.size() && reports[size_t(n)] == SlotReport::Absent) {
     reports[size_t(n)] = SlotReport::Reported;

@@ -71,8 +71,18 @@ class TTextureList {
 
   // The texture in slot n of a list; null when the slot is empty or n lies outside the list.
   // The first request for a slot whose file LoadAll did not find names that file.
-  [[nodiscard]] TKitTexture* Get(TextureKind kind, int n) const;
-  [[nodiscard]] const TextureSlots& List(TextureKind kind) const;
+  // (Inline: every sprite of every frame asks.)
+  [[nodiscard]] TKitTexture* Get(TextureKind kind, int n) const {
+    const TextureSlots& slots = *byKind_[size_t(kind)];
+    if (n >= 0 && size_t(n) < slots.size())
+      if (TKitTexture* texture = slots[size_t(n)].get()) return texture;
+    return reportEmpty(kind, n);
+  }
+  [[nodiscard]] const TextureSlots& List(TextureKind kind) const { return *byKind_[size_t(kind)]; }
+  // Lets every table picture's GPU copy (and decoded pixels) go; each is read again (from the
+  // keyed-picture cache) when next drawn. Called where a stage starts, so that a game holds the
+  // pictures of the stage it plays rather than of every stage it has played.
+  void DropGpuCopies();
   [[nodiscard]] const std::string& DataRoot() const { return dataRoot_; }
 
   TextureSlots PlayerTextures;
@@ -101,6 +111,10 @@ class TTextureList {
   enum class SlotReport : uint8_t { None, Absent, Reported };
 
   TextureSlots& listOf(TextureKind kind);
+  // Get for a slot without a picture: null, and the file named if it is missing and not yet named.
+  TKitTexture* reportEmpty(TextureKind kind, int n) const;
+  // The lists by TextureKind number.
+  std::array<TextureSlots*, std::size(TextureLayouts)> byKind_{};
   // Names a missing folder on the way to path once; true when there was one.
   bool reportMissingFolder(const std::string& path);
   std::string dataRoot_;

@@ -33,7 +33,10 @@ constexpr int kMaxLights = 8;  // enabled lights beyond this are ignored
 // Attribute locations.
 enum : GLuint { kPosition = 0, kNormal = 1, kDiffuseColour = 2, kSpecularColour = 3, kTexCoord = 4 };
 
-constexpr const char* kVertexShader = R"(#version 330 core
+// Bodies for GLSL 3.30 and GLSL ES 3.00 alike (the version line is the context's). Colours
+// arrive as the bytes of ARGB words (B, G, R, A) and are swizzled here, as GLES has no BGRA
+// vertex format.
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
@@ -68,13 +71,16 @@ void main() {
       specular += uLightLevels[i].y * pow(max(dot(n, h), 0.0), kShininess);
     }
   }
-  vColour = vec4(min(aDiffuse.rgb * min(uAmbient + diffuse, 2.0), vec3(1.0)), aDiffuse.a);
-  vSpecular = aSpecular.rgb * specular;
+  vec4 diffuseColour = aDiffuse.bgra;
+  vColour = vec4(min(diffuseColour.rgb * min(uAmbient + diffuse, 2.0), vec3(1.0)), diffuseColour.a);
+  vSpecular = aSpecular.bgr * specular;
   vTexCoord = aTexCoord;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
+precision highp float;
+precision highp sampler2D;
 in vec4 vColour;
 in vec3 vSpecular;
 in vec2 vTexCoord;
@@ -105,7 +111,7 @@ SXVertexLayout UsableLayout(const TSXMesh& mesh) {
 }  // namespace
 
 MeshPipeline::MeshPipeline() {
-  program_ = BuildProgram("mesh", kVertexShader, kFragmentShader);
+  program_ = BuildVersionedProgram("mesh", kVertexShader, kFragmentShader);
   if (!program_) return;
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
@@ -155,9 +161,9 @@ void MeshPipeline::Upload(const TSXMesh& mesh, GpuCopy& copy) {
   };
   attribute(kPosition, layout.position, 3, GL_FLOAT, GL_FALSE);
   attribute(kNormal, layout.normal, 3, GL_FLOAT, GL_FALSE);
-  // ARGB words: B, G, R, A bytes in memory.
-  attribute(kDiffuseColour, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  attribute(kSpecularColour, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+  // ARGB words: B, G, R, A bytes in memory, put in order by the shader.
+  attribute(kDiffuseColour, layout.diffuse, 4, GL_UNSIGNED_BYTE, GL_TRUE);
+  attribute(kSpecularColour, layout.specular, 4, GL_UNSIGNED_BYTE, GL_TRUE);
   attribute(kTexCoord, layout.texCoord, std::min(layout.texCoordFloats, 2), GL_FLOAT, GL_FALSE);
   glBindVertexArray(0);
 }

@@ -11,6 +11,29 @@
 #include "platform/GlSpriteBatch.h"
 #include "platform/Graphics.h"
 
+namespace {
+
+// Uploads ARGB words as an RGBA8 texture. Desktop OpenGL takes the words as they are (BGRA with
+// the reversed packed type); OpenGL ES and WebGL2 know RGBA bytes only, so the texels are
+// reordered on the way (the same bytes arrive either way).
+void UploadArgb(int width, int height, const uint32_t* argb) {
+  if (epoxy_is_desktop_gl()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    return;
+  }
+  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+    const uint32_t c = argb[i];
+    rgba[i * 4] = uint8_t(c >> 16);
+    rgba[i * 4 + 1] = uint8_t(c >> 8);
+    rgba[i * 4 + 2] = uint8_t(c);
+    rgba[i * 4 + 3] = uint8_t(c >> 24);
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+}  // namespace
+
 GlRenderer::GlRenderer() {
   sprites_ = std::make_unique<gl::SpriteBatch>();
   meshes_ = std::make_unique<gl::MeshPipeline>();
@@ -18,7 +41,7 @@ GlRenderer::GlRenderer() {
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
   const uint32_t white = 0xFFFFFFFF;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+  UploadArgb(1, 1, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 
@@ -87,7 +110,11 @@ void GlRenderer::Clear(bool colour, bool depth, uint32_t argb, float depthValue)
   }
   if (depth) {
     glDepthMask(GL_TRUE);
-    glClearDepth(depthValue);
+    if (epoxy_is_desktop_gl()) {
+      glClearDepth(depthValue);
+    } else {
+      glClearDepthf(depthValue);  // OpenGL ES has the float form only
+    }
     mask |= GL_DEPTH_BUFFER_BIT;
   }
   if (mask) glClear(mask);
@@ -109,6 +136,14 @@ void GlRenderer::RenderScene(TSXScene& scene, TSXFrame* root) {
   // The frame goes to the renderer now: a software renderer starts drawing it at once, and a
   // device that never presents (hidden) would otherwise pile up every frame's commands.
   glFlush();
+  if (++scenes_ % 64 == 0) ReleaseIdleTextures();
+}
+
+void GlRenderer::ReleaseIdleTextures() {
+  std::vector<TKitTexture*> idle;
+  for (TKitTexture* texture : textures_)
+    if (scenes_ - texture->Gpu->lastDrawn > kIdleScenesBeforeRelease) idle.push_back(texture);
+  for (TKitTexture* texture : idle) texture->DropGpuCopy();
 }
 
 GlRenderer::Rect GlRenderer::FitRect(int drawableWidth, int drawableHeight) {
@@ -178,13 +213,13 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
     textures_.insert(&texture);
   }
   GpuCopy& copy = *texture.Gpu;
+  copy.lastDrawn = scenes_;
   if (!copy.Current(texture.Revision())) {
     glBindTexture(GL_TEXTURE_2D, copy.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // ARGB words in memory order are what GL calls BGRA with the reversed packed type.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.SurfaceWidth(), texture.SurfaceHeight(), 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, texture.Surface().data());
+    UploadArgb(texture.SurfaceWidth(), texture.SurfaceHeight(), texture.Surface().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -23,8 +23,9 @@ struct GpuCopy {
   uint32_t texture = 0;                                         // pictures
   uint32_t vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;  // meshes
   uint32_t revision = 0;
-  bool made = false;      // the data has been copied (or judged undrawable) at least once
-  bool drawable = false;  // meshes: consistent data with at least one triangle
+  uint32_t lastDrawn = 0;  // pictures: the renderer's scene count when it last drew the picture
+  bool made = false;       // the data has been copied (or judged undrawable) at least once
+  bool drawable = false;   // meshes: consistent data with at least one triangle
   [[nodiscard]] bool Current(uint32_t dataRevision) const { return made && revision == dataRevision; }
 };
 
@@ -74,6 +75,10 @@ class GlRenderer {
   // A 1 × 1 opaque white texture for meshes drawn without one.
   [[nodiscard]] uint32_t WhiteTexture() const { return whiteTexture_; }
   void ForgetTexture(TKitTexture& texture);
+  // A picture no scene has drawn for this many scenes lets its GPU copy go (it is copied again,
+  // the same texels, if it is ever drawn again): play holds the pictures it is showing, not
+  // every picture it has shown.
+  static constexpr uint32_t kIdleScenesBeforeRelease = 600;
 
   // Uploads the mesh when needed; false when it cannot be drawn (no triangles, or indices that
   // point past its vertices — reported once).
@@ -82,6 +87,8 @@ class GlRenderer {
 
  private:
   bool CreateFrameTarget();
+  // Lets go the GPU copies of pictures idle for kIdleScenesBeforeRelease scenes.
+  void ReleaseIdleTextures();
 
   bool ok_ = false;
   uint32_t framebuffer_ = 0, colourTexture_ = 0, depthBuffer_ = 0, whiteTexture_ = 0;
@@ -89,6 +96,7 @@ class GlRenderer {
   std::unique_ptr<gl::MeshPipeline> meshes_;
   std::unordered_set<TKitTexture*> textures_;
   std::unordered_set<TSXMesh*> gpuMeshes_;
+  uint32_t scenes_ = 0;  // scenes rendered
   int lastDrawCalls_ = 0;
   int lastQuadCount_ = 0;
   size_t lastUploadBytes_ = 0;

@@ -11,7 +11,10 @@ namespace gl {
 
 namespace {
 
-constexpr const char* kVersionLine = "#version 330 core\n";
+// GLSL 3.30 on desktop OpenGL 3.3, GLSL ES 3.00 on OpenGL ES 3.0 (and so on WebGL2).
+const char* VersionLine() {
+  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+}
 
 GLuint Compile(const char* name, GLenum type, const char* source, const char* versionLine) {
   GLuint shader = glCreateShader(type);
@@ -73,7 +76,7 @@ uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fr
 }
 
 uint32_t BuildVersionedProgram(const char* name, const char* vertexBody, const char* fragmentBody) {
-  return Link(name, vertexBody, fragmentBody, kVersionLine);
+  return Link(name, vertexBody, fragmentBody, VersionLine());
 }
 
 }  // namespace gl

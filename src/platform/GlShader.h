@@ -10,7 +10,7 @@ namespace gl {
 // locations are fixed in the sources with layout qualifiers.
 uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource);
 // The same for sources without a version line: the context's own is put first (GLSL 3.30 on
-// desktop OpenGL), so that one source serves GLSL ES 3.00 as well.
+// desktop OpenGL, GLSL ES 3.00 on OpenGL ES), so that one source serves both.
 uint32_t BuildVersionedProgram(const char* name, const char* vertexBody, const char* fragmentBody);
 
 }  // namespace gl

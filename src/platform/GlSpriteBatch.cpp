@@ -68,6 +68,7 @@ void main() {
 // The vertex colour modulates all four channels of the texel: fades change only alpha.
 constexpr const char* kFragmentShader = R"(
 precision highp float;
+precision highp sampler2D;
 in vec4 vColour;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
@@ -160,8 +161,13 @@ void SpriteBatch::Upload(Stream& stream, const void* data, size_t bytes) {
     stream.capacity[i] = std::max(bytes + bytes / 2, size_t(64) << 10);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stream.capacity[i]), nullptr, GL_STREAM_DRAW);
   }
-  // A plain synchronised map of the range (glBufferSubData where there is no mapping, as in
-  // WebGL; Mesa's no-op driver, which the tests use, cannot take glBufferSubData here).
+  // OpenGL ES takes the path WebGL2 allows, a plain glBufferSubData. Desktop OpenGL maps the
+  // range, synchronised (Mesa's no-op driver, which the tests use, cannot take glBufferSubData
+  // here). Neither waits on a fence nor writes where the GPU may still read without it knowing.
+  if (!epoxy_is_desktop_gl()) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+    return;
+  }
   void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT);
   if (!mapped) {
     std::fprintf(stderr, "Graphics: cannot map the sprite instance buffer\n");

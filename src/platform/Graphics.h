@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Translation.h"
+#include "platform/PictureCache.h"
 
 class TGraphicsDevice;
 class TSXFrame;
@@ -55,6 +56,11 @@ class TKitTexture {
   // Reads a BMP file (1, 4, 8, 16, 24, 32 bits, RLE where SDL reads it). On failure the texture
   // stays empty (Width 0), one line goes to standard error, and the result is false.
   [[nodiscard]] bool LoadFromFile(const std::string& path);
+  // Reads only the BMP header now (its size, and whether it is one the loader takes, as
+  // LoadFromFile judges it); the pixels are read, and keyed, when first asked for, and come from
+  // the picture cache (PictureCache.h) when it holds them. False, after one line on standard
+  // error, for a missing file or a bad header.
+  [[nodiscard]] bool OpenFile(const std::string& path);
   // Takes an image given as ARGB pixels, row by row, top row first.
   void LoadFromPixels(int width, int height, const uint32_t* argb);
 
@@ -80,6 +86,9 @@ class TKitTexture {
   // the GPU holds them: Surface and Texel read the file again when asked, giving the same pixels.
   // Pictures made any other way keep theirs.
   void ReleasePixels();
+  // Lets the GPU copy go (the picture is copied again when next drawn) and, for a picture read
+  // from a file, the decoded pixels too: what a picture nobody draws for a while should cost.
+  void DropGpuCopy();
   // Grows with every change of the picture, so a copy made from an earlier one is known stale.
   [[nodiscard]] uint32_t Revision() const { return revision_; }
 
@@ -89,6 +98,7 @@ class TKitTexture {
 
  private:
   void allocate(int width, int height);
+  void allocateReleased(int width, int height);
   // Both work on the pixels alone, also while they are read again.
   void bleedEdges(int left, int top, int right, int bottom) const;
   void applyKey(int left, int top, int right, int bottom, uint32_t keyRgb) const;
@@ -98,12 +108,8 @@ class TKitTexture {
   mutable std::vector<uint32_t> surface_;
   uint32_t revision_ = 0;
   // How the pixels came about when they can be made again: the file, then the keys in order.
-  struct Key {
-    int left, top, right, bottom;
-    uint32_t rgb;
-  };
   std::string sourcePath_;  // empty: the pixels cannot be read again
-  std::vector<Key> keys_;
+  std::vector<PictureKey> keys_;
   mutable bool released_ = false;
 };
 
@@ -139,14 +145,25 @@ class QuadShape {
   QuadShape(const std::array<QuadVertex, 4>& corners);
   // A quad turned about its anchor: the top-left and top-right offsets (the bottom corners their
   // mirror), one colour, the texture rectangle u left, v top, u right, v bottom.
+  // (Inline, with the moves and the destructor: every sprite of every frame is made so.)
   [[nodiscard]] static QuadShape TurnedAbout(float topLeftX, float topLeftY, float topRightX, float topRightY,
                                              uint32_t colour, float uLeft, float vTop, float uRight,
-                                             float vBottom);
+                                             float vBottom) {
+    QuadShape shape;
+    shape.kind_ = Turned;
+    shape.colour_ = colour;
+    shape.d_.fit = {{topLeftX, topLeftY, topRightX, topRightY}, {uLeft, vTop, uRight, vBottom}};
+    return shape;
+  }
   QuadShape(const QuadShape& other);
-  QuadShape(QuadShape&& other) noexcept;
+  QuadShape(QuadShape&& other) noexcept : kind_(other.kind_), colour_(other.colour_), d_(other.d_) {
+    other.kind_ = Box;  // the corners, if any, are this one's now
+  }
   QuadShape& operator=(const QuadShape& other);
   QuadShape& operator=(QuadShape&& other) noexcept;
-  ~QuadShape();
+  ~QuadShape() {
+    if (kind_ == Free) deleteCorners();
+  }
 
   [[nodiscard]] QuadVertex operator[](size_t k) const;
   // NOLINTNEXTLINE(google-explicit-constructor): reads as the corner array it stands for
@@ -161,6 +178,7 @@ class QuadShape {
   [[nodiscard]] const std::array<QuadVertex, 4>& Corners() const { return *d_.corners; }
 
  private:
+  void deleteCorners();
   Kind kind_ = Box;
   uint32_t colour_ = 0xFFFFFFFF;
   union Data {
@@ -174,6 +192,17 @@ class QuadShape {
 
 // One queued quad: 64 bytes.
 struct QueuedQuad {
+  QueuedQuad() = default;
+  QueuedQuad(float x, float y, float depth, bool screen, bool smooth, int16_t blendMode, QuadShape&& shape,
+             TKitTexture* picture)
+      : anchorX(x),
+        anchorY(y),
+        z(depth),
+        screenSpace(screen),
+        bilinear(smooth),
+        blend(blendMode),
+        v(std::move(shape)),
+        texture(picture) {}
   float anchorX = 0, anchorY = 0;
   float z = 0;
   bool screenSpace = true;
@@ -208,8 +237,15 @@ class TSXScene {
   void PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                 bool screenSpace, bool bilinear, int blend, TKitTexture* texture);
   // The same for a quad whose shape is already known (the sprite draw of every bullet).
+  // (Inline: every sprite of every frame comes here.)
   void PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace, bool bilinear,
-                int blend, TKitTexture* texture);
+                int blend, TKitTexture* texture) {
+    if (!texture) return;
+    // A blend outside int16_t is kept as BlendOpaque, as it draws.
+    const int16_t kept = blend >= INT16_MIN && blend <= INT16_MAX ? int16_t(blend) : int16_t(BlendOpaque);
+    (screenSpace ? screenQueue_ : worldQueue_)
+        .emplace_back(anchorX, anchorY, z, screenSpace, bilinear, kept, std::move(shape), texture);
+  }
 
   // Draws the meshes of the tree under root (lit), the world queue, then the screen queue, and
   // empties both queues. Without a device only the queues are emptied.
@@ -437,6 +473,9 @@ class TGraphicsDevice {
   // False when no window or OpenGL 3.3 context could be made (the reason is on stderr). The null
   // back end is always Ok.
   [[nodiscard]] bool Ok() const;
+  // The drawing API the device runs on, "OpenGL 4.5" or "OpenGL ES 3.2" say ("" without one).
+  // ORBWEAVE_GL=es in the environment asks for OpenGL ES 3.0, the API of WebGL2.
+  [[nodiscard]] std::string Api() const;
 
   // Window mode: the client area is the picture times the window scale (SetScaling); the window
   // can then be resized by hand, the picture keeping 4:3 with black bars.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -44,11 +46,20 @@ struct TGraphicsDevice::Impl {
 
 namespace {
 
+// ORBWEAVE_GL=es asks for OpenGL ES 3.0, the API of WebGL2, instead of desktop OpenGL 3.3 core:
+// the same back end on the path a browser build takes, to be run and tested natively.
+bool WantsGles() {
+  const char* api = std::getenv("ORBWEAVE_GL");
+  return api && std::strcmp(api, "es") == 0;
+}
+
 void RequestContext(bool robust) {
   SDL_GL_ResetAttributes();
+  const bool es = WantsGles();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Depth lives in the off-screen frame target; the window needs colour only.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -94,16 +105,22 @@ bool TGraphicsDevice::Impl::CreateContext() {
     }
   }
   if (!context) {
-    std::fprintf(stderr, "Graphics: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+    std::fprintf(stderr, "Graphics: no %s context: %s\n", WantsGles() ? "OpenGL ES 3.0" : "OpenGL 3.3 core",
+                 SDL_GetError());
     return false;
   }
   SDL_GL_MakeCurrent(window, context);
-  if (epoxy_gl_version() < 33) {
-    std::fprintf(stderr, "Graphics: OpenGL %d.%d is too old (3.3 needed)\n", epoxy_gl_version() / 10,
-                 epoxy_gl_version() % 10);
+  const int needed = epoxy_is_desktop_gl() ? 33 : 30;
+  if (epoxy_gl_version() < needed) {
+    std::fprintf(stderr, "Graphics: %s %d.%d is too old (%d.%d needed)\n",
+                 epoxy_is_desktop_gl() ? "OpenGL" : "OpenGL ES", epoxy_gl_version() / 10,
+                 epoxy_gl_version() % 10, needed / 10, needed % 10);
     return false;
   }
-  if (robust && !epoxy_has_gl_extension("GL_ARB_robustness") && epoxy_gl_version() < 45) robust = false;
+  // Resets are watched on desktop OpenGL only (OpenGL ES reports them through an extension of its own).
+  if (robust &&
+      (!epoxy_is_desktop_gl() || (!epoxy_has_gl_extension("GL_ARB_robustness") && epoxy_gl_version() < 45)))
+    robust = false;
   // A visible window waits for the display's refresh like the game's original present; a hidden
   // one never waits.
   SDL_GL_SetSwapInterval(hidden ? 0 : 1);
@@ -163,6 +180,14 @@ TGraphicsDevice::~TGraphicsDevice() {
 
 bool TGraphicsDevice::Ok() const {
   return impl_->nullBackEnd || impl_->Ready();
+}
+
+std::string TGraphicsDevice::Api() const {
+  if (!impl_->Ready()) return "";
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  const int version = epoxy_gl_version();
+  return std::string(epoxy_is_desktop_gl() ? "OpenGL " : "OpenGL ES ") + std::to_string(version / 10) + "." +
+         std::to_string(version % 10);
 }
 
 void TGraphicsDevice::Impl::SizeWindow() {

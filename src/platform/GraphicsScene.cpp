@@ -70,21 +70,8 @@ QuadShape::QuadShape(const std::array<QuadVertex, 4>& c) {
   d_.fit.a[3] = c[second].y;
 }
 
-QuadShape QuadShape::TurnedAbout(float topLeftX, float topLeftY, float topRightX, float topRightY,
-                                 uint32_t colour, float uLeft, float vTop, float uRight, float vBottom) {
-  QuadShape shape;
-  shape.kind_ = Turned;
-  shape.colour_ = colour;
-  shape.d_.fit = {{topLeftX, topLeftY, topRightX, topRightY}, {uLeft, vTop, uRight, vBottom}};
-  return shape;
-}
-
 QuadShape::QuadShape(const QuadShape& other) : kind_(other.kind_), colour_(other.colour_), d_(other.d_) {
   if (kind_ == Free) d_.corners = new std::array<QuadVertex, 4>(*other.d_.corners);
-}
-
-QuadShape::QuadShape(QuadShape&& other) noexcept : kind_(other.kind_), colour_(other.colour_), d_(other.d_) {
-  other.kind_ = Box;  // the corners, if any, are this one's now
 }
 
 QuadShape& QuadShape::operator=(const QuadShape& other) {
@@ -103,8 +90,8 @@ QuadShape& QuadShape::operator=(QuadShape&& other) noexcept {
   return *this;
 }
 
-QuadShape::~QuadShape() {
-  if (kind_ == Free) delete d_.corners;
+void QuadShape::deleteCorners() {
+  delete d_.corners;
 }
 
 QuadVertex QuadShape::operator[](size_t k) const {
@@ -132,23 +119,6 @@ void TSXScene::PushQuad(float anchorX, float anchorY, const std::array<QuadVerte
                         bool screenSpace, bool bilinear, int blend, TKitTexture* texture) {
   if (!texture) return;
   PushQuad(anchorX, anchorY, QuadShape(vertices), z, screenSpace, bilinear, blend, texture);
-}
-
-void TSXScene::PushQuad(float anchorX, float anchorY, QuadShape shape, float z, bool screenSpace,
-                        bool bilinear, int blend, TKitTexture* texture) {
-  if (!texture) return;
-  QueuedQuad quad;
-  quad.anchorX = anchorX;
-  quad.anchorY = anchorY;
-  quad.z = z;
-  quad.screenSpace = screenSpace;
-  quad.bilinear = bilinear;
-  quad.blend = blend >= std::numeric_limits<int16_t>::min() && blend <= std::numeric_limits<int16_t>::max()
-                   ? int16_t(blend)
-                   : int16_t(BlendOpaque);
-  quad.texture = texture;
-  quad.v = std::move(shape);
-  (screenSpace ? screenQueue_ : worldQueue_).push_back(std::move(quad));
 }
 
 void TSXScene::Render(TSXFrame* root) {

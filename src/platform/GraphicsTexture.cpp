@@ -7,8 +7,10 @@
 #include <string>
 #include <system_error>
 
+#include "core/FileRead.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
+#include "platform/PictureCache.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ constexpr uint32_t kPadding = 0x00FFFFFF;
 // Looks at the BMP header before SDL does, so that a damaged size field cannot make SDL
 // allocate gigabytes: the picture's sides must be positive and at most kMaxTextureSide, and the
 // file must be long enough for an uncompressed picture of that size. Returns "" if acceptable.
-std::string CheckBmpHeader(SDL_RWops* file) {
+std::string CheckBmpHeader(SDL_RWops* file, int* pictureWidth = nullptr, int* pictureHeight = nullptr) {
   uint8_t h[30] = {};
   const Sint64 size = SDL_RWsize(file);
   if (size < 30 || SDL_RWread(file, h, 1, sizeof h) != sizeof h) return "file too short for a BMP header";
@@ -64,6 +66,8 @@ std::string CheckBmpHeader(SDL_RWops* file) {
     const int64_t pixelOffset = int64_t(u32(10));
     if (pixelOffset + rowBytes * height > size) return "file shorter than its picture";
   }
+  if (pictureWidth) *pictureWidth = int(width);
+  if (pictureHeight) *pictureHeight = int(height);
   return "";
 }
 
@@ -102,6 +106,12 @@ void TKitTexture::allocate(int width, int height) {
   ++revision_;
 }
 
+void TKitTexture::allocateReleased(int width, int height) {
+  allocate(width, height);
+  std::vector<uint32_t>().swap(surface_);
+  released_ = true;
+}
+
 void TKitTexture::LoadFromPixels(int width, int height, const uint32_t* argb) {
   allocate(width, height);
   if (Empty() || !argb) return;
@@ -114,8 +124,10 @@ namespace {
 
 // The picture of a BMP file as an ARGB surface of its own size, or null after one line on
 // standard error.
-SDL_Surface* DecodeBmp(const std::string& path) {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+// With bytes, the file's bytes as read already (path then only names it).
+SDL_Surface* DecodeBmp(const std::string& path, const std::string* bytes = nullptr) {
+  SDL_RWops* file =
+      bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : SDL_RWFromFile(path.c_str(), "rb");
   if (!file) {
     std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
     return nullptr;
@@ -156,6 +168,9 @@ void CopyInto(SDL_Surface* argb, std::vector<uint32_t>& surface, int surfaceWidt
   SDL_FreeSurface(argb);
 }
 
+// The largest BMP file read whole: the largest picture at 32 bits and then some.
+constexpr std::uintmax_t kMaxBmpBytes = std::uintmax_t(kMaxTextureSide) * kMaxTextureSide * 4 + (1 << 20);
+
 }  // namespace
 
 bool TKitTexture::LoadFromFile(const std::string& path) {
@@ -171,16 +186,55 @@ bool TKitTexture::LoadFromFile(const std::string& path) {
   return true;
 }
 
+bool TKitTexture::OpenFile(const std::string& path) {
+  allocate(0, 0);
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) {
+    std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+  }
+  int width = 0, height = 0;
+  const std::string problem = CheckBmpHeader(file, &width, &height);
+  SDL_RWclose(file);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "TKitTexture: %s: %s\n", path.c_str(), problem.c_str());
+    return false;
+  }
+  std::error_code error;
+  std::string absolute = std::filesystem::absolute(path, error).string();
+  if (error) return LoadFromFile(path);  // it could not be found again: read it now and keep it
+  allocateReleased(width, height);
+  sourcePath_ = std::move(absolute);
+  return true;
+}
+
 void TKitTexture::ReleasePixels() {
   if (sourcePath_.empty() || released_ || Empty()) return;
   std::vector<uint32_t>().swap(surface_);
   released_ = true;
 }
 
+void TKitTexture::DropGpuCopy() {
+  if (Gpu) Gpu->Owner->ForgetTexture(*this);
+  ReleasePixels();
+}
+
 void TKitTexture::Reread() const {
   released_ = false;
   surface_.assign(size_t(surfaceWidth_) * size_t(surfaceHeight_), kPadding);
-  SDL_Surface* argb = DecodeBmp(sourcePath_);
+  std::string bytes;
+  const FileReadResult read = ReadWholeFile(sourcePath_, kMaxBmpBytes, bytes);
+  if (read != FileReadResult::Read) {
+    std::fprintf(stderr, "TKitTexture: %s %s\n", sourcePath_.c_str(), FileReadProblem(read));
+    return;  // nothing but padding
+  }
+  // Keyed pictures come from the cache when it holds this file under these keys.
+  std::string cacheName;
+  if (!keys_.empty()) {
+    cacheName = PictureCacheName(bytes, keys_);
+    if (ReadCachedPicture(cacheName, Width, Height, surface_.data(), surfaceWidth_)) return;
+  }
+  SDL_Surface* argb = DecodeBmp(sourcePath_, &bytes);
   if (argb && (argb->w != Width || argb->h != Height)) {
     std::fprintf(stderr, "TKitTexture: %s: changed since it was loaded\n", sourcePath_.c_str());
     SDL_FreeSurface(argb);
@@ -188,14 +242,15 @@ void TKitTexture::Reread() const {
   }
   if (!argb) return;  // nothing but padding
   CopyInto(argb, surface_, surfaceWidth_);
-  for (const Key& key : keys_) applyKey(key.left, key.top, key.right, key.bottom, key.rgb);
+  for (const PictureKey& key : keys_) applyKey(key.left, key.top, key.right, key.bottom, key.rgb);
+  if (!keys_.empty()) WriteCachedPicture(cacheName, Width, Height, surface_.data(), surfaceWidth_);
 }
 
 void TKitTexture::SetColorKey(int left, int top, int right, int bottom, uint32_t keyRgb) {
-  if (released_) Reread();
-  if (!sourcePath_.empty()) keys_.push_back(Key{left, top, right, bottom, keyRgb});
-  applyKey(left, top, right, bottom, keyRgb);
   ++revision_;
+  if (!sourcePath_.empty()) keys_.push_back(PictureKey{left, top, right, bottom, keyRgb});
+  // Pixels not read yet (or let go) take the key when they are read.
+  if (!released_) applyKey(left, top, right, bottom, keyRgb);
 }
 
 void TKitTexture::applyKey(int left, int top, int right, int bottom, uint32_t keyRgb) const {

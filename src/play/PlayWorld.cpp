@@ -4,6 +4,7 @@
 #include <new>
 
 #include "backgrounds/Back.h"
+#include "backgrounds/TextureList.h"
 #include "core/Random.h"
 #include "play/PlayHash.h"
 
@@ -77,6 +78,7 @@ void PlayWorld::Start(const SessionStart& start, const std::function<void()>& st
 }
 
 void PlayWorld::LoadStage(int32_t gameType) {
+  Objects.Textures.DropGpuCopies();  // the last stage's pictures; this one's are read as they are drawn
   // The special script tells a story: it plays at Normal whatever difficulty was chosen last.
   ScriptRun.Rank = gameType == SpecialScriptGameType ? int32_t(RankNormal) : Session.Difficulty;
   ScriptRun.LoadStage(gameType);

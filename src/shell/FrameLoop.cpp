@@ -68,7 +68,12 @@ void TForm1::RunFrame(double now) {
   bool extraStep = false;
   renderedLastFrame_ = Pacer.ShouldRender(ff, extraStep);
   if (extraStep) game.Background.AnimationFrame += 1;
-  if (renderedLastFrame_) game.Background.PresentFrame(ProcessMessages);
+  // A frame fast-forward does not show keeps its quads for the next drawn frame, up to a bound.
+  if (renderedLastFrame_) {
+    game.Background.PresentFrame(ProcessMessages);
+  } else {
+    game.KeepUndrawnFrame();
+  }
 
   (void)Pacer.CountFrame(Clock());
 }

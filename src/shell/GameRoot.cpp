@@ -188,3 +188,9 @@ void GameRoot::RunPlayFrame(const FrameInput& input) {
 void GameRoot::DiscardFrame() {
   Background.Scene->DiscardQueued();
 }
+
+void GameRoot::KeepUndrawnFrame() {
+  TSXScene* scene = Background.Scene.get();
+  if (scene && scene->ScreenQueue().size() + scene->WorldQueue().size() > FastForwardQueueBound)
+    scene->DiscardQueued();
+}

@@ -120,8 +120,15 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   void RouteOutcome(FrameOutcome outcome);
   // The same on the buttons the input kit read in this frame's poll.
   void RunPlayFrame();
-  // Drops what the frame queued without drawing it: a frame run but never shown.
+  // Drops what the frame queued without drawing it (tests and benchmarks that never draw).
   void DiscardFrame();
+  // A frame run but not shown (fast-forward): its quads stay queued and the next drawn frame
+  // shows them over its own, unless the queue has grown past FastForwardQueueBound — then every
+  // quad still queued is let go, so the queue stays bounded however dense the frames.
+  void KeepUndrawnFrame();
+  // Quads at most kept from frames not drawn: 4 MiB of records; well above what a normal stage
+  // queues over F5's 200 frames, far below what a dense pattern would heap up there.
+  static constexpr std::size_t FastForwardQueueBound = 65536;
 
   // ---- The player's options (the options screen): put in effect at once and saved at once.
   void ChangeOptions(const TPlayerOptions& options) override;

@@ -13,6 +13,7 @@
 #include "core/TextEncoding.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
+#include "platform/PictureCache.h"
 #include "platform/Sound.h"
 #include "platform/SoundOgg.h"
 #include "screens/Music.h"
@@ -88,6 +89,9 @@ void TForm1::showLoadingPicture(TBackGround& background) {
 void TForm1::Timer1Timer() {
   if (loaded_) return;  // the sequence never runs twice
   App.AppMode = AppMode::Loading;
+  // Keyed pictures come from the data's own cache, then the player's (where a picture the data
+  // does not hold, a modder's, is keyed once and kept).
+  SetPictureCacheFolders({folders_.Root / KeyedPictureFolder}, folders_.PlayerFile("picture-cache"));
 
   // The managers, in creation order, through the composition root: the picture and sound tables
   // and the music player (without the Ogg Vorbis libraries the game ends here, before anything is

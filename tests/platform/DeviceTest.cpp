@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -182,4 +184,17 @@ TEST(DeviceTest, AReportedResetNeedsResetDeviceAndPicturesComeBack) {
   scene.Render(nullptr);
   EXPECT_EQ(PixelAt(Device().ReadPixels(), 4, 4), 0xFF00FF00u);
   EXPECT_NE(t->Gpu, nullptr);
+}
+
+// ORBWEAVE_GL=es runs the device on OpenGL ES 3.0 (WebGL2's API); without it, desktop OpenGL.
+TEST(DeviceTest, RunsOnTheApiTheEnvironmentAsks) {
+  ASSERT_TRUE(Device().Ok());
+  const char* asked = std::getenv("ORBWEAVE_GL");
+  const std::string api = Device().Api();
+  if (asked && std::string(asked) == "es") {
+    EXPECT_EQ(api.rfind("OpenGL ES 3.", 0), 0u) << api;
+  } else {
+    EXPECT_EQ(api.rfind("OpenGL ", 0), 0u) << api;
+    EXPECT_EQ(api.find("ES"), std::string::npos) << api;
+  }
 }

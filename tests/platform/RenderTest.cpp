@@ -345,3 +345,53 @@ TEST_F(RenderTest, ReadPixelsAndSavePngAgree) {
   EXPECT_EQ(p[2], 0x99);
   SDL_FreeSurface(png);
 }
+
+// A picture whose GPU copy was let go (as every table picture is where a stage starts) is read
+// from its file and keys again when next drawn, and draws the same.
+TEST_F(RenderTest, APictureLetGoDrawsTheSameWhenDrawnAgain) {
+  const std::string path = ScratchDir() + "/dropped.bmp";
+  WriteFile(path, MakeBmp({4,
+                           4,
+                           24,
+                           false,
+                           false,
+                           {},
+                           {0xFFFF0000, 0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFF00FF, 0xFFFFFFFF,
+                            0xFF00FF00, 0xFFFF00FF, 0xFF0000FF, 0xFF000000, 0xFFFF00FF, 0xFFFF0000,
+                            0xFFFF00FF, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}}));
+  TKitTexture t;
+  ASSERT_TRUE(t.OpenFile(path));
+  t.SetColorKey(0, 0, 4, 4, 0xFF00FF);
+  Push(RectQuad(10, 10, 74, 74, t), t, true, 0, BlendAlpha, true);
+  const std::vector<uint8_t> first = Render();
+  ASSERT_NE(t.Gpu, nullptr);
+  t.DropGpuCopy();
+  EXPECT_EQ(t.Gpu, nullptr);
+  Device().BeginScene();
+  Device().Clear(true, true, kBlack, 1.0f);
+  Push(RectQuad(10, 10, 74, 74, t), t, true, 0, BlendAlpha, true);
+  EXPECT_EQ(Render(), first);
+  EXPECT_NE(t.Gpu, nullptr);
+}
+
+// A picture no scene has drawn for a while lets its GPU copy go; drawn again, it is copied again
+// and draws the same. One drawn in every scene keeps its copy throughout.
+TEST_F(RenderTest, APictureLeftUndrawnLetsItsGpuCopyGoAndDrawsTheSameAgain) {
+  auto idle = PixelTexture(2, 2, {0xFFFF0000, 0x80FFFFFF, 0xFF0000FF, 0x00000000});
+  auto busy = SolidTexture(4, 4, 0xFF00FF00);
+  Push(RectQuad(10, 10, 74, 74, *idle), *idle, true, 0, BlendAlpha, true);
+  const std::vector<uint8_t> first = Render();
+  ASSERT_NE(idle->Gpu, nullptr);
+  for (uint32_t n = 0; n <= GlRenderer::kIdleScenesBeforeRelease + 64; ++n) {
+    Device().BeginScene();
+    Push(RectQuad(100, 100, 104, 104, *busy), *busy);
+    scene.Render(nullptr);
+    Device().EndScene();
+  }
+  EXPECT_EQ(idle->Gpu, nullptr) << "an idle picture keeps its GPU copy";
+  EXPECT_NE(busy->Gpu, nullptr) << "a picture drawn in every scene lost its GPU copy";
+  Device().BeginScene();
+  Device().Clear(true, true, kBlack, 1.0f);
+  Push(RectQuad(10, 10, 74, 74, *idle), *idle, true, 0, BlendAlpha, true);
+  EXPECT_EQ(Render(), first);
+}
