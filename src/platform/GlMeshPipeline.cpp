@@ -11,11 +11,13 @@
 // are not drawn (colour-keyed holes let the meshes behind show through).
 #include "platform/GlMeshPipeline.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
 #include "platform/GraphicsMath.h"
@@ -33,8 +35,7 @@ constexpr int kMaxLights = 8;  // enabled lights beyond this are ignored
 // Attribute locations.
 enum : GLuint { kPosition = 0, kNormal = 1, kDiffuseColour = 2, kSpecularColour = 3, kTexCoord = 4 };
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+constexpr const char* kVertexShader = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
 layout(location = 3) in vec4 aSpecular;
@@ -68,14 +69,14 @@ void main() {
       specular += uLightLevels[i].y * pow(max(dot(n, h), 0.0), kShininess);
     }
   }
-  vColour = vec4(min(aDiffuse.rgb * min(uAmbient + diffuse, 2.0), vec3(1.0)), aDiffuse.a);
-  vSpecular = aSpecular.rgb * specular;
+  vec4 diffuseColour = VERTEX_BGRA(aDiffuse);
+  vColour = vec4(min(diffuseColour.rgb * min(uAmbient + diffuse, 2.0), vec3(1.0)), diffuseColour.a);
+  vSpecular = VERTEX_BGRA(aSpecular).rgb * specular;
   vTexCoord = aTexCoord;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec4 vColour;
+constexpr const char* kFragmentShader = R"(in vec4 vColour;
 in vec3 vSpecular;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
@@ -105,7 +106,7 @@ SXVertexLayout UsableLayout(const TSXMesh& mesh) {
 }  // namespace
 
 MeshPipeline::MeshPipeline() {
-  program_ = BuildProgram("mesh", kVertexShader, kFragmentShader);
+  program_ = BuildVersionedProgram("mesh", kVertexShader, kFragmentShader);
   if (!program_) return;
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
@@ -156,8 +157,8 @@ void MeshPipeline::Upload(const TSXMesh& mesh, GpuCopy& copy) {
   attribute(kPosition, layout.position, 3, GL_FLOAT, GL_FALSE);
   attribute(kNormal, layout.normal, 3, GL_FLOAT, GL_FALSE);
   // ARGB words: B, G, R, A bytes in memory.
-  attribute(kDiffuseColour, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-  attribute(kSpecularColour, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+  attribute(kDiffuseColour, layout.diffuse, ArgbAttributeSize, GL_UNSIGNED_BYTE, GL_TRUE);
+  attribute(kSpecularColour, layout.specular, ArgbAttributeSize, GL_UNSIGNED_BYTE, GL_TRUE);
   attribute(kTexCoord, layout.texCoord, std::min(layout.texCoordFloats, 2), GL_FLOAT, GL_FALSE);
   glBindVertexArray(0);
 }

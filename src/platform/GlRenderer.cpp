@@ -1,12 +1,14 @@
 // The OpenGL back end: frame target, resource bookkeeping and the order of a scene's passes.
 #include "platform/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlMeshPipeline.h"
 #include "platform/GlSpriteBatch.h"
 #include "platform/Graphics.h"
@@ -18,7 +20,7 @@ GlRenderer::GlRenderer() {
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
   const uint32_t white = 0xFFFFFFFF;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+  gl::TexImageArgb(1, 1, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 
@@ -182,9 +184,7 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
     glBindTexture(GL_TEXTURE_2D, copy.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    // ARGB words in memory order are what GL calls BGRA with the reversed packed type.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.SurfaceWidth(), texture.SurfaceHeight(), 0, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, texture.Surface().data());
+    gl::TexImageArgb(texture.SurfaceWidth(), texture.SurfaceHeight(), texture.Surface().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

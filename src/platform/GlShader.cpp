@@ -1,17 +1,20 @@
 // GLSL program building with readable failure logs.
 #include "platform/GlShader.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 
 namespace gl {
 
 namespace {
 
-constexpr const char* kVersionLine = "#version 330 core\n";
+constexpr const char* kVersionLine = ShaderVersionLine;
 
 GLuint Compile(const char* name, GLenum type, const char* source, const char* versionLine) {
   GLuint shader = glCreateShader(type);

@@ -2,13 +2,15 @@
 // of equal render state.
 #include "platform/GlSpriteBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
 
@@ -162,6 +164,9 @@ void SpriteBatch::Upload(Stream& stream, const void* data, size_t bytes) {
   }
   // A plain synchronised map of the range (glBufferSubData where there is no mapping, as in
   // WebGL; Mesa's no-op driver, which the tests use, cannot take glBufferSubData here).
+#if defined(ORBWEAVE_GLES)
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+#else
   void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), GL_MAP_WRITE_BIT);
   if (!mapped) {
     std::fprintf(stderr, "Graphics: cannot map the sprite instance buffer\n");
@@ -169,6 +174,7 @@ void SpriteBatch::Upload(Stream& stream, const void* data, size_t bytes) {
   }
   std::memcpy(mapped, data, bytes);
   glUnmapBuffer(GL_ARRAY_BUFFER);
+#endif
 }
 
 void SpriteBatch::PointAttributes(const Stream& stream, bool free, size_t firstInstance) {

@@ -1,8 +1,9 @@
 // The device: one SDL window with an OpenGL 3.3 core context, window and full-screen modes,
 // the cooperative-level test, and the hand-off of frames to the OpenGL back end.
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
 #include <SDL_image.h>
-#include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,10 @@
 #endif
 
 #include "core/TextEncoding.h"
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 
@@ -46,9 +51,15 @@ namespace {
 
 void RequestContext(bool robust) {
   SDL_GL_ResetAttributes();
+#if defined(ORBWEAVE_GLES)
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Depth lives in the off-screen frame target; the window needs colour only.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -98,12 +109,12 @@ bool TGraphicsDevice::Impl::CreateContext() {
     return false;
   }
   SDL_GL_MakeCurrent(window, context);
-  if (epoxy_gl_version() < 33) {
-    std::fprintf(stderr, "Graphics: OpenGL %d.%d is too old (3.3 needed)\n", epoxy_gl_version() / 10,
-                 epoxy_gl_version() % 10);
+  if (gl::ContextVersion() < 33) {
+    std::fprintf(stderr, "Graphics: OpenGL %d.%d is too old (3.3 needed)\n", gl::ContextVersion() / 10,
+                 gl::ContextVersion() % 10);
     return false;
   }
-  if (robust && !epoxy_has_gl_extension("GL_ARB_robustness") && epoxy_gl_version() < 45) robust = false;
+  if (robust && !gl::CanReportResets()) robust = false;
   // A visible window waits for the display's refresh like the game's original present; a hidden
   // one never waits.
   SDL_GL_SetSwapInterval(hidden ? 0 : 1);
@@ -297,9 +308,11 @@ std::string TGraphicsDevice::WindowCaption() const {
 CooperativeLevel TGraphicsDevice::TestCooperativeLevel() {
   Impl& d = *impl_;
   if (d.robust && d.context) {
+#if !defined(ORBWEAVE_GLES)
     const GLenum status =
         epoxy_gl_version() >= 45 ? glGetGraphicsResetStatus() : glGetGraphicsResetStatusARB();
     if (status != GL_NO_ERROR) d.resetPending = true;
+#endif
   }
   if (d.resetPending) return CooperativeLevel::DeviceNotReset;
   if (d.window && (SDL_GetWindowFlags(d.window) & SDL_WINDOW_MINIMIZED)) return CooperativeLevel::DeviceLost;
@@ -353,7 +366,12 @@ bool TGraphicsDevice::SavePng(const std::string& path) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ScreenWidth(), ScreenHeight(), 32,
                                                             ScreenWidth() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
+#if defined(ORBWEAVE_GLES)
+  const bool saved = false;  // no picture files in the browser
+  SDL_SetError("no PNG writer in this build");
+#else
   const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+#endif
   if (!saved) std::fprintf(stderr, "Graphics: %s: %s\n", path.c_str(), SDL_GetError());
   SDL_FreeSurface(surface);
   return saved;

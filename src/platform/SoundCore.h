@@ -62,5 +62,8 @@ struct SoundCore {
   // Must be called with lock held. Drops pending refills of the ring and, unless called from the
   // notification thread itself, waits until a running one has finished.
   void CancelFills(std::unique_lock<std::mutex>& held, const StreamRing* ring);
+  // Must be called with lock held, where there is no notification thread: runs every pending
+  // refill on the calling thread, in order.
+  void RunFillsHere(std::unique_lock<std::mutex>& held);
   void MixLocked(int16_t* out, int frames);
 };

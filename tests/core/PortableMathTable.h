@@ -70,5 +70,7 @@ inline uint64_t Digest(int count) {
 }
 
 constexpr int kCount = 200000;
+// What Digest(kCount) gives: every build of the game must give exactly this.
+constexpr uint64_t kExpectedDigest = 0x58b7f5b58b82ea0full;
 
 }  // namespace portable_math_table

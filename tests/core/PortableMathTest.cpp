@@ -15,10 +15,9 @@ uint64_t Bits(double v) {
   return b;
 }
 
-// The browser build computes the same digest (tests/web): the value below is what every build
-// must give.
+// The browser build computes the same digest (web/portable_math_check.cpp).
 TEST(PortableMath, DigestOfTheWholeTable) {
-  EXPECT_EQ(portable_math_table::Digest(portable_math_table::kCount), 0x58b7f5b58b82ea0full);
+  EXPECT_EQ(portable_math_table::Digest(portable_math_table::kCount), portable_math_table::kExpectedDigest);
 }
 
 #if LDBL_MANT_DIG == 64
