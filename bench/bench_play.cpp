@@ -82,14 +82,29 @@ struct World : BenchWorld {
                                                       speed(random), angle(random), 0, 1));
           break;
         case 1:
-          enemies.Bullets.push_back(new TEnemyTamaGo2(root.Objects, int(x(random)), int(y(random)),
-                                                      speed(random), angle(random), 100, angle(random), 0.02f,
-                                                      picture, 0, 1));
+          enemies.Bullets.push_back(new TEnemyTamaGo2(root.Objects, {.X = int(x(random)),
+                                                                     .Y = int(y(random)),
+                                                                     .Speed = speed(random),
+                                                                     .Angle = angle(random),
+                                                                     .TurnFrame = 100,
+                                                                     .TurnAngle = angle(random),
+                                                                     .TurnSpeed = 0.02f,
+                                                                     .Picture = picture,
+                                                                     .HitDamage = 1}));
           break;
         default:
-          enemies.Bullets.push_back(new TEnemyTamaGo3(root.Objects, int(x(random)), int(y(random)),
-                                                      speed(random), angle(random), 50, angle(random), 0.02f,
-                                                      400, angle(random), 0.01f, picture, 0, 1));
+          enemies.Bullets.push_back(new TEnemyTamaGo3(root.Objects, {.X = int(x(random)),
+                                                                     .Y = int(y(random)),
+                                                                     .Speed = speed(random),
+                                                                     .Angle = angle(random),
+                                                                     .TurnFrame1 = 50,
+                                                                     .TurnAngle1 = angle(random),
+                                                                     .TurnSpeed1 = 0.02f,
+                                                                     .TurnFrame2 = 400,
+                                                                     .TurnAngle2 = angle(random),
+                                                                     .TurnSpeed2 = 0.01f,
+                                                                     .Picture = picture,
+                                                                     .HitDamage = 1}));
           break;
       }
     }

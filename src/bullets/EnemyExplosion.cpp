@@ -3,7 +3,7 @@
 #include "backgrounds/TextureList.h"
 #include "objects/Sprites.h"
 
-TEnemyExplosion::TEnemyExplosion(ObjectContext& context, float angle, float x, float y)
+TEnemyExplosion::TEnemyExplosion(const FieldPictures& context, float angle, float x, float y)
     : Angle(angle), Context(context) {
   X = x;
   Y = y;

@@ -16,7 +16,7 @@ class TEnemyExplosion : public TEffectBase {
   static constexpr int LastCell = SheetColumns * SheetRows - 1;
   static constexpr int Size = 48;
 
-  TEnemyExplosion(ObjectContext& context, float angle, float x, float y);
+  TEnemyExplosion(const FieldPictures& context, float angle, float x, float y);
 
   // Operations in their slot order (Move is TCharacter's: an explosion has no speed).
   void Draw() override;
@@ -28,5 +28,5 @@ class TEnemyExplosion : public TEffectBase {
   int32_t Cell = 0;
 
  private:
-  ObjectContext& Context;
+  FieldPictures Context;
 };

@@ -7,7 +7,6 @@
 #include "lang/ScriptNumbers.h"
 #include "lang/Walker.h"
 #include "objects/Sprites.h"
-#include "script/ScriptRun.h"
 
 TEnemyTama::TEnemyTama(ObjectContext& context, int32_t picture, float x, float y, float speed, float angle,
                        int32_t radius, int32_t hitDamage)
@@ -61,7 +60,7 @@ bool TEnemyTama::GetValue(std::string_view name, float& value) {
       return true;
     }
   }
-  return Context.Runner.GetValue(name, value);
+  return Context.Stage.GetValue(name, value);
 }
 
 void TEnemyTama::Update() {
@@ -81,15 +80,18 @@ void TEnemyTama::Turn(float angle, float speed) {
   Angle = angle;
 }
 
+TEnemyBullet1::TEnemyBullet1(ObjectContext& context, const Bullet1Order& order)
+    : TEnemyTama(context, order.Picture, order.X, order.Y, order.Speed, order.Angle, order.Radius,
+                 order.HitDamage) {}
+
 // ---- One change of course
 
-TEnemyTamaGo2::TEnemyTamaGo2(ObjectContext& context, int32_t x, int32_t y, float speed, float angle,
-                             float turnFrame, float turnAngle, float turnSpeed, int32_t picture,
-                             int32_t /*ignored*/, int32_t hitDamage)
-    : TEnemyTama(context, picture, float(x), float(y), speed, angle, 0, hitDamage),
-      TurnAngle(turnAngle),
-      TurnSpeed(turnSpeed),
-      TurnFrame(RoundToInt32(turnFrame)) {}
+TEnemyTamaGo2::TEnemyTamaGo2(ObjectContext& context, const TamaGo2Order& order)
+    : TEnemyTama(context, order.Picture, float(order.X), float(order.Y), order.Speed, order.Angle, 0,
+                 order.HitDamage),
+      TurnAngle(order.TurnAngle),
+      TurnSpeed(order.TurnSpeed),
+      TurnFrame(RoundToInt32(order.TurnFrame)) {}
 
 void TEnemyTamaGo2::Move() {
   // The frame is checked before moving: a turn given for frame k already steers the (k+1)-th move.
@@ -100,17 +102,15 @@ void TEnemyTamaGo2::Move() {
 
 // ---- Two changes of course
 
-TEnemyTamaGo3::TEnemyTamaGo3(ObjectContext& context, int32_t x, int32_t y, float speed, float angle,
-                             float turnFrame1, float turnAngle1, float turnSpeed1, float turnFrame2,
-                             float turnAngle2, float turnSpeed2, int32_t picture, int32_t /*ignored*/,
-                             int32_t hitDamage)
-    : TEnemyTama(context, picture, float(x), float(y), speed, angle, 0, hitDamage),
-      TurnAngle1(turnAngle1),
-      TurnSpeed1(turnSpeed1),
-      TurnAngle2(turnAngle2),
-      TurnSpeed2(turnSpeed2),
-      TurnFrame1(RoundToInt32(turnFrame1)),
-      TurnFrame2(RoundToInt32(turnFrame2)) {}
+TEnemyTamaGo3::TEnemyTamaGo3(ObjectContext& context, const TamaGo3Order& order)
+    : TEnemyTama(context, order.Picture, float(order.X), float(order.Y), order.Speed, order.Angle, 0,
+                 order.HitDamage),
+      TurnAngle1(order.TurnAngle1),
+      TurnSpeed1(order.TurnSpeed1),
+      TurnAngle2(order.TurnAngle2),
+      TurnSpeed2(order.TurnSpeed2),
+      TurnFrame1(RoundToInt32(order.TurnFrame1)),
+      TurnFrame2(RoundToInt32(order.TurnFrame2)) {}
 
 TEnemyTamaGo3::TEnemyTamaGo3(ObjectContext& context, int32_t picture, float x, float y, float speed,
                              float angle, int32_t hitDamage)
@@ -139,18 +139,15 @@ TEnemyTamaGo3_2::Expression MakeExpression(std::string text) {
 
 }  // namespace
 
-TEnemyTamaGo3_2::TEnemyTamaGo3_2(ObjectContext& context, int32_t x, int32_t y, float speed, float angle,
-                                 std::string turnFrame1Text, std::string turnAngle1Text,
-                                 std::string turnSpeed1Text, std::string turnFrame2Text,
-                                 std::string turnAngle2Text, std::string turnSpeed2Text, int32_t picture,
-                                 int32_t /*ignored*/, int32_t hitDamage)
-    : TEnemyTamaGo3(context, picture, float(x), float(y), speed, angle, hitDamage),
-      TurnAngle1Text(MakeExpression(std::move(turnAngle1Text))),
-      TurnSpeed1Text(MakeExpression(std::move(turnSpeed1Text))),
-      TurnAngle2Text(MakeExpression(std::move(turnAngle2Text))),
-      TurnSpeed2Text(MakeExpression(std::move(turnSpeed2Text))),
-      TurnFrame1Text(MakeExpression(std::move(turnFrame1Text))),
-      TurnFrame2Text(MakeExpression(std::move(turnFrame2Text))) {}
+TEnemyTamaGo3_2::TEnemyTamaGo3_2(ObjectContext& context, const TamaGo3_2Order& order)
+    : TEnemyTamaGo3(context, order.Picture, float(order.X), float(order.Y), order.Speed, order.Angle,
+                    order.HitDamage),
+      TurnAngle1Text(MakeExpression(order.TurnAngle1)),
+      TurnSpeed1Text(MakeExpression(order.TurnSpeed1)),
+      TurnAngle2Text(MakeExpression(order.TurnAngle2)),
+      TurnSpeed2Text(MakeExpression(order.TurnSpeed2)),
+      TurnFrame1Text(MakeExpression(order.TurnFrame1)),
+      TurnFrame2Text(MakeExpression(order.TurnFrame2)) {}
 
 float TEnemyTamaGo3_2::Value(const Expression& expression) {
   if (expression.Constant) return *expression.Constant;
@@ -182,13 +179,11 @@ void TEnemyTamaGo3_2::Move() {
 
 // ---- Stop, then aim
 
-TEnemyTamaGo3_10::TEnemyTamaGo3_10(ObjectContext& context, int32_t picture, float x, float y, float speed,
-                                   float angle, float stopFrame, float aimFrame, float aimSpeed,
-                                   int32_t /*ignored*/, int32_t hitDamage)
-    : TEnemyTamaGo3(context, picture, x, y, speed, angle, hitDamage) {
-  TurnFrame1 = RoundToInt32(stopFrame);
-  TurnFrame2 = RoundToInt32(aimFrame);
-  TurnSpeed2 = aimSpeed;
+TEnemyTamaGo3_10::TEnemyTamaGo3_10(ObjectContext& context, const TamaGo3_10Order& order)
+    : TEnemyTamaGo3(context, order.Picture, order.X, order.Y, order.Speed, order.Angle, order.HitDamage) {
+  TurnFrame1 = RoundToInt32(order.StopFrame);
+  TurnFrame2 = RoundToInt32(order.AimFrame);
+  TurnSpeed2 = order.AimSpeed;
 }
 
 void TEnemyTamaGo3_10::Move() {

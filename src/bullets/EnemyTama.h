@@ -81,14 +81,14 @@ class TEnemyTama : public TBulletBase {
 class TEnemyBullet1 : public TEnemyTama {
  public:
   using TEnemyTama::TEnemyTama;
+  TEnemyBullet1(ObjectContext& context, const Bullet1Order& order);
   [[nodiscard]] const char* ClassName() const override { return "TEnemyBullet1"; }
 };
 
 // One change of course: on frame TurnFrame of its own life it turns to TurnAngle at TurnSpeed.
 class TEnemyTamaGo2 : public TEnemyTama {
  public:
-  TEnemyTamaGo2(ObjectContext& context, int32_t x, int32_t y, float speed, float angle, float turnFrame,
-                float turnAngle, float turnSpeed, int32_t picture, int32_t ignored, int32_t hitDamage);
+  TEnemyTamaGo2(ObjectContext& context, const TamaGo2Order& order);
   void Move() override;
   [[nodiscard]] const char* ClassName() const override { return "TEnemyTamaGo2"; }
 
@@ -101,9 +101,7 @@ class TEnemyTamaGo2 : public TEnemyTama {
 // Two changes of course; when both fall on the same frame the second wins.
 class TEnemyTamaGo3 : public TEnemyTama {
  public:
-  TEnemyTamaGo3(ObjectContext& context, int32_t x, int32_t y, float speed, float angle, float turnFrame1,
-                float turnAngle1, float turnSpeed1, float turnFrame2, float turnAngle2, float turnSpeed2,
-                int32_t picture, int32_t ignored, int32_t hitDamage);
+  TEnemyTamaGo3(ObjectContext& context, const TamaGo3Order& order);
   void Move() override;
   [[nodiscard]] const char* ClassName() const override { return "TEnemyTamaGo3"; }
 
@@ -121,10 +119,7 @@ class TEnemyTamaGo3 : public TEnemyTama {
 // frame with the bullet's names (so GETANGLETOPLAYER aims where the ship is at that moment).
 class TEnemyTamaGo3_2 : public TEnemyTamaGo3 {
  public:
-  TEnemyTamaGo3_2(ObjectContext& context, int32_t x, int32_t y, float speed, float angle,
-                  std::string turnFrame1Text, std::string turnAngle1Text, std::string turnSpeed1Text,
-                  std::string turnFrame2Text, std::string turnAngle2Text, std::string turnSpeed2Text,
-                  int32_t picture, int32_t ignored, int32_t hitDamage);
+  TEnemyTamaGo3_2(ObjectContext& context, const TamaGo3_2Order& order);
   void Move() override;
   [[nodiscard]] const char* ClassName() const override { return "TEnemyTamaGo3_2"; }
 
@@ -145,8 +140,7 @@ class TEnemyTamaGo3_2 : public TEnemyTamaGo3 {
 // TurnFrame2 and TurnSpeed2.
 class TEnemyTamaGo3_10 : public TEnemyTamaGo3 {
  public:
-  TEnemyTamaGo3_10(ObjectContext& context, int32_t picture, float x, float y, float speed, float angle,
-                   float stopFrame, float aimFrame, float aimSpeed, int32_t ignored, int32_t hitDamage);
+  TEnemyTamaGo3_10(ObjectContext& context, const TamaGo3_10Order& order);
   void Move() override;
   [[nodiscard]] const char* ClassName() const override { return "TEnemyTamaGo3_10"; }
 

@@ -3,7 +3,7 @@
 
 #include "core/ObjectMath.h"
 #include "lang/ScriptNumbers.h"
-#include "script/ScriptRun.h"
+#include "lang/ScriptValues.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ TEnemyTamaScript::TEnemyTamaScript(ObjectContext& context, TSecondStringList2& p
       B2(b2),
       B3(b3),
       Procedure(procedure),
-      Walker(*this, kBulletRules, context.Runner.Procedures, procedure.Locals.get()),
-      Generation(context.Runner.Procedures.Generation()) {
+      Walker(*this, kBulletRules, context.Stage.Procedures(), procedure.Locals.get()),
+      Generation(context.Stage.Procedures().Generation()) {
   // Drawn unturned until the script gives it a picture.
   Rotates = false;
   Walker.RunJumpsFirst(true);  // the table below begins with the jump rows
@@ -49,7 +49,7 @@ const std::array<TEnemyTamaScript::Command, 14>& TEnemyTamaScript::Commands() {
 void TEnemyTamaScript::Update() {
   if (Finished) return;
   // The stage that owned the procedure has been unloaded: nothing of it may be read any more.
-  if (Generation != Context.Runner.Procedures.Generation()) return;
+  if (Generation != Context.Stage.Procedures().Generation()) return;
   Age = WrappingAdd(Age, 1);  // the first run sees COUNT 1
   (void)Walker.Run(Procedure);
   if (Walker.RanAway()) Finished = true;  // this bullet only, not the others of its procedure
@@ -62,7 +62,7 @@ int TEnemyTamaScript::ExecuteLine(std::string_view statement) {
 bool TEnemyTamaScript::GetValue(std::string_view name, float& value) {
   // The bullet's names and then the stage's (TIME, GETPLAYERX, …) come before the variables, so
   // a variable named TIME is never seen. RANK alone comes after them, as in every dialect.
-  if (name == "RANK") return Walker.LocalValue(name, value) || Context.Runner.RankValue(name, value);
+  if (name == "RANK") return Walker.LocalValue(name, value) || Context.Stage.RankValue(name, value);
   if (TEnemyTama::GetValue(name, value)) return true;
   if (Walker.LocalValue(name, value)) return true;
   if (name == "B1") {
@@ -89,7 +89,7 @@ constexpr std::array<std::string_view, 3> kCreationNames = {"B1", "B2", "B3"};
 int TEnemyTamaScript::NamedValueIndex(std::string_view name) {
   for (std::size_t k = 0; k < ValueNames.size(); ++k)
     if (name == ValueNames[k]) return int(k);
-  if (const int stage = Context.Runner.NamedValueIndex(name); stage >= 0 && stage < kStageNameCount)
+  if (const int stage = Context.Stage.NamedValueIndex(name); stage >= 0 && stage < kStageNameCount)
     return kStageNamesFrom + stage;
   for (std::size_t k = 0; k < kCreationNames.size(); ++k)
     if (name == kCreationNames[k]) return kCreationNamesFrom + int(k);
@@ -98,12 +98,12 @@ int TEnemyTamaScript::NamedValueIndex(std::string_view name) {
 
 float TEnemyTamaScript::NamedValue(int index) {
   if (index < kStageNamesFrom) return ValueAt(index);
-  if (index < kCreationNamesFrom) return Context.Runner.NamedValue(index - kStageNamesFrom);
+  if (index < kCreationNamesFrom) return Context.Stage.NamedValue(index - kStageNamesFrom);
   // The stage's GetValue comes before B1 to B3, and it reads the variables of a procedure the
   // stage is calling.
   const auto k = std::size_t(index - kCreationNamesFrom);
   float value = 0.0f;
-  if (Context.Runner.CallLocalValue(kCreationNames[k], value)) return value;
+  if (Context.Stage.CallLocalValue(kCreationNames[k], value)) return value;
   return k == 0 ? B1 : k == 1 ? B2 : B3;
 }
 

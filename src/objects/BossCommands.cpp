@@ -17,7 +17,6 @@
 #include "objects/EnemyControl.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
-#include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 
 const std::array<TBoss::Command, 16>& TBoss::Commands() {
@@ -160,6 +159,6 @@ int TBoss::StageAdjustment(const ScriptLine&) {
 
 int TBoss::NovelMode(const ScriptLine& line) {
   // A name that is no procedure changes nothing.
-  (void)Context.Runner.StartScene(line.Group(1), RunnerMode::ModeNovel);
+  (void)Context.Stage.StartScene(line.Group(1), RunnerMode::ModeNovel);
   return kNextStatement;
 }

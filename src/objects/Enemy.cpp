@@ -12,9 +12,9 @@
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
 #include "lang/ScriptNumbers.h"
+#include "lang/ScriptValues.h"
 #include "objects/Sprites.h"
 #include "platform/Sound.h"
-#include "script/ScriptRun.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TEnemy::TEnemy(ObjectContext& context, TSecondStringList2& procedure)
 TEnemy::TEnemy(ObjectContext& context, TSecondStringList2& procedure, float x, float y, Opening opening)
     : Procedure(procedure),
       Context(context),
-      Walker(*this, kEnemyRules, context.Runner.Procedures, procedure.Locals.get()),
-      Generation(context.Runner.Procedures.Generation()) {
+      Walker(*this, kEnemyRules, context.Stage.Procedures(), procedure.Locals.get()),
+      Generation(context.Stage.Procedures().Generation()) {
   X = x;
   Y = y;
   if (opening == Opening::Read) ReadOpeningBlock();
@@ -104,9 +104,9 @@ void TEnemy::ReadOpeningBlock() {
 // ---- The frame
 
 void TEnemy::Update() {
-  if (!Context.Runner.Loaded || ScriptStopped) return;
+  if (!Context.Stage.ScriptsRun() || ScriptStopped) return;
   // The stage that owned the procedure has been unloaded: nothing of it may be read any more.
-  if (Generation != Context.Runner.Procedures.Generation()) return;
+  if (Generation != Context.Stage.Procedures().Generation()) return;
   // Every FOR starts afresh each frame; the first walk sees COUNT 1; the walk starts after the
   // procedure's opening BEGIN or VAR statement.
   if (!Walker.PresetLoops(Procedure)) return;
@@ -161,7 +161,7 @@ bool TEnemy::GetValue(std::string_view name, float& value) {
     value = AngleToPlayerFromSelf;
   } else {
     // The stage's names: TIME, TRUE, FALSE.
-    return Context.Runner.GetValue(name, value);
+    return Context.Stage.GetValue(name, value);
   }
   return true;
 }

@@ -110,7 +110,7 @@ class TEnemy : public TEnemyBase, public ScriptHost {
   int La02(const ScriptLine& line);
 
   // Adds a bullet made by a BU command and plays the shot sound unless it is still playing.
-  void Fire(std::unique_ptr<TBulletBase> bullet);
+  void Fire(const BulletOrder& order);
   void FireLaser(const ScriptLine& line, bool turning);
   // Velocity towards (tx, ty) at this speed, from the present position.
   void HeadFor(float speed, float tx, float ty);

@@ -10,7 +10,6 @@
 #include "core/PlaySession.h"
 #include "core/Random.h"
 #include "platform/Graphics.h"
-#include "script/ScriptRun.h"
 
 TBoss::TBoss(ObjectContext& context, TSecondStringList2& procedure)
     : TEnemy(context, procedure, 0, 0, Opening::Skip) {

@@ -12,18 +12,17 @@
 #include "core/ObjectMath.h"
 #include "core/Settings.h"
 #include "lang/ScriptNumbers.h"
+#include "lang/ScriptValues.h"
 #include "objects/Enemy.h"
 #include "objects/EnemyControl.h"
 #include "objects/Tukaima.h"
 #include "platform/Sound.h"
-#include "script/ScriptRun.h"
 
 namespace {
 
 // Every bullet of the BU commands deals 1 and takes its radius from its picture.
 constexpr int32_t CommandBulletDamage = 1;
 constexpr int32_t RadiusFromPicture = 0;
-constexpr int32_t Unused = 0;
 
 class Arguments {
  public:
@@ -89,8 +88,8 @@ int TEnemy::BulletCommand(const ScriptLine& line) {
   return kNotThisCommand;
 }
 
-void TEnemy::Fire(std::unique_ptr<TBulletBase> bullet) {
-  Context.AddBullet(std::move(bullet));
+void TEnemy::Fire(const BulletOrder& order) {
+  Context.AddBullet(Context.Makers.MakeBullet(order));
   // Many shots in one frame make one sound: a shot sound still playing is left alone.
   TSoundChannel& channel = Context.Sound.Channels[ObjectContext::EnemyShotChannel];
   if (channel.Playing()) return;
@@ -102,7 +101,13 @@ int TEnemy::Bu01(const ScriptLine& line) {
   const Arguments a(line);
   const float speed = a.Value(0), angle = a.Value(1);
   const int32_t picture = a.Rounded(2);
-  Fire(Context.Makers.MakeBullet1(picture, X, Y, speed, angle, RadiusFromPicture, CommandBulletDamage));
+  Fire(Bullet1Order{.Picture = picture,
+                    .X = X,
+                    .Y = Y,
+                    .Speed = speed,
+                    .Angle = angle,
+                    .Radius = RadiusFromPicture,
+                    .HitDamage = CommandBulletDamage});
   return kNextStatement;
 }
 
@@ -110,7 +115,13 @@ int TEnemy::Bu02(const ScriptLine& line) {
   const Arguments a(line);
   const float x = a.Value(0), y = a.Value(1), speed = a.Value(2), angle = a.Value(3);
   const int32_t picture = a.Rounded(4);
-  Fire(Context.Makers.MakeBullet1(picture, x, y, speed, angle, RadiusFromPicture, CommandBulletDamage));
+  Fire(Bullet1Order{.Picture = picture,
+                    .X = x,
+                    .Y = y,
+                    .Speed = speed,
+                    .Angle = angle,
+                    .Radius = RadiusFromPicture,
+                    .HitDamage = CommandBulletDamage});
   return kNextStatement;
 }
 
@@ -118,8 +129,13 @@ int TEnemy::Bu03(const ScriptLine& line) {
   const Arguments a(line);
   const float speed = a.Value(0), tx = a.Value(1), ty = a.Value(2);
   const int32_t picture = a.Rounded(3);
-  Fire(Context.Makers.MakeBullet1(picture, X, Y, speed, AngleTowards(X, Y, tx, ty), RadiusFromPicture,
-                                  CommandBulletDamage));
+  Fire(Bullet1Order{.Picture = picture,
+                    .X = X,
+                    .Y = Y,
+                    .Speed = speed,
+                    .Angle = AngleTowards(X, Y, tx, ty),
+                    .Radius = RadiusFromPicture,
+                    .HitDamage = CommandBulletDamage});
   return kNextStatement;
 }
 
@@ -128,8 +144,15 @@ int TEnemy::Bu17(const ScriptLine& line) {
   const float speed = a.Value(0), angle = a.Value(1), turnFrame = a.Value(2), turnAngle = a.Value(3),
               turnSpeed = a.Value(4);
   const int32_t picture = a.Rounded(5);
-  Fire(Context.Makers.MakeTamaGo2(RoundToInt32(X), RoundToInt32(Y), speed, angle, turnFrame, turnAngle,
-                                  turnSpeed, picture, Unused, CommandBulletDamage));
+  Fire(TamaGo2Order{.X = RoundToInt32(X),
+                    .Y = RoundToInt32(Y),
+                    .Speed = speed,
+                    .Angle = angle,
+                    .TurnFrame = turnFrame,
+                    .TurnAngle = turnAngle,
+                    .TurnSpeed = turnSpeed,
+                    .Picture = picture,
+                    .HitDamage = CommandBulletDamage});
   return kNextStatement;
 }
 
@@ -139,9 +162,18 @@ int TEnemy::Bu20(const ScriptLine& line) {
   const float turnFrame1 = a.Value(2), turnAngle1 = a.Value(3), turnSpeed1 = a.Value(4);
   const float turnFrame2 = a.Value(5), turnAngle2 = a.Value(6), turnSpeed2 = a.Value(7);
   const int32_t picture = a.Rounded(8);
-  Fire(Context.Makers.MakeTamaGo3(RoundToInt32(X), RoundToInt32(Y), speed, angle, turnFrame1, turnAngle1,
-                                  turnSpeed1, turnFrame2, turnAngle2, turnSpeed2, picture, Unused,
-                                  CommandBulletDamage));
+  Fire(TamaGo3Order{.X = RoundToInt32(X),
+                    .Y = RoundToInt32(Y),
+                    .Speed = speed,
+                    .Angle = angle,
+                    .TurnFrame1 = turnFrame1,
+                    .TurnAngle1 = turnAngle1,
+                    .TurnSpeed1 = turnSpeed1,
+                    .TurnFrame2 = turnFrame2,
+                    .TurnAngle2 = turnAngle2,
+                    .TurnSpeed2 = turnSpeed2,
+                    .Picture = picture,
+                    .HitDamage = CommandBulletDamage});
   return kNextStatement;
 }
 
@@ -150,9 +182,18 @@ int TEnemy::Bu21(const ScriptLine& line) {
   const float speed = a.Value(0), angle = a.Value(1);
   const int32_t picture = a.Rounded(8);
   // Fields 3 to 8 stay texts: the bullet evaluates them itself, every frame.
-  Fire(Context.Makers.MakeTamaGo3_2(RoundToInt32(X), RoundToInt32(Y), speed, angle, a.Text(2), a.Text(3),
-                                    a.Text(4), a.Text(5), a.Text(6), a.Text(7), picture, Unused,
-                                    CommandBulletDamage));
+  Fire(TamaGo3_2Order{.X = RoundToInt32(X),
+                      .Y = RoundToInt32(Y),
+                      .Speed = speed,
+                      .Angle = angle,
+                      .TurnFrame1 = a.Text(2),
+                      .TurnAngle1 = a.Text(3),
+                      .TurnSpeed1 = a.Text(4),
+                      .TurnFrame2 = a.Text(5),
+                      .TurnAngle2 = a.Text(6),
+                      .TurnSpeed2 = a.Text(7),
+                      .Picture = picture,
+                      .HitDamage = CommandBulletDamage});
   return kNextStatement;
 }
 
@@ -161,8 +202,16 @@ int TEnemy::Bu22(const ScriptLine& line) {
   const float speed = a.Value(0), angle = a.Value(1), stopFrame = a.Value(2), aimFrame = a.Value(3),
               aimSpeed = a.Value(4);
   const int32_t picture = a.Rounded(5);
-  Fire(Context.Makers.MakeTamaGo3_10(picture, float(RoundToInt32(X)), float(RoundToInt32(Y)), speed, angle,
-                                     stopFrame, aimFrame, aimSpeed, Unused, CommandBulletDamage));
+  // It starts at the rounded position too, handed over as a float.
+  Fire(TamaGo3_10Order{.Picture = picture,
+                       .X = float(RoundToInt32(X)),
+                       .Y = float(RoundToInt32(Y)),
+                       .Speed = speed,
+                       .Angle = angle,
+                       .StopFrame = stopFrame,
+                       .AimFrame = aimFrame,
+                       .AimSpeed = aimSpeed,
+                       .HitDamage = CommandBulletDamage});
   return kNextStatement;
 }
 
@@ -198,7 +247,7 @@ void TEnemy::FireLaser(const ScriptLine& line, bool turning) {
 
 int TEnemy::CreateBullet(const ScriptLine& line) {
   const Arguments a(line);
-  TSecondStringList2* procedure = Context.Runner.Procedures.Find(a.Text(0));
+  TSecondStringList2* procedure = Context.Stage.Procedures().Find(a.Text(0));
   if (!procedure) return kNotThisCommand;
   if (!Context.RoomForBullet()) return kNextStatement;
   const float b1 = a.Value(1), b2 = a.Value(2), b3 = a.Value(3);
@@ -207,7 +256,7 @@ int TEnemy::CreateBullet(const ScriptLine& line) {
 }
 
 int TEnemy::CreateTukaima(const ScriptLine& line) {
-  TSecondStringList2* procedure = Context.Runner.Procedures.Find(line.BalancedInner());
+  TSecondStringList2* procedure = Context.Stage.Procedures().Find(line.BalancedInner());
   if (!procedure || !Context.RoomForEnemy()) return kNextStatement;
   // It joins the list behind the pass that is running and acts from the next frame.
   auto familiar = std::make_unique<TTukaima>(Context, *procedure, X, Y);

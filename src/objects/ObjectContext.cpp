@@ -10,13 +10,12 @@
 #include "lang/ScriptText.h"
 #include "objects/EnemyControl.h"
 #include "platform/Sound.h"
-#include "script/ScriptRun.h"
 
-TSXScene* ObjectContext::Scene() const {
+TSXScene* FieldPictures::Scene() const {
   return Background.Scene.get();
 }
 
-TKitTexture* ObjectContext::Texture(TextureKind kind, int n) const {
+TKitTexture* FieldPictures::Texture(TextureKind kind, int n) const {
   return Textures.Get(kind, n);
 }
 
@@ -62,12 +61,12 @@ bool Room(bool room, std::size_t& reportedFor, std::size_t stage, const std::str
 
 bool ObjectContext::RoomForEnemy() {
   return Room(
-      Enemies.Enemies.size() < MaxEnemies, EnemyRefusalReported, Runner.Procedures.Generation(),
+      Enemies.Enemies.size() < MaxEnemies, EnemyRefusalReported, Stage.Procedures().Generation(),
       "already " + std::to_string(MaxEnemies) + " enemies and familiars on the field: no more are made");
 }
 
 bool ObjectContext::RoomForLaser() {
-  return Room(Enemies.LiveLasers < MaxLasers, LaserRefusalReported, Runner.Procedures.Generation(),
+  return Room(Enemies.LiveLasers < MaxLasers, LaserRefusalReported, Stage.Procedures().Generation(),
               "already " + std::to_string(MaxLasers) + " lasers on the field: no more are made");
 }
 

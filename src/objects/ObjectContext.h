@@ -1,8 +1,9 @@
 // What every game object and the two object managers reach of the rest of the game: the play
 // field, the picture and sound tables, the scene (through the background, which replaces it on
-// ResetScene), the play session and the scripts' overlays, the stage runner, the enemy lists, the
-// ship and the maker of the objects defined elsewhere. The composition root makes one and hands it
-// to TEnemyControl, TPlayerControl and every object they create.
+// ResetScene), the play session and the scripts' overlays, the stage (through StageLink: its
+// procedures, names and scenes, never the stage runner itself), the enemy lists, the ship and the
+// maker of the objects defined elsewhere. The play world makes one and hands it to TEnemyControl,
+// TPlayerControl and every object they create.
 #pragma once
 
 #include <cstddef>
@@ -14,13 +15,13 @@
 #include "core/GameValues.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ObjectMaker.h"
+#include "objects/StageLink.h"
 
 class PlaySession;
 class ScriptEvaluator;
 class TBackGround;
 class TEnemyControl;
 class TKitTexture;
-class TScriptRun;
 class TSoundKit;
 class TSoundList;
 class TSXScene;
@@ -28,6 +29,19 @@ class TTextureList;
 struct TSettings;
 struct TStageOverlays;
 enum class TextureKind : int;
+
+// What an object that only draws itself on the field reaches (the explosions, the ship's shots):
+// the play field (its origin and shot mode), the picture tables and the scene.
+struct FieldPictures {
+  TPlayField& Field;
+  TTextureList& Textures;
+  TBackGround& Background;  // holds the scene, which ResetScene replaces
+
+  // The scene every sprite is queued into, or null when there is none.
+  [[nodiscard]] TSXScene* Scene() const;
+  // A drawable picture, or null for an empty slot or a number outside the table.
+  [[nodiscard]] TKitTexture* Texture(TextureKind kind, int n) const;
+};
 
 struct ObjectContext {
   // Sound channels of the objects' effects.
@@ -55,7 +69,7 @@ struct ObjectContext {
   PlaySession& Session;       // the run: score, spell card, stage clear, game over
   TStageOverlays& Overlays;   // the spell card's name; the dialogue window the ship holds fire for
   const TSettings& Settings;  // the music's level for the scripts' sounds
-  TScriptRun& Runner;
+  StageLink& Stage;           // the procedures, names and scenes of the stage being played
   TEnemyControl& Enemies;
   TObjectMaker& Makers;
   // The ship and its shots. The composition root sets it once the player control exists, which
@@ -66,10 +80,10 @@ struct ObjectContext {
   std::size_t EnemyRefusalReported = std::size_t(-1);
   std::size_t LaserRefusalReported = std::size_t(-1);
 
-  // The scene every sprite is queued into, or null when there is none.
-  [[nodiscard]] TSXScene* Scene() const;
-  // A drawable picture, or null for an empty slot or a number outside the table.
-  [[nodiscard]] TKitTexture* Texture(TextureKind kind, int n) const;
+  // The part of the context the drawing-only objects get.
+  [[nodiscard]] FieldPictures Drawing() const { return {Field, Textures, Background}; }
+  [[nodiscard]] TSXScene* Scene() const { return Drawing().Scene(); }
+  [[nodiscard]] TKitTexture* Texture(TextureKind kind, int n) const { return Drawing().Texture(kind, n); }
   // The ship, or null before the player control exists.
   [[nodiscard]] TPlayerBase* Ship() const;
   [[nodiscard]] float PlayerX() const;

@@ -6,10 +6,58 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "objects/ObjectKinds.h"
 
 struct TSecondStringList2;
+
+// The orders of the enemy commands that fire bullets, one struct for each kind the maker knows:
+// the values the command read, in the types the bullet takes them. A new kind is one more struct
+// here and in BulletOrder, its class in bullets/, and its line in the maker's implementation.
+
+// BU01, BU02, BU03: straight on (TEnemyBullet1). Radius 0 takes it from the picture.
+struct Bullet1Order {
+  int32_t Picture = 0;
+  float X = 0, Y = 0, Speed = 0, Angle = 0;
+  int32_t Radius = 0, HitDamage = 0;
+};
+
+// BU17: one change of course, on frame TurnFrame (rounded) of its own life (TEnemyTamaGo2). It
+// starts at a whole-pixel position.
+struct TamaGo2Order {
+  int32_t X = 0, Y = 0;
+  float Speed = 0, Angle = 0, TurnFrame = 0, TurnAngle = 0, TurnSpeed = 0;
+  int32_t Picture = 0, HitDamage = 0;
+};
+
+// BU20: two changes of course (TEnemyTamaGo3), from a whole-pixel position.
+struct TamaGo3Order {
+  int32_t X = 0, Y = 0;
+  float Speed = 0, Angle = 0;
+  float TurnFrame1 = 0, TurnAngle1 = 0, TurnSpeed1 = 0;
+  float TurnFrame2 = 0, TurnAngle2 = 0, TurnSpeed2 = 0;
+  int32_t Picture = 0, HitDamage = 0;
+};
+
+// BU21: two changes of course given as expression texts, which the bullet evaluates every frame
+// (TEnemyTamaGo3_2), from a whole-pixel position.
+struct TamaGo3_2Order {
+  int32_t X = 0, Y = 0;
+  float Speed = 0, Angle = 0;
+  std::string TurnFrame1, TurnAngle1, TurnSpeed1;
+  std::string TurnFrame2, TurnAngle2, TurnSpeed2;
+  int32_t Picture = 0, HitDamage = 0;
+};
+
+// BU22: stops on StopFrame, then leaves towards the ship on AimFrame at AimSpeed (TEnemyTamaGo3_10).
+struct TamaGo3_10Order {
+  int32_t Picture = 0;
+  float X = 0, Y = 0, Speed = 0, Angle = 0, StopFrame = 0, AimFrame = 0, AimSpeed = 0;
+  int32_t HitDamage = 0;
+};
+
+using BulletOrder = std::variant<Bullet1Order, TamaGo2Order, TamaGo3Order, TamaGo3_2Order, TamaGo3_10Order>;
 
 // A laser order of the enemy commands LA01 and LA02: a beam from (X, Y) along Angle.
 struct LaserOrder {
@@ -23,34 +71,8 @@ class TObjectMaker {
  public:
   virtual ~TObjectMaker() = default;
 
-  // ---- Bullets, as the enemy commands make them (the arguments of each kind's constructor).
-  // BU01, BU02, BU03: straight on (TEnemyBullet1).
-  [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeBullet1(int32_t picture, float x, float y,
-                                                                 float speed, float angle, int32_t radius,
-                                                                 int32_t hitDamage) = 0;
-  // BU17: one change of course (TEnemyTamaGo2).
-  [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeTamaGo2(int32_t x, int32_t y, float speed,
-                                                                 float angle, float turnFrame,
-                                                                 float turnAngle, float turnSpeed,
-                                                                 int32_t picture, int32_t ignored,
-                                                                 int32_t hitDamage) = 0;
-  // BU20: two changes of course (TEnemyTamaGo3).
-  [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeTamaGo3(int32_t x, int32_t y, float speed,
-                                                                 float angle, float turnFrame1,
-                                                                 float turnAngle1, float turnSpeed1,
-                                                                 float turnFrame2, float turnAngle2,
-                                                                 float turnSpeed2, int32_t picture,
-                                                                 int32_t ignored, int32_t hitDamage) = 0;
-  // BU21: two changes of course given as expression texts (TEnemyTamaGo3_2).
-  [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeTamaGo3_2(
-      int32_t x, int32_t y, float speed, float angle, std::string turnFrame1Text, std::string turnAngle1Text,
-      std::string turnSpeed1Text, std::string turnFrame2Text, std::string turnAngle2Text,
-      std::string turnSpeed2Text, int32_t picture, int32_t ignored, int32_t hitDamage) = 0;
-  // BU22: stops, then leaves towards the ship (TEnemyTamaGo3_10).
-  [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeTamaGo3_10(int32_t picture, float x, float y,
-                                                                    float speed, float angle, float stopFrame,
-                                                                    float aimFrame, float aimSpeed,
-                                                                    int32_t ignored, int32_t hitDamage) = 0;
+  // ---- Bullets, as the enemy commands order them: the kind the order's type names.
+  [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeBullet(const BulletOrder& order) = 0;
   // LA01: a fixed laser; LA02: a turning one.
   [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeLaser1(const LaserOrder& order) = 0;
   [[nodiscard]] virtual std::unique_ptr<TBulletBase> MakeLaser2(const LaserOrder& order) = 0;

@@ -40,9 +40,9 @@ int32_t TruncatePower(float power) {
 TPlayerControl::TPlayerControl(ObjectContext& context, StageSide stage)
     : Player(context), Context(context), Stage(std::move(stage)) {
   Shots.reserve(ShotSlots);
-  for (int i = 0; i < ShotSlots; ++i) Shots.emplace_back(context);
+  for (int i = 0; i < ShotSlots; ++i) Shots.emplace_back(context.Drawing());
   BombShots.reserve(BombShotSlots);
-  for (int i = 0; i < BombShotSlots; ++i) BombShots.emplace_back(context);
+  for (int i = 0; i < BombShotSlots; ++i) BombShots.emplace_back(context.Drawing());
 }
 
 void TPlayerControl::Respawn() {

@@ -4,7 +4,7 @@
 #include "core/ObjectMath.h"
 #include "objects/Sprites.h"
 
-TPlayerTama::TPlayerTama(ObjectContext& context) : Context(context) {
+TPlayerTama::TPlayerTama(const FieldPictures& context) : Context(context) {
   X = ParkedAt;
   Y = ParkedAt;
   HitRadius = Radius;

@@ -14,7 +14,7 @@ class TPlayerTama : public TPlayerShotBase {
   static constexpr float ParkedAt = -100;             // where a pool slot waits before its first firing
   static constexpr uint32_t ShotColour = 0x55FFFFFF;  // white at alpha 85
 
-  explicit TPlayerTama(ObjectContext& context);
+  explicit TPlayerTama(const FieldPictures& context);
 
   // Operations in their slot order: Move (TCharacter's: position += velocity), Draw.
   void Draw() override;
@@ -33,7 +33,7 @@ class TPlayerTama : public TPlayerShotBase {
  protected:
   void DrawWith(uint32_t colour);
 
-  ObjectContext& Context;
+  FieldPictures Context;
 };
 
 class TPlayerBombTama : public TPlayerTama {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "bullets/EnemyExplosion.h"
 #include "bullets/EnemyTama.h"
@@ -17,6 +19,31 @@ class BulletTest : public GameWorld {
  protected:
   TEnemyBullet1 Plain(int32_t picture, float angle = 0, float speed = 1) {
     return TEnemyBullet1(context, picture, 100, 100, speed, angle, 0, 1);
+  }
+  // Stops on stopFrame and aims on aimFrame at 5, from (100, 100) at 2 along 0.
+  static TamaGo3_10Order Aiming(float stopFrame, float aimFrame) {
+    return {.Picture = 25,
+            .X = 100,
+            .Y = 100,
+            .Speed = 2,
+            .StopFrame = stopFrame,
+            .AimFrame = aimFrame,
+            .AimSpeed = 5,
+            .HitDamage = 1};
+  }
+  // From (100, 100) at 1 along 0, turning once on these texts (the second turn on frame -1 never comes).
+  static TamaGo3_2Order Texts(std::string frame, std::string angle, std::string speed) {
+    return {.X = 100,
+            .Y = 100,
+            .Speed = 1,
+            .TurnFrame1 = std::move(frame),
+            .TurnAngle1 = std::move(angle),
+            .TurnSpeed1 = std::move(speed),
+            .TurnFrame2 = "-1",
+            .TurnAngle2 = "0",
+            .TurnSpeed2 = "0",
+            .Picture = 25,
+            .HitDamage = 1};
   }
   // Moves as the enemy lists do: Update, then Move.
   static void Step(TEnemyTama& b) {
@@ -146,7 +173,15 @@ TEST_F(BulletTest, TurnFramesCountFromTheFirstMoveAndRoundHalvesToEven) {
     int movesBeforeTurn;
   };
   for (const Case k : {Case{0, 0}, Case{2.5f, 2}, Case{3.5f, 4}, Case{1, 1}}) {
-    TEnemyTamaGo2 b(context, 100, 100, 1, 0, k.turnFrame, 90, 3, 25, 0, 1);
+    TEnemyTamaGo2 b(context, {.X = 100,
+                              .Y = 100,
+                              .Speed = 1,
+                              .Angle = 0,
+                              .TurnFrame = k.turnFrame,
+                              .TurnAngle = 90,
+                              .TurnSpeed = 3,
+                              .Picture = 25,
+                              .HitDamage = 1});
     for (int move = 0; move < 6; ++move) {
       const float x = b.PosX, y = b.PosY;
       b.Move();
@@ -160,7 +195,15 @@ TEST_F(BulletTest, TurnFramesCountFromTheFirstMoveAndRoundHalvesToEven) {
 }
 
 TEST_F(BulletTest, TwoTurnsOnOneFrameLetTheSecondWin) {
-  TEnemyTamaGo3 b(context, 0, 0, 1, 0, 2, 90, 2, 2, 180, 3, 25, 0, 1);
+  TEnemyTamaGo3 b(context, {.Speed = 1,
+                            .TurnFrame1 = 2,
+                            .TurnAngle1 = 90,
+                            .TurnSpeed1 = 2,
+                            .TurnFrame2 = 2,
+                            .TurnAngle2 = 180,
+                            .TurnSpeed2 = 3,
+                            .Picture = 25,
+                            .HitDamage = 1});
   b.Move();
   b.Move();
   b.Move();
@@ -170,14 +213,14 @@ TEST_F(BulletTest, TwoTurnsOnOneFrameLetTheSecondWin) {
 
 TEST_F(BulletTest, StopAndAimOnOneFrameLeavesForTheShipWithoutAPause) {
   ParkShip(106, 200);  // straight below where the aim happens
-  TEnemyTamaGo3_10 equal(context, 25, 100, 100, 2, 0, 3, 3, 5, 0, 1);
+  TEnemyTamaGo3_10 equal(context, Aiming(3, 3));
   for (int i = 0; i < 4; ++i) equal.Move();
   EXPECT_NEAR(equal.PosX, 106, 1e-4);
   EXPECT_NEAR(equal.PosY, 105, 1e-4) << "the fourth move already goes for the ship";
   EXPECT_NEAR(equal.Angle, 90, 1e-4);
 
   players.Player.X = 104;
-  TEnemyTamaGo3_10 paused(context, 25, 100, 100, 2, 0, 2, 4, 5, 0, 1);
+  TEnemyTamaGo3_10 paused(context, Aiming(2, 4));
   for (int i = 0; i < 5; ++i) paused.Move();
   EXPECT_NEAR(paused.PosX, 104, 1e-4) << "two moves, two standing, then the aim";
   EXPECT_NEAR(paused.PosY, 105, 1e-4);
@@ -186,7 +229,7 @@ TEST_F(BulletTest, StopAndAimOnOneFrameLeavesForTheShipWithoutAPause) {
 TEST_F(BulletTest, ExpressionTextsAreEvaluatedEveryFrameWithTheBulletsNames) {
   ParkShip(100, 300);
   // Turns on frame 2 towards the ship where it is then, at COUNT+1 pixels a frame.
-  TEnemyTamaGo3_2 b(context, 100, 100, 1, 0, "4/2", "GETANGLETOPLAYER", "COUNT+1", "-1", "0", "0", 25, 0, 1);
+  TEnemyTamaGo3_2 b(context, Texts("4/2", "GETANGLETOPLAYER", "COUNT+1"));
   Step(b);
   Step(b);
   players.Player.X = 300;
@@ -198,18 +241,18 @@ TEST_F(BulletTest, ExpressionTextsAreEvaluatedEveryFrameWithTheBulletsNames) {
   EXPECT_EQ(b.TurnFrame2Text.Constant, -1.0f);
 
   // A text that cannot be evaluated turns nothing; the error is reported once.
-  TEnemyTamaGo3_2 broken(context, 100, 100, 1, 0, "1/0", "90", "1", "-1", "0", "0", 25, 0, 1);
+  TEnemyTamaGo3_2 broken(context, Texts("1/0", "90", "1"));
   for (int i = 0; i < 3; ++i) Step(broken);
   EXPECT_FLOAT_EQ(broken.Angle, 0);
   EXPECT_EQ(errors.Reports.size(), 1u);
   // An unknown function makes the whole text 0 in the bullet dialect.
-  TEnemyTamaGo3_2 unknown(context, 100, 100, 1, 0, "FOO(3)+1", "90", "2", "-1", "0", "0", 25, 0, 1);
+  TEnemyTamaGo3_2 unknown(context, Texts("FOO(3)+1", "90", "2"));
   Step(unknown);
   EXPECT_NEAR(unknown.VelY, 2, 1e-4);
 }
 
 TEST_F(BulletTest, AnExplosionShowsSixteenCellsOverFortySevenFrames) {
-  TEnemyExplosion x(context, 30, 100, 50);
+  TEnemyExplosion x(context.Drawing(), 30, 100, 50);
   std::vector<int> cells;
   int frames = 0;
   while (true) {
@@ -224,7 +267,7 @@ TEST_F(BulletTest, AnExplosionShowsSixteenCellsOverFortySevenFrames) {
   EXPECT_EQ(cells[2], 1);
   EXPECT_EQ(cells.back(), 15);
 
-  TEnemyExplosion drawn(context, 0, 100, 50);
+  TEnemyExplosion drawn(context.Drawing(), 0, 100, 50);
   for (int i = 0; i < 30; ++i) drawn.Update();  // cell 10: column 2, row 1
   drawn.Draw();
   ASSERT_EQ(Quads().size(), 1u);

@@ -285,6 +285,10 @@ TEST_F(EnemyTest, BulletCommandsMakeTheirKindsWithTheirArguments) {
   EXPECT_NEAR(start(3).first, 100, 1e-4) << "the turning kinds start at the rounded position";
   EXPECT_NEAR(start(3).second, 200, 1e-4);
   EXPECT_EQ(static_cast<TEnemyTamaGo2*>(tama(3))->TurnFrame, 2) << "2.5 rounds to even";
+  for (size_t i = 4; i < 7; ++i) {
+    EXPECT_NEAR(start(i).first, 100, 1e-4) << enemies.Bullets[i]->ClassName() << " starts rounded";
+    EXPECT_NEAR(start(i).second, 200, 1e-4) << enemies.Bullets[i]->ClassName() << " starts rounded";
+  }
   auto* go3 = static_cast<TEnemyTamaGo3*>(tama(4));
   EXPECT_EQ(go3->TurnFrame1, 10);
   EXPECT_FLOAT_EQ(go3->TurnAngle2, 180);

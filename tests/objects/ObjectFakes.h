@@ -201,26 +201,7 @@ class FakeDrops final : public TObjectMaker {
   std::unique_ptr<TItemBase> MakeScoreItem(int32_t x, int32_t y) override {
     return std::make_unique<FakeItem>(log_, "s" + std::to_string(++ScoreItems), float(x), float(y));
   }
-  std::unique_ptr<TBulletBase> MakeBullet1(int32_t, float, float, float, float, int32_t, int32_t) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBulletBase> MakeTamaGo2(int32_t, int32_t, float, float, float, float, float, int32_t,
-                                           int32_t, int32_t) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBulletBase> MakeTamaGo3(int32_t, int32_t, float, float, float, float, float, float, float,
-                                           float, int32_t, int32_t, int32_t) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBulletBase> MakeTamaGo3_2(int32_t, int32_t, float, float, std::string, std::string,
-                                             std::string, std::string, std::string, std::string, int32_t,
-                                             int32_t, int32_t) override {
-    return nullptr;
-  }
-  std::unique_ptr<TBulletBase> MakeTamaGo3_10(int32_t, float, float, float, float, float, float, float,
-                                              int32_t, int32_t) override {
-    return nullptr;
-  }
+  std::unique_ptr<TBulletBase> MakeBullet(const BulletOrder&) override { return nullptr; }
   std::unique_ptr<TBulletBase> MakeLaser1(const LaserOrder&) override { return nullptr; }
   std::unique_ptr<TBulletBase> MakeLaser2(const LaserOrder&) override { return nullptr; }
   std::unique_ptr<TBulletBase> MakeScriptBullet(TSecondStringList2&, float, float, float) override {
