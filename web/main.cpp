@@ -59,7 +59,13 @@ void AfterFrame(TForm1& form) {
   if (mode != game.lastMode || (mode == AppMode::Title && game.frames % SaveEveryFrames == 0))
     root->SaveRecords();
   game.lastMode = mode;
-  EM_ASM({ Module.appMode = $0; }, int(mode));
+  EM_ASM(
+      {
+        Module.appMode = $0;
+        Module.titleScreen = $1;
+        Module.titleCursor = $2;
+      },
+      int(mode), int(root->TitleScreen.Screen), int(root->TitleScreen.Cursor));
   if (game.verifying && root->Replays.Result().Ended) {
     game.verifying = false;
     const ReplayDesk::Outcome& r = root->Replays.Result();

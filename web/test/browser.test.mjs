@@ -168,18 +168,30 @@ test("a volume changed in the options is still set after a reload", async () => 
   const page = await openGame(context);
   const volumes = () => page.evaluate(() => {
     const text = new TextDecoder().decode(FS.readFile("/save/information.ini"));
-    return text.split(/\r?\n/).filter((l) => /^(MusicVolume|SEVolume)=/.test(l)).join(" ");
+    return text.split(/\r?\n/).filter((l) => /^(BgmVolume|SeVolume)=/.test(l)).join(" ");
   });
   const before = await volumes();
-  // Main menu: "other" → options → the volume rows, two steps right on one, one left on the next.
-  for (const key of ["z", "ArrowDown", "ArrowDown", "z", "ArrowDown", "z", "ArrowRight", "ArrowRight",
-    "ArrowDown", "ArrowLeft", "Escape", "Escape"]) await press(page, key);
+  const writesBefore = await page.evaluate(() => Module.savesWritten || 0);
+  // Main menu: "other" (its third row) → options (the submenu's position 2) → the volume rows:
+  // two steps right on one, one left on the next. The page shows the title's screen and cursor.
+  const title = () => page.evaluate(() => ({ screen: Module.titleScreen, cursor: Module.titleCursor }));
+  const choose = async (cursor) => {
+    const screen = (await title()).screen;
+    for (let i = 0; i < 8 && (await title()).cursor !== cursor; ++i) await press(page, "ArrowDown");
+    assert.equal((await title()).cursor, cursor);
+    await press(page, "z");
+    await page.waitForFunction((s) => Module.titleScreen !== s, screen, { timeout: 10000 });
+    await waitFrames(page, 30);
+  };
+  await waitFrames(page, 40);
+  await choose(2);
+  await choose(2);
+  for (const key of ["ArrowRight", "ArrowRight", "ArrowDown", "ArrowLeft", "Escape", "Escape"]) await press(page, key);
   const changed = await volumes();
   assert.notEqual(changed, before, "the volumes changed");
-  // Written to IndexedDB: wait for the write of these bytes, then load the page anew.
-  const written = await page.evaluate(() => Module.savesWritten || 0);
-  await page.waitForFunction((n) => (Module.savesWritten || 0) > n, written - 1, { timeout: 10000 });
-  await waitFrames(page, 90);
+  // Written to IndexedDB since the keys were pressed: then the page is loaded anew.
+  await page.waitForFunction((n) => (Module.savesWritten || 0) > n, writesBefore, { timeout: 10000 });
+  await waitFrames(page, 30);
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.appMode === 3, null, { timeout: 120000 });
   assert.equal(await volumes(), changed);
