@@ -222,9 +222,9 @@ double Round(Dd v, int bits, int second = 0) {
   uint64_t n = uint64_t(std::ldexp(v.hi, -scale));
   const double ls = std::ldexp(v.lo, -scale);  // |ls| ≤ 2^10
   const double whole = std::floor(ls);
-  double frac = ls - whole;  // exact, in [0, 1)
-  n = uint64_t(int64_t(n) + int64_t(whole));
-  if (!(n >> 63)) {  // a power of two less a little: one bit more below
+  double frac = ls - whole;       // exact, in [0, 1)
+  n += uint64_t(int64_t(whole));  // wraps as intended: n stays near 2^63 either way
+  if (!(n >> 63)) {               // a power of two less a little: one bit more below
     frac *= 2;
     n = (n << 1) | (frac >= 1 ? 1 : 0);
     if (frac >= 1) frac -= 1;

@@ -127,13 +127,16 @@ test("a game started with key presses plays 600 frames, and its replay verifies 
   console.log(`play: 600 frames in ${seconds.toFixed(1)} s (${((await frames(page)) - f0) / seconds} fps)`);
 
   assert.equal(await page.evaluate(() => Module.ccall("orbweave_keep_recording", "number", ["string"], ["browser"])), 0);
-  const replay = await page.evaluate(() => {
-    const names = FS.readdir("/save/replays").filter((n) => n.endsWith(".owr"));
-    return names.length === 1 ? Array.from(FS.readFile("/save/replays/" + names[0])) : null;
-  });
-  assert.ok(replay, "one replay saved");
+  // The page's own controls: the list of the browser's replays, then Download.
+  await page.locator("#replays").focus();
+  const names = await page.locator("#replays option").allTextContents();
+  const saved = names.filter((n) => n.endsWith(".owr"));
+  assert.equal(saved.length, 1, `replays listed: ${names}`);
+  await page.locator("#replays").selectOption(saved[0]);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#download").click()]);
   const file = path.join(work, "browser.owr");
-  fs.writeFileSync(file, Buffer.from(replay));
+  await download.saveAs(file);
+  assert.equal(download.suggestedFilename(), saved[0]);
   // Exit status 0: every state hash the browser recorded, the native game reaches too.
   const out = sim(["--replay", file, "--verify"]);
   console.log(`native verify of the browser's replay: ${out.trim().split("\n").pop()}`);
@@ -146,13 +149,13 @@ test("a replay recorded by the native game verifies in the browser, hash for has
   sim(["--seed", "61", "--start", "stage:2", "--bot", "--frames", "1200", "--record", file]);
   const context = await browser.newContext({ viewport });
   const page = await openGame(context);
-  const bytes = Array.from(fs.readFileSync(file));
-  const started = await page.evaluate((b) => {
-    try { FS.mkdir("/save/replays"); } catch (e) { /* there */ }
-    FS.writeFile("/save/replays/native.owr", new Uint8Array(b));
+  // Loaded through the page's Load control into the game's replay folder.
+  await page.locator("#load").setInputFiles(file);
+  await page.waitForFunction(() => { try { return FS.stat("/save/replays/native.owr").size > 0; } catch (e) { return false; } });
+  const started = await page.evaluate(() => {
     Module.fastForward = true;
     return Module.ccall("orbweave_verify_replay", "number", ["string"], ["/save/replays/native.owr"]);
-  }, bytes);
+  });
   assert.equal(started, 0);
   await page.waitForFunction(() => Module.replayResult, null, { timeout: 120000, polling: 100 });
   const result = await page.evaluate(() => Module.replayResult);
