@@ -15,6 +15,18 @@ double SoundGainFromVolume(int hundredthsOfDecibel) {
 // ---------------------------------------------------------------------------------------------
 // Notification thread
 
+void SoundCore::RunNextFill(std::unique_lock<std::mutex>& held) {
+  PendingFill job = std::move(pending.front());
+  pending.pop_front();
+  if (job.ring->detached || !job.ring->fill) return;
+  running = job.ring.get();
+  TStreamFill fill = job.ring->fill;  // a copy: the wave may detach while it runs
+  held.unlock();
+  fill(job.offset, job.length);
+  held.lock();
+  running = nullptr;
+}
+
 void SoundCore::StartNotifier() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A browser page without threads: the refills run on the one thread there is, whenever the
@@ -26,18 +38,7 @@ void SoundCore::StartNotifier() {
     for (;;) {
       wake.wait(held, [this] { return quit || !pending.empty(); });
       if (quit) break;
-      PendingFill job = std::move(pending.front());
-      pending.pop_front();
-      if (job.ring->detached || !job.ring->fill) {
-        idle.notify_all();
-        continue;
-      }
-      running = job.ring.get();
-      TStreamFill fill = job.ring->fill;  // a copy: the wave may detach while it runs
-      held.unlock();
-      fill(job.offset, job.length);
-      held.lock();
-      running = nullptr;
+      RunNextFill(held);
       idle.notify_all();
     }
     running = nullptr;
@@ -48,17 +49,7 @@ void SoundCore::StartNotifier() {
 }
 
 void SoundCore::RunFillsHere(std::unique_lock<std::mutex>& held) {
-  while (!pending.empty()) {
-    PendingFill job = std::move(pending.front());
-    pending.pop_front();
-    if (job.ring->detached || !job.ring->fill) continue;
-    running = job.ring.get();
-    TStreamFill fill = job.ring->fill;  // a copy: the wave may detach while it runs
-    held.unlock();
-    fill(job.offset, job.length);
-    held.lock();
-    running = nullptr;
-  }
+  while (!pending.empty()) RunNextFill(held);
 }
 
 void SoundCore::StopNotifier() {
