@@ -104,7 +104,9 @@ document.getElementById("fullscreen").addEventListener("click", () => {
   canvas.focus();
 });
 
-// Keys the game uses must not scroll the page or go to the browser.
+// Keys the game uses must not scroll the page or go to the browser (F5 would reload it, F1 open
+// help, Tab move the focus away).
+const gameKeys = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", " ", "Tab", "F1", "F3", "F4", "F5", "F11"];
 window.addEventListener("keydown", (e) => {
-  if (["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", " ", "F11"].includes(e.key)) e.preventDefault();
+  if (gameKeys.includes(e.key)) e.preventDefault();
 });
