@@ -9,6 +9,9 @@
 // with and without the procedure. Prints milliseconds per frame, best of three, and the ratios.
 // Figures only; nothing here is a pass/fail gate.
 //
+// Then the preparation and compile times of every stage in content/ (or the folder given as the
+// one argument).
+//
 // "bench_game_bullets script N [RUNS]" runs only the scripted game frames with N bullets (ten
 // times, or RUNS), for a profiler; "bench_game_bullets lua N [RUNS]" the same in Lua 5.4.
 #include <dlfcn.h>
@@ -18,12 +21,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "BenchWorld.h"
 #include "bullets/EnemyTama.h"
+#include "lang/Prepare.h"
+#include "lang/PreparedStatement.h"
+#include "lang/ScriptFiles.h"
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
 #include "script/ScriptRun.h"
@@ -333,6 +342,56 @@ struct Peer {
   [[nodiscard]] double Cost() const { return Scripted.MsPerFrame - Idle.MsPerFrame; }
 };
 
+// Preparing each stage of a content folder (read, split, procedures built and compiled) and the
+// compile alone (every statement's parts and expressions read into their compiled form), best of
+// kRepeats each. The files are read from the folder, whatever stages it holds.
+void PrintStageCompileTimes(const std::filesystem::path& content) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(content, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Stage", 0) == 0 && name.find("Talk") == std::string::npos &&
+        entry.path().extension() == ".txt")
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  if (files.empty()) {
+    std::printf("no stage files in %s: no compile times\n", content.c_str());
+    return;
+  }
+  SetScriptErrorSink([](const ScriptErrorReport&) {});
+  std::printf(
+      "\nStage preparation, ms of processor time (best of %d): the whole preparation, and the compile in "
+      "it\n",
+      kRepeats);
+  std::printf("%14s | %10s %10s | %10s %10s\n", "stage", "statements", "procedures", "prepare", "compile");
+  for (const auto& file : files) {
+    double prepare = 1e9, compile = 1e9;
+    std::size_t statements = 0, procedures = 0;
+    for (int r = 0; r < kRepeats; ++r) {
+      TStatementList store;
+      TProcedureTable table;
+      const auto start = Clock::now();
+      (void)LoadStageFile(file, store, table, content);
+      prepare = std::min(prepare, Clock::now() - start);
+      statements = 0;
+      procedures = 0;
+      for (std::size_t p = 0; p < table.Count(); ++p) {
+        if (const TSecondStringList2* procedure = table.ProcedureAt(p)) {
+          ++procedures;
+          statements += procedure->Statements->size();
+          procedure->Prepared.reset();  // compiled again below, alone
+        }
+      }
+      const auto compileStart = Clock::now();
+      CompileProcedures(table);
+      compile = std::min(compile, Clock::now() - compileStart);
+    }
+    std::printf("%14s | %10zu %10zu | %10.3f %10.3f\n", file.filename().c_str(), statements, procedures,
+                prepare, compile);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -405,5 +464,7 @@ int main(int argc, char** argv) {
   std::printf(
       "script = the frame with the procedure minus the frame with it emptied; the ratios compare "
       "those costs\n");
+  PrintStageCompileTimes(argc > 1 ? std::filesystem::path(argv[1])
+                                  : std::filesystem::path(ORBWEAVE_CONTENT_DIR));
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "lang/Roading.h"
@@ -148,6 +149,80 @@ void RunawayLoopFrame(benchmark::State& state) {
   state.counters["statement limit"] = static_cast<double>(kDefaultStatementLimit);
 }
 BENCHMARK(RunawayLoopFrame)->ArgName("body")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The walker alone, per statement kind: a procedure of 200 statements of one kind (with what the
+// kind needs around it), walked by a bullet-like dialect that binds its command table, so the
+// walk runs the compiled statements. The counters: statements of that kind per second (an IF
+// with its guarded statement, a block's two statements, counted as one), and ns for each.
+class KindHost : public ScriptHost {
+ public:
+  int ExecuteLine(std::string_view statement) override;
+  bool GetValue(std::string_view name, float& value) override {
+    if (Walker.LocalValue(name, value)) return true;
+    if (name != "COUNT") return false;
+    value = static_cast<float>(Count);
+    return true;
+  }
+  int NamedValueIndex(std::string_view name) override { return name == "COUNT" ? 0 : -1; }
+  float NamedValue(int) override { return static_cast<float>(Count); }
+  NamedField NamedValueField(int) override { return {&Count, true}; }
+  int SetX(const ScriptLine& line) {
+    X = line.EvaluateBalancedInner();
+    return kNextStatement;
+  }
+
+  TProcedureTable Procedures;
+  ScriptWalker Walker{*this, kBulletRules, Procedures, nullptr};
+  std::int32_t Count = 0;
+  float X = 0.0f;
+};
+
+const std::array<ScriptCommand<KindHost>, 7> kKindCommands = JoinRows<KindHost>(
+    LoopingControlRows<KindHost>(), std::array<ScriptCommand<KindHost>, 2>{{
+                                        AssignmentRow<KindHost>(),
+                                        {"SETX", Match::Prefix, Control::None, &KindHost::SetX},
+                                    }});
+
+int KindHost::ExecuteLine(std::string_view statement) {
+  return RunCommandTable(*this, kKindCommands, Walker, statement);
+}
+
+void WalkerStatementKind(benchmark::State& state) {
+  constexpr int kStatements = 200;
+  static constexpr const char* kKinds[] = {
+      "IF COUNT = 7 THEN SETX(1);\n",     // 0: a false IF (the timeline's statement)
+      "IF COUNT > 0 THEN A := A + 1;\n",  // 1: a true IF and its assignment
+      "SETX(COUNT*0.5+A);\n",             // 2: a command with an expression
+      "A := A * 0.5 + COUNT;\n",          // 3: an assignment
+      "P;\n",                             // 4: a call of an empty procedure
+      "BEGIN\nEND;\n",                    // 5: a block: two statements that do nothing
+  };
+  const int kind = static_cast<int>(state.range(0));
+  std::string source =
+      "TYPE PROCEDURE MAIN; PROCEDURE P; END;\nIMPLEMENTATION\nPROCEDURE P;\nBEGIN\nEND;\n"
+      "PROCEDURE MAIN;\nVAR\nA: SINGLE;\nI: SINGLE;\nBEGIN\n";
+  for (int k = 0; k < kStatements; ++k) source += kKinds[kind];
+  source += "END;\n";
+  KindHost host;
+  host.Walker.RunJumpsFirst(true);
+  host.Walker.BindCommands<KindHost>(kKindCommands);
+  PrepareStageStatements(SplitScriptText(source), host.Procedures, {}, "bench");
+  const TSecondStringList2& main = *host.Procedures.Find("MAIN");
+  host.Walker.OwnVariables = main.Locals.get();
+  for (auto _ : state) {
+    ++host.Count;
+    benchmark::DoNotOptimize(host.Walker.Run(main));
+  }
+  state.counters["statements/s"] = benchmark::Counter(
+      double(kStatements) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ns/statement"] = benchmark::Counter(
+      double(kStatements) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(WalkerStatementKind)
+    ->ArgName("kind")
+    ->DenseRange(0, 5)
+    ->Name("WalkerStatementKind/0:falseIf,1:trueIf,2:command,3:assign,4:call,5:block");
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // The scripted bullet's frame, names and commands.
 #include "bullets/EnemyTamaScript.h"
 
+#include <bit>
+#include <cmath>
+
 #include "core/ObjectMath.h"
 #include "lang/ScriptNumbers.h"
 #include "lang/ScriptValues.h"
@@ -24,7 +27,8 @@ TEnemyTamaScript::TEnemyTamaScript(ObjectContext& context, TSecondStringList2& p
       Generation(context.Stage.Procedures().Generation()) {
   // Drawn unturned until the script gives it a picture.
   Rotates = false;
-  Walker.RunJumpsFirst(true);  // the table below begins with the jump rows
+  Walker.RunJumpsFirst(true);                         // the table below begins with the jump rows
+  Walker.BindCommands<TEnemyTamaScript>(Commands());  // and ExecuteLine is the table alone
 }
 
 // Jumps and loops, then the assignment (a name that is not a variable goes on to the commands),
@@ -107,6 +111,28 @@ float TEnemyTamaScript::NamedValue(int index) {
   return k == 0 ? B1 : k == 1 ? B2 : B3;
 }
 
+// The bullet's names that are its own fields, in ValueAt's order (GETANGLETOPLAYER is computed).
+ScriptValueSource::NamedField TEnemyTamaScript::NamedValueField(int index) {
+  switch (index) {
+    case 0:
+      return {&Age, true};
+    case 1:
+      return {&PosX, false};
+    case 2:
+      return {&PosY, false};
+    case 3:
+      return {&Picture, true};
+    case 4:
+      return {&Angle, false};
+    case 5:
+      return {&VelX, false};
+    case 6:
+      return {&VelY, false};
+    default:
+      return {};
+  }
+}
+
 bool TEnemyTamaScript::CallFunction(std::string_view name, std::string_view inside,
                                     ScriptEvaluator& evaluator, float& value) {
   return CallAngleToPlayerFunction(Context, name, inside, evaluator, value);
@@ -126,16 +152,29 @@ int TEnemyTamaScript::SetY(const ScriptLine& line) {
 
 int TEnemyTamaScript::SetAngle(const ScriptLine& line) {
   Angle = Argument(line);
-  VelX = VelocityX(Angle, Speed);
-  VelY = VelocityY(Angle, Speed);
+  SetCourse();
   return kNextStatement;
 }
 
 int TEnemyTamaScript::SetSpeed(const ScriptLine& line) {
   Speed = Argument(line);
-  VelX = VelocityX(Angle, Speed);
-  VelY = VelocityY(Angle, Speed);
+  SetCourse();
   return kNextStatement;
+}
+
+void TEnemyTamaScript::SetCourse() {
+  // The same products VelocityX and VelocityY make: cos and sin of the angle in radians, in
+  // double precision, times the speed.
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(Angle);
+  if (!CourseKnown || bits != CourseAngleBits) {
+    const double radians = Radians(Angle);
+    CourseCos = std::cos(radians);
+    CourseSin = std::sin(radians);
+    CourseAngleBits = bits;
+    CourseKnown = true;
+  }
+  VelX = float(CourseCos * double(Speed));
+  VelY = float(CourseSin * double(Speed));
 }
 
 int TEnemyTamaScript::SetIdouX(const ScriptLine& line) {

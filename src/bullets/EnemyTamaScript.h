@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "bullets/EnemyTama.h"
@@ -21,6 +22,7 @@ class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
   bool GetValue(std::string_view name, float& value) override;
   [[nodiscard]] int NamedValueIndex(std::string_view name) override;
   [[nodiscard]] float NamedValue(int index) override;
+  [[nodiscard]] NamedField NamedValueField(int index) override;
   void Update() override;
   int ExecuteLine(std::string_view statement) override;
 
@@ -53,6 +55,13 @@ class TEnemyTamaScript : public TEnemyTama, public ScriptHost {
   int NoMoreScript(const ScriptLine& line);
 
   [[nodiscard]] static float Argument(const ScriptLine& line) { return line.EvaluateBalancedInner(); }
+  // VelX and VelY along Angle at Speed. The cosine and sine are those of the angle they were last
+  // worked out for, and are worked out again only when the angle changed.
+  void SetCourse();
+
+  std::uint32_t CourseAngleBits = 0;
+  bool CourseKnown = false;
+  double CourseCos = 0.0, CourseSin = 0.0;
 
   ScriptWalker Walker;
   std::size_t Generation;  // of the procedure table when this bullet was made

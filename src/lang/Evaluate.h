@@ -48,6 +48,14 @@ class ScriptValueSource {
   // own names and the stage's; -1 for any other name, which is then asked of GetValue every time).
   [[nodiscard]] virtual int NamedValueIndex(std::string_view name) { return -1; }
   [[nodiscard]] virtual float NamedValue(int index) { return 0.0f; }
+  // Where named value k lies in this object when it is one of its own fields, a float read as it
+  // is or a 32-bit integer read as a float: a prepared expression then reads it directly, in
+  // every object of the same class. Null when it must be asked of NamedValue.
+  struct NamedField {
+    const void* Address = nullptr;
+    bool Integer = false;
+  };
+  [[nodiscard]] virtual NamedField NamedValueField(int index) { return {}; }
   // A call the evaluator does not know itself (it knows RANDOM, SIN, COS, TAN). `inside` is the
   // raw text between the brackets, commas included; evaluate its parts with `evaluator`.
   virtual bool CallFunction(std::string_view name, std::string_view inside, ScriptEvaluator& evaluator,
@@ -82,6 +90,7 @@ class ScriptEvaluator {
 
  private:
   friend class PreparedExpression;
+  friend class ScriptWalker;  // reads Depth: the compiled walk runs at depth 0
   // Thrown when an unknown function makes the whole expression 0 (bullet dialect); caught by the
   // outermost Evaluate.
   struct WholeExpressionIsZero {};

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "lang/PreparedStatement.h"
 #include "lang/ScriptErrors.h"
 
 namespace {
@@ -444,6 +445,13 @@ void PrepareStageStatements(const TStatementList& store, TProcedureTable& proced
   BuildLastHeaders(procedures, store, lastHeader, label, budget);
   // A load cut short by its budget has said so; its names without a body are not the author's.
   if (!budget.Reported) ReportUnimplemented(procedures, firstNew, declaredIn);
+  CompileProcedures(procedures);
+}
+
+void CompileProcedures(const TProcedureTable& procedures) {
+  for (std::size_t p = 0; p < procedures.Count(); ++p)
+    if (const TSecondStringList2* procedure = procedures.ProcedureAt(p))
+      PreparedStatementsOf(*procedure).CompileAll();
 }
 
 std::vector<std::string> PrepareUnitText(std::string_view fileText, TProcedureTable& procedures,

@@ -75,6 +75,11 @@ using UnitFileReader = std::function<bool(std::string_view name, std::string& te
 void PrepareStageStatements(const TStatementList& store, TProcedureTable& procedures,
                             const UnitFileReader& readUnit, const std::string& label);
 
+// Compiles the statements of every procedure in the table once (the parts of each statement and
+// their expressions; each walker binds its dialect's commands on its first walk). The end of
+// PrepareStageStatements.
+void CompileProcedures(const TProcedureTable& procedures);
+
 // A unit's text: TYPE names, then procedure bodies after "IMPLEMENTATION;". USES is not followed.
 // Returns the names that got a body; `declared`, when given, receives where each name it
 // registered was declared.

@@ -1,5 +1,6 @@
 #include "lang/PreparedExpression.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -66,6 +67,7 @@ PreparedExpression::PreparedExpression(std::string text) : Text_(std::move(text)
     Single = Shape::Name;  // its slot is Names[0]
     SingleNegative = terms[0].Negative;
   }
+  Compile();
 }
 
 // One bracket level: [signs] operand, then (operator [signs] operand)*, where an operand is a
@@ -130,6 +132,9 @@ float PreparedExpression::EvaluateOther(ScriptEvaluator& evaluator, const Expres
     if (evaluator.Depth + 1 > kMaxExpressionNesting) throw ScriptError("brackets nested too deeply");
     return TermValue(run, Levels[0].Terms[0], 0.0f);
   }
+  // The compiled steps while no bracket level can pass the nesting limit; the tree says where.
+  if (!Program.empty() && !scope.OperatorNames && evaluator.Depth + Nesting <= kMaxExpressionNesting)
+    return RunProgram(run);
   if (evaluator.Depth > 0) return EvaluateTop(run);
   try {
     return EvaluateTop(run);
@@ -261,18 +266,283 @@ float PreparedExpression::TermValue(const Run& run, const Term& term, float grou
     case Kind::Call:
       break;
   }
-  if (!std::isfinite(groupValue)) {
-    // A name's value can be infinite (a bullet flown off at an absurd speed). The text then holds
-    // "inf", "-inf", "nan" or "-nan": no number, so it is read as a name, which is 0 when unknown.
-    float value = 0.0f;
-    if (!run.Evaluator.Names.GetValue(std::isnan(groupValue) ? "nan" : "inf", value)) return 0.0f;
-    return term.Negative != std::signbit(groupValue) ? -value : value;
-  }
+  return GroupTermValue(run.Evaluator.Names, term.Negative, groupValue);
+}
+
+namespace {
+
+// A finite group value as the text it is written as reads back, signs in front applied.
+float WrittenGroupValue(bool negative, float groupValue) {
   const bool written = groupValue < 0.0f;  // "-0" is written "0"
   float magnitude = written ? -groupValue : groupValue;
   if (magnitude == 0.0f) magnitude = 0.0f;
   magnitude = Reread(magnitude);
-  return term.Negative != written ? -magnitude : magnitude;
+  return negative != written ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+float PreparedExpression::GroupTermValue(ScriptValueSource& names, bool negative, float groupValue) {
+  if (!std::isfinite(groupValue)) {
+    // A name's value can be infinite (a bullet flown off at an absurd speed). The text then holds
+    // "inf", "-inf", "nan" or "-nan": no number, so it is read as a name, which is 0 when unknown.
+    float value = 0.0f;
+    if (!names.GetValue(std::isnan(groupValue) ? "nan" : "inf", value)) return 0.0f;
+    return negative != std::signbit(groupValue) ? -value : value;
+  }
+  return WrittenGroupValue(negative, groupValue);
+}
+
+// ---- The compiled form
+
+void PreparedExpression::Compile() {
+  // Calls of the dialect's own functions (and of unknown names) keep the tree: what they do
+  // depends on the dialect, and an unknown one can make the whole expression 0.
+  for (const Level& level : Levels)
+    for (const Term& term : level.Terms)
+      if (term.What == Kind::Call && term.Function == Builtin::None) return;
+  // The deepest bracket level, the whole text counting one.
+  std::vector<int> depths(Levels.size(), 0);
+  depths[0] = 1;
+  Nesting = 1;
+  for (std::size_t l = 0; l < Levels.size(); ++l)  // a level's inner levels come after it
+    for (const Term& term : Levels[l].Terms)
+      if (term.What == Kind::Group || term.What == Kind::Call) {
+        depths[term.Index] = depths[l] + 1;
+        Nesting = std::max(Nesting, depths[term.Index]);
+      }
+  std::vector<Register> registers;
+  const std::uint16_t result = CompileLevel(0, registers);
+  Result = Use(result, registers);
+  if (registers.size() > 0xFFFF) {
+    Program.clear();
+    return;
+  }
+  Registers = static_cast<std::uint16_t>(registers.size());
+}
+
+// A register about to be read at run time: a value known at compile time is put there first.
+std::uint16_t PreparedExpression::Use(std::uint16_t index, std::vector<Register>& registers) {
+  Register& reg = registers[index];
+  if (reg.Known && !reg.Loaded) {
+    reg.Loaded = true;
+    Step step;
+    step.What = Step::Code::Number;
+    step.Target = index;
+    step.Number = reg.Value;
+    Program.push_back(step);
+  }
+  return index;
+}
+
+std::uint16_t PreparedExpression::CompileLevel(std::uint32_t levelIndex, std::vector<Register>& registers) {
+  const Level& level = Levels[levelIndex];
+  const auto fresh = [&] {
+    registers.emplace_back();
+    return static_cast<std::uint16_t>(registers.size() - 1);
+  };
+  // The value of a group or call term before its signs: the inside, through the function.
+  const auto inner = [&](const Term& term) {
+    const std::uint16_t inside = CompileLevel(term.Index, registers);
+    if (term.What == Kind::Group) return inside;
+    const std::uint16_t target = fresh();
+    if (term.Function == Builtin::Sin || term.Function == Builtin::Cos) {
+      // A constant angle is folded; RANDOM and TAN are left to run time (a draw, a pole).
+      if (registers[inside].Known) {
+        registers[target].Known = true;
+        registers[target].Value =
+            ScriptAngle(term.Function == Builtin::Sin ? ScriptAngleFunction::Sin : ScriptAngleFunction::Cos,
+                        registers[inside].Value);
+        return target;
+      }
+    }
+    Step step;
+    step.What = term.Function == Builtin::Random ? Step::Code::Random
+                : term.Function == Builtin::Sin  ? Step::Code::Sin
+                : term.Function == Builtin::Cos  ? Step::Code::Cos
+                                                 : Step::Code::Tan;
+    step.Left = Use(inside, registers);
+    step.Target = target;
+    Program.push_back(step);
+    return target;
+  };
+  // The operand a term gives: a number, a name, or a group's value as the text reads it back.
+  const auto operand = [&](const Term& term, std::uint16_t groupValue) {
+    const std::uint16_t target = fresh();
+    switch (term.What) {
+      case Kind::Number:
+        registers[target].Known = true;
+        registers[target].Value = term.Number;
+        return target;
+      case Kind::Name: {
+        Step step;
+        step.What = Step::Code::Name;
+        step.Target = target;
+        step.Slot = term.Index;
+        step.Negative = term.Negative;
+        Program.push_back(step);
+        return target;
+      }
+      case Kind::Group:
+      case Kind::Call:
+        break;
+    }
+    if (registers[groupValue].Known && std::isfinite(registers[groupValue].Value)) {
+      registers[target].Known = true;
+      registers[target].Value = WrittenGroupValue(term.Negative, registers[groupValue].Value);
+      return target;
+    }
+    Step step;
+    step.What = Step::Code::Group;
+    step.Target = target;
+    step.Left = Use(groupValue, registers);
+    step.Negative = term.Negative;
+    Program.push_back(step);
+    return target;
+  };
+
+  const std::size_t count = level.Terms.size();
+  std::vector<std::uint16_t> values(count, 0);
+  for (std::size_t t = 0; t < count; ++t) {
+    const Term& term = level.Terms[t];
+    if (term.What == Kind::Group || term.What == Kind::Call) values[t] = inner(term);
+  }
+  for (std::size_t t = 0; t < count; ++t) values[t] = operand(level.Terms[t], values[t]);
+  if (count == 1) return values[0];
+
+  // The passes as the tree makes them: the multiplicative operators left to right, the sums'
+  // operands gathered, then the additive ones left to right. Every result but the last is read
+  // back as its text; the last is the level's value.
+  struct Pending {
+    char Operator;
+    std::uint16_t Left, Right;
+  };
+  std::vector<Pending> order;
+  std::vector<std::pair<std::uint16_t, char>> sums;
+  std::uint16_t current = values[0];
+  std::vector<std::uint16_t> targets;
+  // The multiplicative pass chains through registers made as it goes.
+  for (std::size_t k = 0; k < level.Operators.size(); ++k) {
+    const char op = level.Operators[k];
+    if (IsMultiplicative(op)) {
+      const std::uint16_t target = fresh();
+      order.push_back({op, current, values[k + 1]});
+      targets.push_back(target);
+      current = target;
+    } else {
+      sums.emplace_back(current, op);
+      current = values[k + 1];
+    }
+  }
+  std::uint16_t sum = sums.empty() ? current : sums[0].first;
+  for (std::size_t k = 0; k < sums.size(); ++k) {
+    const std::uint16_t right = k + 1 < sums.size() ? sums[k + 1].first : current;
+    const std::uint16_t target = fresh();
+    order.push_back({sums[k].second, sum, right});
+    targets.push_back(target);
+    sum = target;
+  }
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Pending& pending = order[k];
+    const bool last = k + 1 == order.size();
+    Register& target = registers[targets[k]];
+    const Register& left = registers[pending.Left];
+    const Register& right = registers[pending.Right];
+    // Folded when both sides are known and the operator cannot depend on the dialect ("/") or
+    // fail; a failure stays where it happens at run time.
+    if (left.Known && right.Known && pending.Operator != '/') {
+      try {
+        const float value =
+            ApplyScriptOperator(pending.Operator, left.Value, right.Value, DivisionRule::Real);
+        registers[targets[k]].Known = true;
+        registers[targets[k]].Value = last ? value : Reread(value);
+        continue;
+      } catch (const ScriptError&) {
+      }
+    }
+    Step step;
+    const Step::Code code = pending.Operator == '*'   ? Step::Code::Multiply
+                            : pending.Operator == '+' ? Step::Code::Add
+                            : pending.Operator == '-' ? Step::Code::Subtract
+                                                      : Step::Code::Operator;
+    step.What = last ? static_cast<Step::Code>(static_cast<std::uint8_t>(code) + 4) : code;
+    step.Operator = pending.Operator;
+    step.Left = Use(pending.Left, registers);
+    step.Right = Use(pending.Right, registers);
+    step.Target = targets[k];
+    (void)target;
+    Program.push_back(step);
+  }
+  return targets.back();
+}
+
+float PreparedExpression::RunProgram(const Run& run) const {
+  constexpr std::size_t kInline = 16;
+  float inlineRegisters[kInline] = {};
+  std::unique_ptr<float[]> heapRegisters;
+  float* r = inlineRegisters;
+  if (Registers > kInline) {
+    heapRegisters = std::make_unique<float[]>(Registers);
+    r = heapRegisters.get();
+  }
+  const DivisionRule division = run.Evaluator.Rules.Division;
+  ScriptValueSource& names = run.Evaluator.Names;
+  for (const Step& step : Program) {
+    switch (step.What) {
+      case Step::Code::Number:
+        r[step.Target] = step.Number;
+        break;
+      case Step::Code::Name: {
+        float value = 0.0f;
+        if (!ReadName(names, run.Variables, Names[step.Slot], value))
+          r[step.Target] = 0.0f;
+        else
+          r[step.Target] = step.Negative ? -value : value;
+        break;
+      }
+      case Step::Code::Group:
+        r[step.Target] = GroupTermValue(names, step.Negative, r[step.Left]);
+        break;
+      case Step::Code::Random:
+        r[step.Target] = ScriptRandom(r[step.Left]);
+        break;
+      case Step::Code::Sin:
+        r[step.Target] = ScriptAngle(ScriptAngleFunction::Sin, r[step.Left]);
+        break;
+      case Step::Code::Cos:
+        r[step.Target] = ScriptAngle(ScriptAngleFunction::Cos, r[step.Left]);
+        break;
+      case Step::Code::Tan:
+        r[step.Target] = ScriptAngle(ScriptAngleFunction::Tan, r[step.Left]);
+        break;
+      // The operators as ApplyScriptOperator computes them, the common three here at once.
+      case Step::Code::Multiply:
+        r[step.Target] = Reread(CheckedScriptValue(r[step.Left] * r[step.Right]));
+        break;
+      case Step::Code::Add:
+        r[step.Target] = Reread(CheckedScriptValue(r[step.Left] + r[step.Right]));
+        break;
+      case Step::Code::Subtract:
+        r[step.Target] = Reread(CheckedScriptValue(r[step.Left] - r[step.Right]));
+        break;
+      case Step::Code::Operator:
+        r[step.Target] = Reread(ApplyScriptOperator(step.Operator, r[step.Left], r[step.Right], division));
+        break;
+      case Step::Code::LastMultiply:
+        r[step.Target] = CheckedScriptValue(r[step.Left] * r[step.Right]);
+        break;
+      case Step::Code::LastAdd:
+        r[step.Target] = CheckedScriptValue(r[step.Left] + r[step.Right]);
+        break;
+      case Step::Code::LastSubtract:
+        r[step.Target] = CheckedScriptValue(r[step.Left] - r[step.Right]);
+        break;
+      case Step::Code::LastOperator:
+        r[step.Target] = ApplyScriptOperator(step.Operator, r[step.Left], r[step.Right], division);
+        break;
+    }
+  }
+  return r[Result];
 }
 
 void PreparedExpression::Learn(ScriptValueSource& names, TVariableList* list, const NameSlot& slot) {
@@ -289,6 +559,14 @@ void PreparedExpression::Learn(ScriptValueSource& names, TVariableList* list, co
     if (found && std::bit_cast<std::uint32_t>(seen) == kProbeBits) slot.Variable = variable;
   }
   slot.Named = slot.Variable ? -1 : names.NamedValueIndex(slot.Name);
+  slot.Field = FieldKind::None;
+  if (slot.Named >= 0) {
+    const ScriptValueSource::NamedField field = names.NamedValueField(slot.Named);
+    if (field.Address) {
+      slot.FieldOffset = static_cast<const char*>(field.Address) - reinterpret_cast<const char*>(&names);
+      slot.Field = field.Integer ? FieldKind::Integer : FieldKind::Float;
+    }
+  }
 }
 
 namespace {

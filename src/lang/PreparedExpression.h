@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,8 +53,21 @@ class PreparedExpression {
     return EvaluateOther(evaluator, scope);
   }
 
+  // The shapes a compiled statement reads without Evaluate: a number as the text stands (at
+  // depth 0, where every statement's parts are evaluated), or a name alone, signed or not, when
+  // no variable is named with an operator character.
+  [[nodiscard]] bool NumberAlone() const { return Plain; }
+  [[nodiscard]] float Number() const { return SingleNumber; }
+  [[nodiscard]] bool NameAlone() const { return Single == Shape::Name; }
+  [[nodiscard, gnu::always_inline]] float ReadNameAlone(ScriptValueSource& names, TVariableList* list) const {
+    float value = 0.0f;
+    if (!ReadName(names, list, Names[0], value)) return 0.0f;  // unknown, signed or not
+    return SingleNegative ? -value : value;
+  }
+
  private:
   enum class Kind : std::uint8_t { Number, Name, Group, Call };
+  enum class FieldKind : std::uint8_t { None, Float, Integer };
   enum class Builtin : std::uint8_t { None, Random, Sin, Cos, Tan };
 
   // One operand of a level: an odd number of "-" in front of it makes it negative.
@@ -80,6 +94,9 @@ class PreparedExpression {
     mutable std::uint64_t ListSerial = 0;
     mutable TSecondSingle* Variable = nullptr;
     mutable int Named = -1;
+    // A named value that is a field of the dialect object: its place from the object's start.
+    mutable std::ptrdiff_t FieldOffset = 0;
+    mutable FieldKind Field = FieldKind::None;
   };
   struct Run {
     ScriptEvaluator& Evaluator;
@@ -97,6 +114,17 @@ class PreparedExpression {
       value = slot.Variable->Value;
       return true;
     }
+    if (slot.Field != FieldKind::None) {
+      const char* field = reinterpret_cast<const char*>(&names) + slot.FieldOffset;
+      if (slot.Field == FieldKind::Float) {
+        std::memcpy(&value, field, sizeof value);
+      } else {
+        std::int32_t integer = 0;
+        std::memcpy(&integer, field, sizeof integer);
+        value = static_cast<float>(integer);
+      }
+      return true;
+    }
     if (slot.Named >= 0) {
       value = names.NamedValue(slot.Named);
       return true;
@@ -108,15 +136,62 @@ class PreparedExpression {
 
   [[nodiscard]] float EvaluateOther(ScriptEvaluator& evaluator, const ExpressionScope& scope) const;
 
+  // The compiled form: the tree flattened once into steps over numbered registers, in the order
+  // the tree evaluates (groups and calls of a level first, then its operands, then the operator
+  // passes), with the parts that are constant computed at compile time. Only for texts without
+  // calls of the dialect's functions; those keep the tree.
+  struct Step {
+    // The operators: "*", "+" and "-" by a code each, the others by Operator; the Last codes
+    // give the level's value, the others a result read back as its text.
+    enum class Code : std::uint8_t {
+      Number,
+      Name,
+      Group,
+      Random,
+      Sin,
+      Cos,
+      Tan,
+      Multiply,
+      Add,
+      Subtract,
+      Operator,
+      LastMultiply,
+      LastAdd,
+      LastSubtract,
+      LastOperator,
+    };
+    Code What = Code::Number;
+    char Operator = 0;
+    bool Negative = false;
+    std::uint16_t Target = 0, Left = 0, Right = 0;
+    float Number = 0.0f;     // Number
+    std::uint32_t Slot = 0;  // Name: into Names
+  };
+  struct Register {
+    bool Known = false;   // its value is known at compile time...
+    bool Loaded = false;  // ...and a Number step puts it there at run time
+    float Value = 0.0f;
+  };
+  void Compile();
+  std::uint16_t CompileLevel(std::uint32_t level, std::vector<Register>& registers);
+  std::uint16_t Use(std::uint16_t index, std::vector<Register>& registers);
+  [[nodiscard]] float RunProgram(const Run& run) const;
+
   bool Parse(std::string_view text, int nesting, std::uint32_t& levelIndex);
   float EvaluateTop(const Run& run) const;
   float EvaluateLevel(const Run& run, std::uint32_t level, int depth) const;
   float EvaluateCall(const Run& run, const Term& term, int depth) const;
   float TermValue(const Run& run, const Term& term, float groupValue) const;
+  // A group's or call's value as the operand its text becomes, the signs in front applied.
+  static float GroupTermValue(ScriptValueSource& names, bool negative, float groupValue);
 
   std::string Text_;
   std::vector<Level> Levels;  // Levels[0] is the whole text; empty when not modelled
   std::vector<NameSlot> Names;
+  std::vector<Step> Program;  // empty: not compiled
+  std::uint16_t Registers = 0;
+  std::uint16_t Result = 0;  // the register holding the value
+  int Nesting = 0;           // bracket levels, the whole text counting one
   // The whole text is one number or one name (Names[0]), with or without signs.
   Shape Single = Shape::Other;
   bool Plain = false;  // a number as the text stands, which no variable's name can hide

@@ -125,6 +125,8 @@ void PreparedProcedure::Renew(const TStatementList& statements) {
     if (entry && (i >= statements.size() || !SameText(entry->Text(), statements[i])))
       Replaced.push_back(std::move(entry));
   }
+  for (auto& program : Programs) ReplacedPrograms.push_back(std::move(program));
+  Programs.clear();
   Statements.resize(statements.size());
   Slots_.clear();
   Loops_.clear();
@@ -135,4 +137,28 @@ void PreparedProcedure::Renew(const TStatementList& statements) {
   }
   Source = &statements;
   Revision = statements.Revision();
+}
+
+void PreparedProcedure::CompileAll() {
+  for (const Slot& slot : Slots_) {
+    PreparedStatement& statement = *slot.Entry;
+    PreparedStatement::Parts& parts = statement.Control();
+    const char* base = statement.Text().data();
+    const auto compile = [&](PreparedStatement::ExpressionPart& part) {
+      if (!part.Expression) part.Expression = statement.ExpressionAt(part.Text, base, true);
+    };
+    if (statement.Jump() == PreparedStatement::JumpKind::If) {
+      compile(parts.Left);
+      compile(parts.Right);
+      continue;
+    }
+    if (BeginsLoop(statement.Text())) {
+      compile(parts.Start);
+      compile(parts.Bound);
+    }
+    if (parts.Assigns) compile(parts.Value);
+    for (PreparedStatement::ExpressionPart& argument : parts.Arguments) compile(argument);
+    PreparedStatement::ExpressionPart& inner = statement.BalancedInnerPart();
+    if (!inner.Expression) inner.Expression = statement.ExpressionAt(inner.Text, base, true);
+  }
 }

@@ -157,6 +157,49 @@ class PreparedStatement {
   return true;
 }
 
+// An operand of a compiled IF: a number, a name alone, or any other expression.
+struct CompiledOperand {
+  enum class Form : std::uint8_t { Number, Name, Expression };
+  Form What = Form::Expression;
+  float Number = 0.0f;
+  const PreparedExpression* Expression = nullptr;
+};
+
+// One statement compiled for one dialect's command table: what runs it, read once.
+struct CompiledStatement {
+  enum class Code : std::uint8_t {
+    If,  // a condition fused with its jumps
+    // The same for the timeline's shape, a name compared with a number, one code per operator.
+    IfNameNotEqual,
+    IfNameAtMost,
+    IfNameAtLeast,
+    IfNameEqual,
+    IfNameBelow,
+    IfNameAbove,
+    Goto,     // a jump to a statement number read once
+    Command,  // one row claims it, a command of the dialect's own: its handler, then the call
+    Call,     // no row claims it: a procedure call (or nothing, for "BEGIN;", "END;", ...)
+    Rows,     // the rows that claim it, in order, then the call
+    General,  // everything else (and every script error), as the command table runs it
+  };
+  Code What = Code::General;
+  std::uint8_t Comparison = 6;   // If: index in "<>", "<=", ">=", "=", "<", ">"; 6 never holds
+  bool Plain = true;             // If: both operands read without Evaluate
+  std::int32_t Target = 0;       // If: where a false condition goes; Goto: where it goes
+  std::int32_t TrueTarget = -1;  // If: where a true one goes (the next statement, or group 1)
+  std::uint64_t Rows = 0;        // Rows: the table's rows that claim it; Command: its one row
+  CompiledOperand Left, Right;   // If
+  PreparedStatement* Entry = nullptr;
+  PreparedStatement::Parts* Parts = nullptr;  // Call
+};
+
+// A procedure's statements compiled for one command table, at one revision of the statements.
+struct CompiledProgram {
+  const void* Table = nullptr;
+  bool IfTrueTakesFirstGroup = false;
+  std::vector<CompiledStatement> Statements;
+};
+
 // A procedure's prepared statements, by index. They follow the statement list's revision: when
 // a text was changed (TStatementList::Set), the entries whose text differs are renewed, and the
 // rest are kept.
@@ -177,6 +220,21 @@ class PreparedProcedure {
   // The indices of the statements that begin with "FOR(", in order (Follow first).
   [[nodiscard]] const std::vector<std::size_t>& Loops() const { return Loops_; }
 
+  // The statements compiled for a command table (Follow first); null until Keep gives one.
+  [[nodiscard]] const CompiledProgram* Program(const void* table, bool ifTrueTakesFirstGroup) const {
+    for (const auto& program : Programs)
+      if (program->Table == table && program->IfTrueTakesFirstGroup == ifTrueTakesFirstGroup)
+        return program.get();
+    return nullptr;
+  }
+  const CompiledProgram& Keep(std::unique_ptr<CompiledProgram> program) {
+    Programs.push_back(std::move(program));
+    return *Programs.back();
+  }
+  // Every statement read for every walker: its parts and their expressions compiled (a stage
+  // being prepared does this once for all its procedures).
+  void CompileAll();
+
  private:
   void Renew(const TStatementList& statements);
 
@@ -187,6 +245,9 @@ class PreparedProcedure {
   // Entries of texts changed since: a walk further up may still be executing one of them.
   std::vector<std::unique_ptr<PreparedStatement>> Replaced;
   std::vector<std::size_t> Loops_;
+  std::vector<std::unique_ptr<CompiledProgram>> Programs;
+  // Programs of texts changed since: a walk further up may still be running one of them.
+  std::vector<std::unique_ptr<CompiledProgram>> ReplacedPrograms;
 };
 
 // The prepared statements of a procedure, following its statements.

@@ -1,18 +1,22 @@
 #include "lang/Walker.h"
 
+#include <atomic>
+
 #include "lang/Restore.h"
 #include "lang/ScriptNumbers.h"
 
 namespace {
 
-void LocateError(ScriptError& error, const TSecondStringList2& procedure, std::size_t index) {
+std::atomic<bool> TextsInNewWalkers{false};
+
+}  // namespace
+
+void ScriptWalker::LocateError(ScriptError& error, const TSecondStringList2& procedure, std::size_t index) {
   if (error.Located()) return;  // the innermost procedure already said where
   const TStatementList& statements = *procedure.Statements;
   error.Locate(procedure.SourceFile, procedure.Name, static_cast<int>(index),
                index < statements.size() ? statements[index] : std::string(), statements.PlaceAt(index));
 }
-
-}  // namespace
 
 ScriptWalker::ScriptWalker(ScriptHost& host, const DialectRules& rules, const TProcedureTable& procedures,
                            TVariableList* ownVariables)
@@ -22,6 +26,11 @@ ScriptWalker::ScriptWalker(ScriptHost& host, const DialectRules& rules, const TP
       Procedures(procedures),
       Evaluator(host, rules.Expressions) {
   Evaluator.SetShortcut(&Shortcut_);
+  if (TextsInNewWalkers.load(std::memory_order_relaxed)) UsePreparedStatements(false);
+}
+
+void ScriptWalker::ReadTextsInNewWalkers(bool text) {
+  TextsInNewWalkers.store(text, std::memory_order_relaxed);
 }
 
 void ScriptWalker::UsePreparedStatements(bool use) {
@@ -126,7 +135,10 @@ void ScriptWalker::Walk(const TSecondStringList2& procedure, int firstIndex, boo
   // The FOR preset; most procedures have no loop, and the prepared ones know it.
   if (forPreset && (!Prepared || !PreparedStatementsOf(procedure).Loops().empty())) ForPreset(procedure);
   if (Prepared) {
-    WalkPrepared(procedure, firstIndex);
+    if (Bound.Rows && Evaluator.Depth == 0)
+      WalkCompiled(procedure, firstIndex);
+    else
+      WalkPrepared(procedure, firstIndex);
     return;
   }
   const TStatementList& statements = *procedure.Statements;

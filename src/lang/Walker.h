@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "lang/Evaluate.h"
@@ -74,6 +75,8 @@ class ScriptHost : public ScriptValueSource {
 // The control statements the walker executes itself, placed in a dialect's table where it tests them.
 enum class Control { None, Goto, If, For, EndMarker, Exit, Assign };
 
+class ScriptLine;
+
 class ScriptWalker {
  public:
   // `ownVariables`: the dialect's own variable table (enemies), used when no call is active.
@@ -87,6 +90,9 @@ class ScriptWalker {
   // give exactly what the statement texts give. Off: every statement and expression is read from
   // its text each time, the definition the prepared forms are tested against.
   void UsePreparedStatements(bool use);
+  // For the differential runs that hold the game against the definition: every walker made from
+  // now on reads its statements from their texts (as UsePreparedStatements(false)).
+  static void ReadTextsInNewWalkers(bool text);
   // The prepared form of the statement being executed, when `statement` is that statement.
   [[nodiscard]] PreparedStatement* PreparedFor(std::string_view statement) const {
     return Current && statement.data() == CurrentText && statement.size() == Current->Text().size() ? Current
@@ -160,6 +166,13 @@ class ScriptWalker {
   // prepared jumps are then run here without asking the dialect.
   void RunJumpsFirst(bool jumpsFirst) { JumpsFirst = jumpsFirst; }
 
+  // Declares that the host's ExecuteLine is exactly RunCommandTable(host, table, *this, statement)
+  // for the static table `table` (rows of ScriptCommand<H>). The walker then runs procedures from
+  // their compiled form: each statement bound once to the rows that claim it, an IF fused with
+  // its jumps, the host's ExecuteLine no longer asked.
+  template <class H, class Table>
+  void BindCommands(const Table& table);
+
   void SetStatementLimit(long limit) { StatementLimit = limit; }
   void SetCallDepthLimit(int limit) { CallDepthLimit = limit; }
 
@@ -178,7 +191,49 @@ class ScriptWalker {
     ScriptWalker& Walker;
   };
 
+  // The command table of BindCommands, its rows reached through functions made for its type.
+  struct BoundTable {
+    const void* Rows = nullptr;
+    std::size_t Count = 0;
+    Control (*Builtin)(const void* rows, std::size_t row) = nullptr;
+    bool (*Claims)(const void* rows, std::size_t row, std::string_view statement) = nullptr;
+    int (*Run)(ScriptHost& host, const void* rows, std::size_t row, const ScriptLine& line) = nullptr;
+  };
+
+  // Says where a script error happened, unless an inner procedure already did.
+  static void LocateError(ScriptError& error, const TSecondStringList2& procedure, std::size_t index);
   void Walk(const TSecondStringList2& procedure, int firstIndex, bool forPreset = true);
+  // The walk through the compiled statements of a walker with bound commands (WalkerCompiled.cpp).
+  void WalkCompiled(const TSecondStringList2& procedure, int firstIndex);
+  [[nodiscard]] const CompiledProgram& ProgramFor(PreparedProcedure& entries,
+                                                  const TStatementList& statements);
+  [[nodiscard]] CompiledStatement CompileStatement(PreparedStatement& entry, const TStatementList& statements,
+                                                   std::size_t index) const;
+  // The claiming rows of a compiled statement in order, then the call when none answers.
+  int RunRows(const CompiledStatement& statement, std::string_view text);
+  // A compiled IF of a name and a number: where it goes.
+  template <class Holds>
+  [[nodiscard, gnu::always_inline]] int NameIf(const CompiledStatement& statement,
+                                               const ExpressionScope& scope, Holds holds) {
+    const float left = scope.OperatorNames
+                           ? Operand(statement.Left, scope)
+                           : statement.Left.Expression->ReadNameAlone(Evaluator.GetNames(), scope.Variables);
+    return holds(left, statement.Right.Number) ? statement.TrueTarget : statement.Target;
+  }
+  [[nodiscard, gnu::always_inline]] float Operand(const CompiledOperand& operand,
+                                                  const ExpressionScope& scope) {
+    switch (operand.What) {
+      case CompiledOperand::Form::Number:
+        return operand.Number;
+      case CompiledOperand::Form::Name:
+        if (!scope.OperatorNames)
+          return operand.Expression->ReadNameAlone(Evaluator.GetNames(), scope.Variables);
+        break;
+      case CompiledOperand::Form::Expression:
+        break;
+    }
+    return operand.Expression->Evaluate(Evaluator, scope);
+  }
   // The same walk through the prepared statements: the loop every scripted object runs each frame.
   void WalkPrepared(const TSecondStringList2& procedure, int firstIndex);
   // A jump at or past the end: the end of the walk, or a script error (the dialect's rule).
@@ -277,6 +332,7 @@ class ScriptWalker {
   const TStatementList* CurrentList = nullptr;  // the list it belongs to, at this revision
   std::uint64_t CurrentRevision = 0;
   Shortcut Shortcut_{*this};
+  BoundTable Bound;
 };
 
 // The statement a command handler is given, with the readers commands use for their arguments.
@@ -386,6 +442,25 @@ template <class Host, class Table>
     if (result != kNotThisCommand) return result;
   }
   return kNotThisCommand;
+}
+
+template <class H, class Table>
+void ScriptWalker::BindCommands(const Table& table) {
+  using Row = ScriptCommand<H>;
+  static_assert(std::is_same_v<std::remove_cv_t<std::remove_reference_t<decltype(table[0])>>, Row>);
+  constexpr std::size_t kMaxRememberedRows = 64;  // as TryCommandTable
+  if (table.size() > kMaxRememberedRows) return;
+  Bound.Rows = std::data(table);
+  Bound.Count = table.size();
+  Bound.Builtin = [](const void* rows, std::size_t row) {
+    return static_cast<const Row*>(rows)[row].Builtin;
+  };
+  Bound.Claims = [](const void* rows, std::size_t row, std::string_view statement) {
+    return RowMatches(static_cast<const Row*>(rows)[row], statement);
+  };
+  Bound.Run = [](ScriptHost& host, const void* rows, std::size_t row, const ScriptLine& line) {
+    return (static_cast<H&>(host).*static_cast<const Row*>(rows)[row].Handler)(line);
+  };
 }
 
 // A dialect's ExecuteLine: its table, then a procedure call for a statement no row claims.

@@ -106,6 +106,7 @@ TScriptRun::TScriptRun(const ScriptRunParts& parts)
     : FullScreen(parts.Settings.FullScreen), Parts(parts), walker_(*this, kStageRules, Procedures) {
   TextWriter = std::make_unique<TSXTextWriter>(&parts.Device, 16);
   TextWriter->SetFontHeight(20);
+  walker_.BindCommands<TScriptRun>(Commands());  // ExecuteLine is the table alone
 }
 
 TScriptRun::~TScriptRun() = default;

@@ -94,6 +94,8 @@ class Host : public ScriptHost {
   }
 
   int ExecuteLine(std::string_view statement) override;
+  // The road the compiled walk takes: ExecuteLine is the table alone.
+  void BindCommands();
 
   bool GetValue(std::string_view name, float& value) override {
     if constexpr (D == Dialect::Bullet) {
@@ -424,6 +426,21 @@ int Host<D>::ExecuteLine(std::string_view statement) {
   }
 }
 
+template <Dialect D>
+void Host<D>::BindCommands() {
+  if constexpr (D == Dialect::Stage) {
+    Walker.template BindCommands<Host<D>>(kStageCommands);
+  } else if constexpr (D == Dialect::Enemy) {
+    Walker.template BindCommands<Host<D>>(kEnemyCommands);
+  } else {
+    Walker.template BindCommands<Host<D>>(kBulletCommands);
+  }
+}
+
+// How the statements are run: read from their texts (the definition), through their prepared
+// forms, or compiled for the dialect's bound command table.
+enum class Road { Text, Prepared, Compiled };
+
 // Everything one run saw, in order; error reports land here too.
 class World {
  public:
@@ -458,7 +475,7 @@ void Attempt(std::vector<std::string>& trace, const char* what, T&& action) {
 // expression evaluated and checked as a condition at the top level.
 template <Dialect D>
 std::vector<std::string> Run(const TStatementList& store, const std::vector<std::string>& expressions,
-                             bool prepared) {
+                             Road road) {
   World world;
   SeedGameRandom(kRandomSeed);
   TProcedureTable procedures;
@@ -477,7 +494,8 @@ std::vector<std::string> Run(const TStatementList& store, const std::vector<std:
     TSecondStringList2* procedure = procedures.ProcedureAt(p);
     if (!procedure) continue;
     Host<D> host(procedures, procedure, world.Trace);
-    host.Walker.UsePreparedStatements(prepared);
+    host.Walker.UsePreparedStatements(road != Road::Text);
+    if (road == Road::Compiled) host.BindCommands();
     world.Trace.push_back("procedure " + procedures.NameAt(p));
     for (int frame = 0; frame < kFrames; ++frame) {
       host.Frame();
@@ -488,7 +506,8 @@ std::vector<std::string> Run(const TStatementList& store, const std::vector<std:
   }
   TSecondSingle* first = nullptr;
   Host<D> host(procedures, procedures.Count() > 0 ? procedures.ProcedureAt(0) : nullptr, world.Trace);
-  host.Walker.UsePreparedStatements(prepared);
+  host.Walker.UsePreparedStatements(road != Road::Text);
+  if (road == Road::Compiled) host.BindCommands();
   if (host.Own && host.Own->Locals->Count() > 0) first = &host.Own->Locals->At(0);
   for (const std::string& expression : expressions) {
     Attempt(world.Trace, "value", [&] { return Bits(host.Walker.Evaluate(expression)); });
@@ -504,39 +523,57 @@ std::vector<std::string> Run(const TStatementList& store, const std::vector<std:
 // The same from the text: split, then run.
 template <Dialect D>
 std::vector<std::string> Run(std::string_view source, const std::vector<std::string>& expressions,
-                             bool prepared) {
-  return Run<D>(SplitScriptText(source), expressions, prepared);
+                             Road road) {
+  return Run<D>(SplitScriptText(source), expressions, road);
 }
 
-template <Dialect D>
-std::string Compare(const char* dialect, const TStatementList& store,
-                    const std::vector<std::string>& expressions) {
-  const std::vector<std::string> reference = Run<D>(store, expressions, false);
-  const std::vector<std::string> fast = Run<D>(store, expressions, true);
+inline const char* RoadName(Road road) {
+  return road == Road::Text ? "text" : road == Road::Prepared ? "prepared" : "compiled";
+}
+
+// The first entry in which `fast` differs from `reference`, or "".
+inline std::string TraceDifference(const char* dialect, Road road, const std::vector<std::string>& reference,
+                                   const std::vector<std::string>& fast) {
   const std::size_t count = std::min(reference.size(), fast.size());
   for (std::size_t i = 0; i < count; ++i) {
     if (reference[i] != fast[i]) {
       return std::string(dialect) + " entry " + std::to_string(i) + ": text gives \"" + reference[i] +
-             "\", prepared gives \"" + fast[i] + "\"";
+             "\", " + RoadName(road) + " gives \"" + fast[i] + "\"";
     }
   }
   if (reference.size() != fast.size())
     return std::string(dialect) + ": " + std::to_string(reference.size()) + " entries from the text, " +
-           std::to_string(fast.size()) + " prepared";
+           std::to_string(fast.size()) + " " + RoadName(road);
   return {};
 }
 
-// "" when both roads agree in every dialect; otherwise the first difference.
-// The text is split once for all six runs: both roads start from the same statements, and
+// Which roads are held against the text.
+enum class Roads { Both, CompiledOnly };
+
+template <Dialect D>
+std::string Compare(const char* dialect, const TStatementList& store,
+                    const std::vector<std::string>& expressions, Roads roads) {
+  const std::vector<std::string> reference = Run<D>(store, expressions, Road::Text);
+  if (roads == Roads::Both) {
+    std::string difference =
+        TraceDifference(dialect, Road::Prepared, reference, Run<D>(store, expressions, Road::Prepared));
+    if (!difference.empty()) return difference;
+  }
+  return TraceDifference(dialect, Road::Compiled, reference, Run<D>(store, expressions, Road::Compiled));
+}
+
+// "" when the roads agree with the text in every dialect; otherwise the first difference.
+// The text is split once for all runs: every road starts from the same statements, and
 // splitting it again for each took a sixth of the fuzz target's time (perf).
-inline std::string FirstDifference(std::string_view source, const std::vector<std::string>& expressions) {
+inline std::string FirstDifference(std::string_view source, const std::vector<std::string>& expressions,
+                                   Roads roads = Roads::Both) {
   const TStatementList store = [&] {
     World quiet;  // what the split reports is the same for every run
     return SplitScriptText(source);
   }();
-  std::string difference = Compare<Dialect::Stage>("stage", store, expressions);
-  if (difference.empty()) difference = Compare<Dialect::Enemy>("enemy", store, expressions);
-  if (difference.empty()) difference = Compare<Dialect::Bullet>("bullet", store, expressions);
+  std::string difference = Compare<Dialect::Stage>("stage", store, expressions, roads);
+  if (difference.empty()) difference = Compare<Dialect::Enemy>("enemy", store, expressions, roads);
+  if (difference.empty()) difference = Compare<Dialect::Bullet>("bullet", store, expressions, roads);
   return difference;
 }
 
@@ -747,7 +784,7 @@ inline std::string Script(Choices& c) {
 
 // The differential check of one input. Its first byte chooses: structured (a generated script
 // and expressions) or raw (the rest is a script file, and each of its lines an expression).
-inline std::string CheckInput(const std::uint8_t* data, std::size_t size) {
+inline std::string CheckInput(const std::uint8_t* data, std::size_t size, Roads roads = Roads::Both) {
   if (size == 0) return {};
   if (data[0] % 2 == 1) {
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -757,14 +794,14 @@ inline std::string CheckInput(const std::uint8_t* data, std::size_t size) {
       expressions.emplace_back(UpperCaseScript(text.substr(start, end - start)));
       start = end + 1;
     }
-    return FirstDifference(text, expressions);
+    return FirstDifference(text, expressions, roads);
   }
   Choices choices(data + 1, size - 1);
   const std::string source = Script(choices);
   std::vector<std::string> expressions;
   for (std::uint32_t k = 0, n = 4 + choices.Below(12); k < n; ++k)
     expressions.push_back(Expression(choices, 3));
-  return FirstDifference(source, expressions);
+  return FirstDifference(source, expressions, roads);
 }
 
 // A structured input from a seed, for the test's own runs.

@@ -173,7 +173,8 @@ TEST(PreparedDifferential, GeneratedScriptsExerciseTheLanguage) {
     const std::vector<std::uint8_t> input = differential::SeededInput(seed);
     differential::Choices choices(input.data() + 1, input.size() - 1);
     const std::string source = differential::Script(choices);
-    for (const std::string& line : differential::Run<differential::Dialect::Enemy>(source, {}, true)) {
+    for (const std::string& line :
+         differential::Run<differential::Dialect::Enemy>(source, {}, differential::Road::Compiled)) {
       errors += line.rfind("error", 0) == 0;
       commands += line.rfind("bullet", 0) == 0 || line.rfind("se ", 0) == 0;
       if (line.rfind("random", 0) == 0) draws.insert(line);
