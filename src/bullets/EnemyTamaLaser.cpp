@@ -73,7 +73,7 @@ TEnemyTamaLaser1::TEnemyTamaLaser1(ObjectContext& context, const LaserOrder& ord
     : TEnemyTama(context, 0, 0, 0, 0, 0, 0, 0), liveLasers_(context.Enemies.LiveLasers) {
   Kind_ = Kind::FixedLaser;
   const int32_t radius = RoundToInt32(double(hitDiameter) / 2);
-  const double cosine = std::cos(Radians(order.Angle)), sine = std::sin(Radians(order.Angle));
+  const double cosine = PortableCos(Radians(order.Angle)), sine = PortableSin(Radians(order.Angle));
   // From 4 pixels past the start, every 4 pixels, up to the first point outside the screen; a
   // start outside the screen makes none.
   int32_t x = RoundToInt32(order.X), y = RoundToInt32(order.Y);
@@ -141,7 +141,7 @@ TEnemyTamaLaser2::TEnemyTamaLaser2(ObjectContext& context, const LaserOrder& ord
 
 void TEnemyTamaLaser2::Move() {
   BeamAngle += TurnRate;
-  const double cosine = std::cos(Radians(BeamAngle)), sine = std::sin(Radians(BeamAngle));
+  const double cosine = PortableCos(Radians(BeamAngle)), sine = PortableSin(Radians(BeamAngle));
   // Segment i lies 4i pixels from the pivot: the first one on it.
   for (std::size_t i = 0; i < Segments.size(); ++i) {
     TEnemyTamaLaserBullet& segment = *Segments[i];

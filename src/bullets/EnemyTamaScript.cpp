@@ -168,8 +168,8 @@ void TEnemyTamaScript::SetCourse() {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(Angle);
   if (!CourseKnown || bits != CourseAngleBits) {
     const double radians = Radians(Angle);
-    CourseCos = std::cos(radians);
-    CourseSin = std::sin(radians);
+    CourseCos = PortableCos(radians);
+    CourseSin = PortableSin(radians);
     CourseAngleBits = bits;
     CourseKnown = true;
   }

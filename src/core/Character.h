@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/ObjectMath.h"
+#include "core/PortableMath.h"
 
 class TCharacter {
  public:
@@ -40,7 +41,7 @@ struct QuadTurn {
 };
 inline QuadTurn QuadTurnOf(float angle) {
   const float a = angle * float(kPi) / 180.0f;
-  return {std::cos(a), std::sin(a)};
+  return {PortableCosF(a), PortableSinF(a)};
 }
 
 // Corner offsets of a width × height quad turned about its centre, in the order top-left,

@@ -281,10 +281,10 @@ TIniFile::TIniFile(fs::path path) : path_(std::move(path)) {
 }
 
 std::size_t TIniFile::NameHash::operator()(std::string_view name) const {
-  std::size_t hash = 14695981039346656037ull;  // FNV-1a
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64-bit also where size_t is narrower
   for (const char c : name)
-    hash = (hash ^ std::size_t(static_cast<unsigned char>(LowerAscii(c)))) * 1099511628211ull;
-  return hash;
+    hash = (hash ^ std::uint64_t(static_cast<unsigned char>(LowerAscii(c)))) * 1099511628211ull;
+  return std::size_t(hash);
 }
 
 bool TIniFile::SameName::operator()(std::string_view a, std::string_view b) const {

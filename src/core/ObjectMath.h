@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/PortableMath.h"
+
 // π in the widest type the game computes in (the script's trigonometry works in long double);
 // kPi is the same constant in double and float(kPi) in single precision.
 inline constexpr long double kPiLong = 3.14159265358979323846264338327950288L;
@@ -23,17 +25,18 @@ inline constexpr long double kDegreesToRadiansLong = kPiLong / 180.0L;
 // The direction from one point to another in degrees, in (−180, 180]. atan2 answers −180 for a
 // target straight left when the height difference is −0; the game's range excludes it.
 [[nodiscard]] inline float AngleTowards(float fromX, float fromY, float toX, float toY) {
-  const double degrees = std::atan2(double(toY) - double(fromY), double(toX) - double(fromX)) * (180.0 / kPi);
+  const double degrees =
+      PortableAtan2(double(toY) - double(fromY), double(toX) - double(fromX)) * (180.0 / kPi);
   const float angle = float(degrees);
   return angle <= -180.0f ? 180.0f : angle;
 }
 
 // cos a × speed and sin a × speed, computed in double and stored single.
 [[nodiscard]] inline float VelocityX(double angleDegrees, double speed) {
-  return float(std::cos(Radians(angleDegrees)) * speed);
+  return float(PortableCos(Radians(angleDegrees)) * speed);
 }
 [[nodiscard]] inline float VelocityY(double angleDegrees, double speed) {
-  return float(std::sin(Radians(angleDegrees)) * speed);
+  return float(PortableSin(Radians(angleDegrees)) * speed);
 }
 
 // Nearest integer, halves to even. Values beyond the 32-bit range saturate and NaN gives the

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/ObjectMath.h"
+#include "core/PortableMath.h"
 #include "core/Random.h"
 
 float ScriptRandom(float argument) {
@@ -14,9 +15,8 @@ float ScriptRandom(float argument) {
 }
 
 float ScriptAngle(ScriptAngleFunction function, float degrees) {
-  const long double radians = static_cast<long double>(degrees) * kDegreesToRadiansLong;
-  const long double result = function == ScriptAngleFunction::Sin   ? std::sin(radians)
-                             : function == ScriptAngleFunction::Cos ? std::cos(radians)
-                                                                    : std::tan(radians);
-  return CheckedScriptValue(static_cast<double>(result));
+  const ExtendedTrig trig = function == ScriptAngleFunction::Sin   ? ExtendedTrig::Sin
+                            : function == ScriptAngleFunction::Cos ? ExtendedTrig::Cos
+                                                                   : ExtendedTrig::Tan;
+  return CheckedScriptValue(ExtendedDegreesTrig(trig, degrees, 53));
 }

@@ -170,9 +170,8 @@ bool TEnemy::CallFunction(std::string_view name, std::string_view inside, Script
                           float& value) {
   if (name == "RSIN" || name == "RCOS") {
     // Whole degrees: the argument is rounded (halves to even) before the sine or cosine.
-    const long double radians =
-        static_cast<long double>(RoundToInteger(evaluator.Evaluate(inside))) * kDegreesToRadiansLong;
-    value = float(name == "RSIN" ? std::sin(radians) : std::cos(radians));
+    const double degrees = RoundToInteger(evaluator.Evaluate(inside));
+    value = float(ExtendedDegreesTrig(name == "RSIN" ? ExtendedTrig::Sin : ExtendedTrig::Cos, degrees, 24));
     return true;
   }
   return CallAngleToPlayerFunction(Context, name, inside, evaluator, value);

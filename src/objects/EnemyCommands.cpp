@@ -273,9 +273,9 @@ void TEnemy::Stop() {
 }
 
 void TEnemy::HeadFor(float speed, float tx, float ty) {
-  const double heading = std::atan2(double(ty) - double(Y), double(tx) - double(X));
-  SpeedX = float(std::cos(heading) * speed);
-  SpeedY = float(std::sin(heading) * speed);
+  const double heading = PortableAtan2(double(ty) - double(Y), double(tx) - double(X));
+  SpeedX = float(PortableCos(heading) * speed);
+  SpeedY = float(PortableSin(heading) * speed);
 }
 
 int TEnemy::MoveToWithTime(const ScriptLine& line) {

@@ -28,9 +28,9 @@ void TPowerItem::Move() {
   (void)FallSpeed(Age, SpeedY);
   if (Attracted) {
     TPlayerBase* ship = Context.Ship();
-    const double h = std::atan2(double(ship ? ship->Y : 0) - Y, double(ship ? ship->X : 0) - X);
-    SpeedY = float(std::sin(h) * HomingSpeed);
-    SpeedX = float(std::cos(h) * HomingSpeed);
+    const double h = PortableAtan2(double(ship ? ship->Y : 0) - Y, double(ship ? ship->X : 0) - X);
+    SpeedY = float(PortableSin(h) * HomingSpeed);
+    SpeedX = float(PortableCos(h) * HomingSpeed);
   }
   Y += SpeedY;
   X += SpeedX;

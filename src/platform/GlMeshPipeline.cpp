@@ -11,11 +11,13 @@
 // are not drawn (colour-keyed holes let the meshes behind show through).
 #include "platform/GlMeshPipeline.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
 #include "platform/GraphicsMath.h"

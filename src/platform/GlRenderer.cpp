@@ -1,12 +1,14 @@
 // The OpenGL back end: frame target, resource bookkeeping and the order of a scene's passes.
 #include "platform/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlMeshPipeline.h"
 #include "platform/GlSpriteBatch.h"
 #include "platform/Graphics.h"
@@ -16,22 +18,6 @@ namespace {
 // Uploads ARGB words as an RGBA8 texture. Desktop OpenGL takes the words as they are (BGRA with
 // the reversed packed type); OpenGL ES and WebGL2 know RGBA bytes only, so the texels are
 // reordered on the way (the same bytes arrive either way).
-void UploadArgb(int width, int height, const uint32_t* argb) {
-  if (epoxy_is_desktop_gl()) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
-    return;
-  }
-  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-    const uint32_t c = argb[i];
-    rgba[i * 4] = uint8_t(c >> 16);
-    rgba[i * 4 + 1] = uint8_t(c >> 8);
-    rgba[i * 4 + 2] = uint8_t(c);
-    rgba[i * 4 + 3] = uint8_t(c >> 24);
-  }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-}
-
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -41,7 +27,7 @@ GlRenderer::GlRenderer() {
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
   const uint32_t white = 0xFFFFFFFF;
-  UploadArgb(1, 1, &white);
+  gl::TexImageArgb(1, 1, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 
@@ -110,10 +96,10 @@ void GlRenderer::Clear(bool colour, bool depth, uint32_t argb, float depthValue)
   }
   if (depth) {
     glDepthMask(GL_TRUE);
-    if (epoxy_is_desktop_gl()) {
-      glClearDepth(depthValue);
-    } else {
+    if (gl::IsEs()) {
       glClearDepthf(depthValue);  // OpenGL ES has the float form only
+    } else {
+      glClearDepth(depthValue);
     }
     mask |= GL_DEPTH_BUFFER_BIT;
   }
@@ -218,8 +204,7 @@ uint32_t GlRenderer::TextureName(TKitTexture& texture) {
     glBindTexture(GL_TEXTURE_2D, copy.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    // ARGB words in memory order are what GL calls BGRA with the reversed packed type.
-    UploadArgb(texture.SurfaceWidth(), texture.SurfaceHeight(), texture.Surface().data());
+    gl::TexImageArgb(texture.SurfaceWidth(), texture.SurfaceHeight(), texture.Surface().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

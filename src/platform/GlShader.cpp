@@ -1,20 +1,18 @@
 // GLSL program building with readable failure logs.
 #include "platform/GlShader.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
+
 namespace gl {
 
 namespace {
-
-// GLSL 3.30 on desktop OpenGL 3.3, GLSL ES 3.00 on OpenGL ES 3.0 (and so on WebGL2).
-const char* VersionLine() {
-  return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
-}
 
 GLuint Compile(const char* name, GLenum type, const char* source, const char* versionLine) {
   GLuint shader = glCreateShader(type);
@@ -76,7 +74,7 @@ uint32_t BuildProgram(const char* name, const char* vertexSource, const char* fr
 }
 
 uint32_t BuildVersionedProgram(const char* name, const char* vertexBody, const char* fragmentBody) {
-  return Link(name, vertexBody, fragmentBody, VersionLine());
+  return Link(name, vertexBody, fragmentBody, ShaderVersionLine());
 }
 
 }  // namespace gl

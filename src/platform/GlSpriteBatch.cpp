@@ -2,13 +2,15 @@
 // of equal render state.
 #include "platform/GlSpriteBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlRenderer.h"
 #include "platform/GlShader.h"
 
@@ -164,7 +166,7 @@ void SpriteBatch::Upload(Stream& stream, const void* data, size_t bytes) {
   // OpenGL ES takes the path WebGL2 allows, a plain glBufferSubData. Desktop OpenGL maps the
   // range, synchronised (Mesa's no-op driver, which the tests use, cannot take glBufferSubData
   // here). Neither waits on a fence nor writes where the GPU may still read without it knowing.
-  if (!epoxy_is_desktop_gl()) {
+  if (gl::IsEs()) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
     return;
   }

@@ -1,8 +1,9 @@
 // The device: one SDL window with an OpenGL 3.3 core context, window and full-screen modes,
 // the cooperative-level test, and the hand-off of frames to the OpenGL back end.
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
 #include <SDL_image.h>
-#include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,10 @@
 #endif
 
 #include "core/TextEncoding.h"
+#if !defined(__EMSCRIPTEN__)
+#include <epoxy/gl.h>
+#endif
+#include "platform/GlApi.h"
 #include "platform/GlRenderer.h"
 #include "platform/Graphics.h"
 
@@ -47,10 +52,15 @@ struct TGraphicsDevice::Impl {
 namespace {
 
 // ORBWEAVE_GL=es asks for OpenGL ES 3.0, the API of WebGL2, instead of desktop OpenGL 3.3 core:
-// the same back end on the path a browser build takes, to be run and tested natively.
+// the same back end on the path a browser build takes, to be run and tested natively. The
+// browser has nothing else.
 bool WantsGles() {
+#if defined(ORBWEAVE_GLES)
+  return true;
+#else
   const char* api = std::getenv("ORBWEAVE_GL");
   return api && std::strcmp(api, "es") == 0;
+#endif
 }
 
 void RequestContext(bool robust) {
@@ -110,17 +120,13 @@ bool TGraphicsDevice::Impl::CreateContext() {
     return false;
   }
   SDL_GL_MakeCurrent(window, context);
-  const int needed = epoxy_is_desktop_gl() ? 33 : 30;
-  if (epoxy_gl_version() < needed) {
+  if (gl::ContextVersion() < gl::NeededVersion()) {
     std::fprintf(stderr, "Graphics: %s %d.%d is too old (%d.%d needed)\n",
-                 epoxy_is_desktop_gl() ? "OpenGL" : "OpenGL ES", epoxy_gl_version() / 10,
-                 epoxy_gl_version() % 10, needed / 10, needed % 10);
+                 gl::IsEs() ? "OpenGL ES" : "OpenGL", gl::ContextVersion() / 10, gl::ContextVersion() % 10,
+                 gl::NeededVersion() / 10, gl::NeededVersion() % 10);
     return false;
   }
-  // Resets are watched on desktop OpenGL only (OpenGL ES reports them through an extension of its own).
-  if (robust &&
-      (!epoxy_is_desktop_gl() || (!epoxy_has_gl_extension("GL_ARB_robustness") && epoxy_gl_version() < 45)))
-    robust = false;
+  if (robust && !gl::CanReportResets()) robust = false;
   // A visible window waits for the display's refresh like the game's original present; a hidden
   // one never waits.
   SDL_GL_SetSwapInterval(hidden ? 0 : 1);
@@ -185,8 +191,8 @@ bool TGraphicsDevice::Ok() const {
 std::string TGraphicsDevice::Api() const {
   if (!impl_->Ready()) return "";
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
-  const int version = epoxy_gl_version();
-  return std::string(epoxy_is_desktop_gl() ? "OpenGL " : "OpenGL ES ") + std::to_string(version / 10) + "." +
+  const int version = gl::ContextVersion();
+  return std::string(gl::IsEs() ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) + "." +
          std::to_string(version % 10);
 }
 
@@ -322,9 +328,11 @@ std::string TGraphicsDevice::WindowCaption() const {
 CooperativeLevel TGraphicsDevice::TestCooperativeLevel() {
   Impl& d = *impl_;
   if (d.robust && d.context) {
+#if !defined(ORBWEAVE_GLES)
     const GLenum status =
         epoxy_gl_version() >= 45 ? glGetGraphicsResetStatus() : glGetGraphicsResetStatusARB();
     if (status != GL_NO_ERROR) d.resetPending = true;
+#endif
   }
   if (d.resetPending) return CooperativeLevel::DeviceNotReset;
   if (d.window && (SDL_GetWindowFlags(d.window) & SDL_WINDOW_MINIMIZED)) return CooperativeLevel::DeviceLost;
@@ -378,7 +386,12 @@ bool TGraphicsDevice::SavePng(const std::string& path) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ScreenWidth(), ScreenHeight(), 32,
                                                             ScreenWidth() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
+#if defined(ORBWEAVE_GLES)
+  const bool saved = false;  // no picture files in the browser
+  SDL_SetError("no PNG writer in this build");
+#else
   const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+#endif
   if (!saved) std::fprintf(stderr, "Graphics: %s: %s\n", path.c_str(), SDL_GetError());
   SDL_FreeSurface(surface);
   return saved;

@@ -113,7 +113,7 @@ QuadVertex QuadShape::operator[](size_t k) const {
   return out;
 }
 
-static_assert(sizeof(QueuedQuad) == 64, "a queued quad stays one cache line");
+static_assert(sizeof(QueuedQuad) <= 64, "a queued quad stays within one cache line");
 
 void TSXScene::PushQuad(float anchorX, float anchorY, const std::array<QuadVertex, 4>& vertices, float z,
                         bool screenSpace, bool bilinear, int blend, TKitTexture* texture) {

@@ -143,7 +143,8 @@ class TSoundKit {
   // device, deterministically (orbweave_sim pulls 735 frames per game frame). Not for use while
   // a device is open (the output is then silence).
   void Pull(int16_t* out, int frames);
-  // Waits until no refill is pending or running.
+  // Waits until no refill is pending or running; without a thread of its own (the browser
+  // build) it runs them on the calling thread, which the frame loop does once a frame.
   void WaitForNotifications();
 
   std::array<TSoundChannel, SoundChannelCount> Channels;

@@ -62,5 +62,11 @@ struct SoundCore {
   // Must be called with lock held. Drops pending refills of the ring and, unless called from the
   // notification thread itself, waits until a running one has finished.
   void CancelFills(std::unique_lock<std::mutex>& held, const StreamRing* ring);
+  // Must be called with lock held, where there is no notification thread: runs every pending
+  // refill on the calling thread, in order.
+  void RunFillsHere(std::unique_lock<std::mutex>& held);
+  // Must be called with lock held and a refill pending: runs the first one (unless its wave was
+  // detached), the lock released while it runs.
+  void RunNextFill(std::unique_lock<std::mutex>& held);
   void MixLocked(int16_t* out, int frames);
 };

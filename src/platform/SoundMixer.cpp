@@ -15,30 +15,41 @@ double SoundGainFromVolume(int hundredthsOfDecibel) {
 // ---------------------------------------------------------------------------------------------
 // Notification thread
 
+void SoundCore::RunNextFill(std::unique_lock<std::mutex>& held) {
+  PendingFill job = std::move(pending.front());
+  pending.pop_front();
+  if (job.ring->detached || !job.ring->fill) return;
+  running = job.ring.get();
+  TStreamFill fill = job.ring->fill;  // a copy: the wave may detach while it runs
+  held.unlock();
+  fill(job.offset, job.length);
+  held.lock();
+  running = nullptr;
+}
+
 void SoundCore::StartNotifier() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A browser page without threads: the refills run on the one thread there is, whenever the
+  // kit is asked to wait for them (RunFillsHere), which the frame loop does once a frame.
+  notifierId = std::this_thread::get_id();
+#else
   notifier = std::thread([this] {
     std::unique_lock held(lock);
     for (;;) {
       wake.wait(held, [this] { return quit || !pending.empty(); });
       if (quit) break;
-      PendingFill job = std::move(pending.front());
-      pending.pop_front();
-      if (job.ring->detached || !job.ring->fill) {
-        idle.notify_all();
-        continue;
-      }
-      running = job.ring.get();
-      TStreamFill fill = job.ring->fill;  // a copy: the wave may detach while it runs
-      held.unlock();
-      fill(job.offset, job.length);
-      held.lock();
-      running = nullptr;
+      RunNextFill(held);
       idle.notify_all();
     }
     running = nullptr;
     idle.notify_all();
   });
   notifierId = notifier.get_id();
+#endif
+}
+
+void SoundCore::RunFillsHere(std::unique_lock<std::mutex>& held) {
+  while (!pending.empty()) RunNextFill(held);
 }
 
 void SoundCore::StopNotifier() {
@@ -245,6 +256,10 @@ void TSoundKit::Pull(int16_t* out, int frames) {
 
 void TSoundKit::WaitForNotifications() {
   std::unique_lock held(core_->lock);
+  if (!core_->notifier.joinable()) {  // no thread of its own: the refills run here
+    if (core_->running == nullptr) core_->RunFillsHere(held);
+    return;
+  }
   if (std::this_thread::get_id() == core_->notifierId) return;
   core_->idle.wait(held,
                    [this] { return core_->quit || (core_->pending.empty() && core_->running == nullptr); });

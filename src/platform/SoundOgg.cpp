@@ -64,6 +64,18 @@ bool Bind(void* library, const char* name, F& target) {
 
 bool TOggVorbis::Load(const OggLibraryNames& names) {
   if (Loaded()) return true;
+#if defined(__EMSCRIPTEN__)
+  // The browser build has no shared libraries: the decoder is linked in.
+  (void)names;
+  auto linked = std::make_unique<OggCalls>();
+  linked->ov_open_callbacks = &::ov_open_callbacks;
+  linked->ov_read = &::ov_read;
+  linked->ov_time_seek = &::ov_time_seek;
+  linked->ov_info = &::ov_info;
+  linked->ov_clear = &::ov_clear;
+  calls_ = std::move(linked);
+  return true;
+#endif
   for (size_t i = 0; i < names.size(); ++i) {
     // Global, so that vorbisfile finds ogg and vorbis symbols in the copies loaded here.
     handles_[i] = dlopen(names[i].c_str(), RTLD_NOW | RTLD_GLOBAL);
