@@ -90,8 +90,14 @@ void TForm1::Timer1Timer() {
   if (loaded_) return;  // the sequence never runs twice
   App.AppMode = AppMode::Loading;
   // Keyed pictures come from the data's own cache, then the player's (where a picture the data
-  // does not hold, a modder's, is keyed once and kept).
+  // does not hold, a modder's, is keyed once and kept). The browser's data package leaves the
+  // cache out (it would double the download) and keys each picture when first drawn, keeping
+  // nothing in the page's storage.
+#if defined(__EMSCRIPTEN__)
+  SetPictureCacheFolders({}, {});
+#else
   SetPictureCacheFolders({folders_.Root / KeyedPictureFolder}, folders_.PlayerFile("picture-cache"));
+#endif
 
   // The managers, in creation order, through the composition root: the picture and sound tables
   // and the music player (without the Ogg Vorbis libraries the game ends here, before anything is
