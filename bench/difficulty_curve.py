@@ -29,7 +29,7 @@ import subprocess
 import tempfile
 
 NAMES = {0: "Easy", 1: "Normal", 2: "Hard", 3: "Lunatic"}
-FRAMES = 40000  # longer than any stage
+FRAMES = 80000  # longer than any stage
 
 
 def prepare(scratch, game, stage, difficulty, seed):
