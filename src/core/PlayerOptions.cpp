@@ -53,6 +53,7 @@ TPlayerOptions ReadPlayerOptions(const TIniFile& ini) {
   o.BgmVolume = ReadRange(ini, "BgmVolume", o.BgmVolume, 0, MaxVolumePercent);
   o.SeVolume = ReadRange(ini, "SeVolume", o.SeVolume, 0, MaxVolumePercent);
   o.ShowFps = ini.ReadBool(OptionsSection, "ShowFps", o.ShowFps);
+  o.ShowSpellName = ini.ReadBool(OptionsSection, "ShowSpellName", o.ShowSpellName);
   o.Keys = ReadNames(ini, KeyActions);
   o.PadButtons = ReadNames(ini, PadActions);
   return o;
@@ -64,6 +65,7 @@ void WritePlayerOptions(TIniFile& ini, const TPlayerOptions& o) {
   ini.WriteInteger(OptionsSection, "BgmVolume", o.BgmVolume);
   ini.WriteInteger(OptionsSection, "SeVolume", o.SeVolume);
   ini.WriteBool(OptionsSection, "ShowFps", o.ShowFps);
+  ini.WriteBool(OptionsSection, "ShowSpellName", o.ShowSpellName);
   for (size_t i = 0; i < KeyActions.size(); ++i) ini.WriteString(KeysSection, KeyActions[i].Key, o.Keys[i]);
   for (size_t i = 0; i < PadActions.size(); ++i)
     ini.WriteString(KeysSection, PadActions[i].Key, o.PadButtons[i]);

@@ -47,6 +47,7 @@ struct TPlayerOptions {
   int32_t BgmVolume = MaxVolumePercent;  // % of the music's level, channel 0
   int32_t SeVolume = MaxVolumePercent;   // % of every effect channel's level
   bool ShowFps = true;
+  bool ShowSpellName = true;  // a spell card's name stays at the top of the field for the whole card
   std::array<std::string, KeyActions.size()> Keys;        // SDL key names, KeyActions order
   std::array<std::string, PadActions.size()> PadButtons;  // SDL button names, PadActions order
 

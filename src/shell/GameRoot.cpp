@@ -70,7 +70,10 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Replays = &Replays,
                              .OptionsHost = this}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
-  World.Hud = [this] { State.Update(); };
+  World.Hud = [this] {
+    Overlays.ShowSpellName = Settings.Options.ShowSpellName;
+    State.Update();
+  };
 }
 
 GameRoot::~GameRoot() = default;
