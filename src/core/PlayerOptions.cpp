@@ -54,6 +54,7 @@ TPlayerOptions ReadPlayerOptions(const TIniFile& ini) {
   o.SeVolume = ReadRange(ini, "SeVolume", o.SeVolume, 0, MaxVolumePercent);
   o.ShowFps = ini.ReadBool(OptionsSection, "ShowFps", o.ShowFps);
   o.ChosenLanguage = ParseLanguage(ini.ReadString(OptionsSection, "Language", ""));
+  o.ShowSpellName = ini.ReadBool(OptionsSection, "ShowSpellName", o.ShowSpellName);
   o.Keys = ReadNames(ini, KeyActions);
   o.PadButtons = ReadNames(ini, PadActions);
   return o;
@@ -66,6 +67,7 @@ void WritePlayerOptions(TIniFile& ini, const TPlayerOptions& o) {
   ini.WriteInteger(OptionsSection, "SeVolume", o.SeVolume);
   ini.WriteBool(OptionsSection, "ShowFps", o.ShowFps);
   if (o.ChosenLanguage) ini.WriteString(OptionsSection, "Language", LanguageCode(*o.ChosenLanguage));
+  ini.WriteBool(OptionsSection, "ShowSpellName", o.ShowSpellName);
   for (size_t i = 0; i < KeyActions.size(); ++i) ini.WriteString(KeysSection, KeyActions[i].Key, o.Keys[i]);
   for (size_t i = 0; i < PadActions.size(); ++i)
     ini.WriteString(KeysSection, PadActions[i].Key, o.PadButtons[i]);

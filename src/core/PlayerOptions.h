@@ -49,6 +49,7 @@ struct TPlayerOptions {
   int32_t BgmVolume = MaxVolumePercent;  // % of the music's level, channel 0
   int32_t SeVolume = MaxVolumePercent;   // % of every effect channel's level
   bool ShowFps = true;
+  bool ShowSpellName = true;  // a spell card's name stays at the top of the field for the whole card
   // The language the player chose (key Language); none until one is chosen, when the game
   // follows the desktop's locale. Never written while none is chosen.
   std::optional<Language> ChosenLanguage;

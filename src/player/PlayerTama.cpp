@@ -39,9 +39,11 @@ void TPlayerTama::Step() {
 void TPlayerTama::DrawWith(uint32_t colour) {
   TSXScene* scene = Context.Scene();
   if (!scene || !ShotTexture || ShotTexture->Empty()) return;
+  // Added to what lies under it: the shot only ever brightens the field, so it reads as light on
+  // any background and a bullet it crosses stays in sight.
   PushSprite(*scene, *ShotTexture, float(Context.Field.PlayFieldOriginX) + X,
              float(Context.Field.PlayFieldOriginY) + Y, float(DrawAngle),
-             SpriteLook{colour, false, BlendAlpha});
+             SpriteLook{colour, false, BlendAdd});
 }
 
 void TPlayerTama::Draw() {

@@ -11,8 +11,10 @@ class TKitTexture;
 class TPlayerTama : public TPlayerShotBase {
  public:
   static constexpr int32_t Radius = 16;
-  static constexpr float ParkedAt = -100;             // where a pool slot waits before its first firing
-  static constexpr uint32_t ShotColour = 0x55FFFFFF;  // white at alpha 85
+  static constexpr float ParkedAt = -100;  // where a pool slot waits before its first firing
+  // White at alpha 170, added to the field (the picture at full alpha would wash out the bullets it
+  // crosses; at a third it looked grey).
+  static constexpr uint32_t ShotColour = 0xAAFFFFFF;
 
   explicit TPlayerTama(const FieldPictures& context);
 

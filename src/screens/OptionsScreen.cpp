@@ -15,12 +15,14 @@ namespace {
 
 // ElseTextures numbers: the page's caption and the items' labels, in Item order.
 constexpr int Caption = 92;
-constexpr std::array<int, TOptionsScreen::ItemCount> ItemLabels = {82, 83, 84,  85, 86, 87,
-                                                                   88, 89, 114, 90, 91};
+constexpr std::array<int, TOptionsScreen::ItemCount> ItemLabels = {82, 83, 84, 85, 86, 87,
+                                                                   113, 88, 89, 114, 90, 91};
 constexpr int MenuBackground = 20;
 constexpr int KeyCooldown = 15;
 
-constexpr int LabelX = 110, ValueX = 520, FirstItemY = 100, ItemStep = 32;
+constexpr int LabelX = 110, ValueX = 520, FirstItemY = 100, LastItemY = 430;
+// 32 pixels apart while the list fits above LastItemY, closer when it would not.
+constexpr int ItemStep = std::min(32, (LastItemY - FirstItemY) / (TOptionsScreen::ItemCount - 1));
 constexpr int CaptionX = 60, CaptionY = 30;
 
 int Wrap(int value, int count) {
@@ -51,6 +53,8 @@ std::string OptionValueText(TOptionsScreen::Item item, const TPlayerOptions& o, 
       return onOff(o.SmoothScaling);
     case TOptionsScreen::FpsItem:
       return onOff(o.ShowFps);
+    case TOptionsScreen::SpellNameItem:
+      return onOff(o.ShowSpellName);
     case TOptionsScreen::LanguageItem:
       return std::string(LanguageName(language));
     default:
@@ -149,7 +153,7 @@ TOptionsScreen::Result TOptionsScreen::updateList(bool keysOpen) {
     cursor_ = Wrap(cursor_ + d.y, ItemCount);
     cancelSound();
     result.cooldown = KeyCooldown;
-  } else if (d.x != 0 && (item <= FpsItem || item == LanguageItem)) {
+  } else if (d.x != 0 && (item <= SpellNameItem || item == LanguageItem)) {
     change(item, d.x);
     cancelSound();
     result.cooldown = KeyCooldown;
@@ -177,6 +181,9 @@ void TOptionsScreen::change(Item item, int direction) {
       break;
     case FpsItem:
       o.ShowFps = !o.ShowFps;
+      break;
+    case SpellNameItem:
+      o.ShowSpellName = !o.ShowSpellName;
       break;
     case LanguageItem:
       // Two languages: either direction goes to the other, chosen from now on.

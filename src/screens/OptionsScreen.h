@@ -1,7 +1,7 @@
 // The options screen of the title's sub-menu (その他, third position), with its two pages: the key
 // settings and the records. The list: BGM and effect volumes, window scale, full screen, smooth
-// scaling, the frame-rate figure, then the two pages, the language, restoring the defaults and
-// going back.
+// scaling, the frame-rate figure, the spell card's name, then the two pages, the language,
+// restoring the defaults and going back.
 // Every change is put in effect and saved at once through the host.
 #pragma once
 
@@ -59,6 +59,7 @@ class TOptionsScreen {
     FullScreenItem,
     SmoothItem,
     FpsItem,
+    SpellNameItem,
     KeysItem,
     RecordsItem,
     LanguageItem,

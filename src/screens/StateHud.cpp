@@ -32,6 +32,11 @@ constexpr double NumberX = 600, RowScale = 0.6;
 constexpr float FadeBandHeight = 50;  // the ship in the top 50 pixels fades the top elements
 constexpr int BossBarWidth = 350;
 constexpr int ResultPicturesBelow = 150;  // the result pictures show for the last 149 frames
+// The card's name once its introduction is over: three quarters of its size, its right end 4
+// pixels inside the field's right edge, just below the life bar.
+constexpr double SpellBannerScale = 0.75;
+constexpr int SpellBannerY = 24, SpellBannerInset = 4;
+constexpr int VerticalFieldRight = 430;  // the side panel starts here
 
 // Sine and cosine of a whole number of degrees. Where the value is rational (0, ±1/2, ±1) it is
 // returned exactly, so the halves it produces (sin 30° × 255 = 127.5, cos 60° = 0.5) round to
@@ -154,6 +159,16 @@ void TState::DrawSpellCard(const Fade& fade, const PlayRulesFrame& rules) {
     if (bar && c > 20)
       DrawPicture(50, 20, RoundToInt32((350.0 * c - 7000.0) / 160.0), 2, bar, fade.on, fade.step, OpaqueWhite,
                   false);
+  } else if (Overlays.ShowSpellName) {
+    // The rest of the card: its name small at the top of the field, fading with the top elements.
+    TKitTexture* name = Overlays.SpellNameTexture.get();
+    if (name && !name->Empty()) {
+      const int width = RoundToInt32(name->Width * SpellBannerScale);
+      const int height = RoundToInt32(name->Height * SpellBannerScale);
+      const int right = parts_.Field.ShotMode == ShotMode::VERTICAL ? VerticalFieldRight : ScreenRight;
+      DrawPicture(right - SpellBannerInset - width, SpellBannerY, width, height, name, fade.on, fade.step,
+                  OpaqueWhite, false);
+    }
   }
 
   // The boss's life.

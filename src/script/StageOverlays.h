@@ -48,4 +48,7 @@ struct TStageOverlays {
   // last one.
   std::unique_ptr<TKitTexture> SpellNameTexture;
   std::string SpellName;  // its text (Shift-JIS) as the script gives it
+  // After the introduction the name stays small at the top of the field for the rest of the card,
+  // unless the player has turned that off (the options' ShowSpellName, set before each frame).
+  bool ShowSpellName = true;
 };

@@ -68,7 +68,10 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Replays = &Replays,
                              .OptionsHost = this}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
-  World.DrawHud = [this](const PlayRulesFrame& rules) { State.Update(rules); };
+  World.DrawHud = [this](const PlayRulesFrame& rules) {
+    Overlays.ShowSpellName = Settings.Options.ShowSpellName;
+    State.Update(rules);
+  };
 }
 
 GameRoot::~GameRoot() = default;

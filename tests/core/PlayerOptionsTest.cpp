@@ -27,6 +27,7 @@ TEST(PlayerOptions, AbsentKeysAreTheDefaults) {
   EXPECT_EQ(o.BgmVolume, 100);
   EXPECT_EQ(o.SeVolume, 100);
   EXPECT_TRUE(o.ShowFps);
+  EXPECT_TRUE(o.ShowSpellName);
   EXPECT_EQ(o.Keys, (std::array<std::string, 5>{"Z", "X", "D", "Escape", "F1"}));
   EXPECT_EQ(o.PadButtons, (std::array<std::string, 4>{"a", "b", "rightshoulder", "start"}));
   EXPECT_EQ(o, TPlayerOptions{});
@@ -53,6 +54,13 @@ TEST(PlayerOptions, ValuesAreReadAndHeldToTheirRanges) {
   }
 }
 
+TEST(PlayerOptions, TheCardNameBannerCanBeTurnedOff) {
+  const std::pair<const char*, bool> cases[] = {
+      {"ShowSpellName=0\n", false}, {"ShowSpellName=1\n", true}, {"ShowFps=0\n", true}};
+  for (const auto& [text, shown] : cases)
+    EXPECT_EQ(ReadFrom(std::string("[Options]\n") + text).ShowSpellName, shown) << text;
+}
+
 TEST(PlayerOptions, TwoActionsNeverShareAKey) {
   struct Case {
     const char* text;
@@ -74,6 +82,7 @@ TEST(PlayerOptions, SavingKeepsEveryOtherKeyAndNeedsTheFile) {
   const std::string path = dir / "information.ini";
   TPlayerOptions o;
   o.BgmVolume = 40;
+  o.ShowSpellName = false;
   o.Keys[0] = "C";
   EXPECT_FALSE(SavePlayerOptions(path, o)) << "the game never makes the file";
   EXPECT_FALSE(std::filesystem::exists(path));

@@ -345,7 +345,8 @@ TEST_F(PlayerTest, WhatIsDrawnAndInWhichOrder) {
   // and the slow marker last of all.
   for (size_t i = 0; i < 9; ++i) {
     EXPECT_EQ(quads[i].texture, textures.BulletTextures[0].get());
-    EXPECT_EQ(quads[i].v[0].colour, 0x55FFFFFFu);
+    EXPECT_EQ(quads[i].v[0].colour, 0xAAFFFFFFu);
+    EXPECT_EQ(quads[i].blend, BlendAdd) << "a shot adds light and never darkens a bullet it crosses";
     EXPECT_FALSE(quads[i].bilinear);
   }
   const QueuedQuad& ship = quads[9];

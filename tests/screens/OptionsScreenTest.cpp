@@ -97,6 +97,8 @@ TEST_F(OptionsTest, LeftRightAndOkChangeTheValuesThroughTheHost) {
       {O::FullScreenItem, Ok(), [](auto&, auto& h) { return h.Full; }, "full screen"},
       {O::SmoothItem, Keys({Key::Right}), [](auto& o, auto&) { return o.SmoothScaling; }, "smooth"},
       {O::FpsItem, Ok(), [](auto& o, auto&) { return !o.ShowFps; }, "frame rate hidden"},
+      {O::SpellNameItem, Keys({Key::Left}), [](auto& o, auto&) { return !o.ShowSpellName; },
+       "card name hidden"},
   };
   for (const Case& c : cases) {
     settings.Options = TPlayerOptions{};

@@ -251,6 +251,51 @@ TEST_F(StateTest, SpellIntroSlidesTheNameAndFillsTheBar) {
   EXPECT_FLOAT_EQ(WidthOf(bars[1]), 350);
 }
 
+// After the introduction the name stays for the rest of the card, small at the top right of the
+// field (of the whole screen when the field has no side panel), unless the player turned it off.
+TEST_F(StateTest, SpellNameStaysSmallAtTheTopAfterTheIntroduction) {
+  struct Case {
+    ShotMode mode;
+    bool shown;
+    float x;  // the right edge less 4, less three quarters of the name's 64 pixels
+  };
+  const Case cases[] = {
+      {ShotMode::VERTICAL, true, 378}, {ShotMode::SIDEWAYS, true, 588}, {ShotMode::VERTICAL, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode) * 2 + int(c.shown));
+    field.ShotMode = c.mode;
+    session.SpellResultTimer = 0;  // the last case's result is over
+    DeclareSpell(100, 100, 30, 0);
+    state.Overlays.SpellNameTexture = MakePicture(64, 20);
+    settings.Options.ShowSpellName = c.shown;  // the root hands the option to the overlays each frame
+    const TKitTexture* name = state.Overlays.SpellNameTexture.get();
+    auto nameQuads = [&] {
+      std::vector<QueuedQuad> out;
+      for (const QueuedQuad& q : Quads())
+        if (q.texture == name) out.push_back(q);
+      return out;
+    };
+    Frames(180);
+    ASSERT_EQ(session.SpellIntroTimer, -1);
+    Frames(200);
+    const auto quads = nameQuads();
+    if (!c.shown) {
+      EXPECT_TRUE(quads.empty());
+      continue;
+    }
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_FLOAT_EQ(quads[0].anchorX, c.x);
+    EXPECT_FLOAT_EQ(quads[0].anchorY, 24);
+    EXPECT_FLOAT_EQ(WidthOf(quads[0]), 48);
+    EXPECT_FLOAT_EQ(HeightOf(quads[0]), 15);
+    EXPECT_EQ(AlphaOf(quads[0].v[0].colour), 255);
+    // The card over: the name goes with it.
+    session.EndSpellCard();
+    Frame();
+    EXPECT_TRUE(nameQuads().empty());
+  }
+}
+
 TEST_F(StateTest, LifeBarFollowsTheBossHp) {
   DeclareSpell(100, 100, 30, 0);
   session.SpellIntroTimer = -1;

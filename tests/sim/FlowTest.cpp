@@ -152,10 +152,10 @@ TEST_F(Flow, TheBackKeyLeavesTheMusicRoomForTheQuitItem) {
 // the main menu's quit item. A back key held on goes back no further within its cooldown.
 TEST_F(Flow, TheBackKeyInTheOptionsGoesBackOneLevel) {
   // The sub-menu (2), its options item (2); back; the options again, down to the key settings
-  // (6), back twice.
+  // (7), back twice.
   const auto frames =
       run("30 down\n50 down\n70 shot\n90 down\n110 down\n130 shot\n160-175 pause\n200 shot\n220 down\n"
-          "240 down\n260 down\n280 down\n300 down\n320 down\n340 shot\n370 pause\n410 pause\n",
+          "240 down\n260 down\n280 down\n300 down\n320 down\n340 down\n356 shot\n370 pause\n410 pause\n",
           450, "--start title");
   ASSERT_EQ(frames.size(), 450u);
   auto at = [&frames](int frame) {

@@ -25,15 +25,16 @@ namespace {
 using simtest::ReadAll;
 
 // A stage's planned length: the frame of its stage-clear tally when played with shot held by an
-// invulnerable ship standing at its start, with the fixed seed below.
+// invulnerable ship standing at its start, with the fixed seed below. minCards: the boss's cards
+// at every difficulty; hardOnly: cards its boss adds at Hard and Lunatic.
 struct PlannedStage {
   int number;
   int minFrames, maxFrames;
-  int minCards;
+  int minCards, hardOnly;
 };
 constexpr PlannedStage kStages[] = {
-    {1, 13500, 17000, 3}, {2, 16000, 21000, 3}, {3, 18000, 23000, 3},
-    {4, 20000, 27000, 3}, {5, 24000, 31000, 5},
+    {1, 19000, 28000, 3, 1}, {2, 22000, 32000, 3, 1}, {3, 22500, 32000, 3, 1},
+    {4, 26500, 39000, 4, 1}, {5, 40000, 51000, 8, 0},
 };
 constexpr unsigned kSeed = 7;
 
@@ -160,7 +161,7 @@ TEST_P(StagePlaythrough, ReachesItsTallyWithEveryCardDeclared) {
   const int declared = int(cardTimes.size());
   const int named = NamedCards(plan.number);
   EXPECT_GE(named, plan.minCards);
-  EXPECT_EQ(declared, named) << "stage " << plan.number;
+  EXPECT_EQ(declared, named - (difficulty < 2 ? plan.hardOnly : 0)) << "stage " << plan.number;
   // The boss's cards come last; two and a half minutes of waves (and the mid-boss) come first.
   if (declared >= plan.minCards) {
     EXPECT_GE(cardTimes[size_t(declared - plan.minCards)], 150 * 60);

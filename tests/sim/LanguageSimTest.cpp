@@ -67,9 +67,9 @@ TEST_F(LanguageRun, AFirstStartFollowsTheLocale) {
 }
 
 TEST_F(LanguageRun, TheOptionsRowChangesTheScreenAtOnceAndTheNextStartKeepsIt) {
-  // The sub-menu, its options item, down to the language row (the ninth), then right on it.
+  // The sub-menu, its options item, down to the language row (the tenth), then right on it.
   std::string toRow = "30 down\n50 down\n70 shot\n90 down\n110 down\n130 shot\n";
-  for (int i = 0; i < 8; ++i) toRow += std::to_string(160 + 20 * i) + " down\n";
+  for (int i = 0; i < 9; ++i) toRow += std::to_string(160 + 20 * i) + " down\n";
   const fs::path switched = game_ / "switched.png", english = game_ / "english.png";
   std::ofstream(game_ / "switch.txt") << toRow << "340 right\n";
   std::ofstream(game_ / "stay.txt") << toRow;
@@ -102,7 +102,8 @@ TEST_F(LanguageRun, AnEnglishNovelScenePlaysThrough) {
   ASSERT_EQ(frames.size(), 420u);
   EXPECT_EQ(frames[139]["mode"], 2) << "the talk";
   EXPECT_EQ(frames.back()["mode"], 0) << "back to the fight";
-  EXPECT_TRUE(frames.back()["spell"]["active"].get<bool>()) << "the first card";
+  EXPECT_EQ(frames.back()["counts"]["enemies"], 1) << "the boss";
+  EXPECT_GT(frames.back()["counts"]["bullets"].get<int>(), 0) << "its opening attack";
 }
 
 TEST_F(LanguageRun, AReplayVerifiesInEitherLanguage) {

@@ -266,10 +266,38 @@ void Butterfly(Canvas& cv, Rgb c) {
   cairo_fill(cr);
 }
 
-// One segment of a laser: 8 pixels along the beam (+x), the whole height across it.
+// One segment of a laser: 8 pixels along the beam (+x), the whole height across it. The plain
+// beams burn and are solid light; the twisted threads (turning beams, which never burn) are only
+// a faint haze with two thin strands that break off once a segment, so that a harmless thread
+// reads as a dotted line and is never taken for a beam that burns.
 void Laser(Canvas& cv, Rgb c, double coreWidth, bool twisted) {
   cairo_t* cr = cv.cr();
   const double h = cv.height(), cy = h / 2.0, w = cv.width();
+  if (twisted) {
+    cairo_pattern_t* haze = cairo_pattern_create_linear(0, 0, 0, h);
+    AddColourStop(haze, 0.0, c, 0);
+    AddColourStop(haze, 0.5, Light(c, 0.3), 0.22);
+    AddColourStop(haze, 1.0, c, 0);
+    cairo_set_source(cr, haze);
+    cairo_paint(cr);
+    cairo_pattern_destroy(haze);
+    for (int strand = 0; strand < 2; ++strand) {
+      cairo_new_path(cr);
+      // The strands run over the first five of the segment's eight pixels: a dotted thread.
+      for (int i = 0; i <= 10; ++i) {
+        const double x = w * 0.62 * i / 10.0;
+        const double y = cy + std::sin(2 * Pi * x / w + strand * Pi) * h * 0.16;
+        if (i == 0)
+          cairo_move_to(cr, x, y);
+        else
+          cairo_line_to(cr, x, y);
+      }
+      SetColour(cr, strand ? Light(c, 0.7) : Light(c, 0.4), 0.7);
+      cairo_set_line_width(cr, h * 0.06);
+      cairo_stroke(cr);
+    }
+    return;
+  }
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
   AddColourStop(p, 0.0, c, 0);
   AddColourStop(p, 0.18, Deep(c, 0.2), 0.55);
@@ -281,23 +309,6 @@ void Laser(Canvas& cv, Rgb c, double coreWidth, bool twisted) {
   cairo_set_source(cr, p);
   cairo_paint(cr);
   cairo_pattern_destroy(p);
-  if (twisted) {
-    // Two strands crossing once per segment, as a thread spun of light.
-    for (int strand = 0; strand < 2; ++strand) {
-      cairo_new_path(cr);
-      for (int i = 0; i <= 16; ++i) {
-        const double x = w * i / 16.0;
-        const double y = cy + std::sin(2 * Pi * x / w + strand * Pi) * h * 0.16;
-        if (i == 0)
-          cairo_move_to(cr, x, y);
-        else
-          cairo_line_to(cr, x, y);
-      }
-      SetColour(cr, strand ? Light(c, 0.7) : Light(c, 0.3), 0.9);
-      cairo_set_line_width(cr, h * 0.08);
-      cairo_stroke(cr);
-    }
-  }
 }
 
 // The player's shot: a needle of moonlight, pale and bright all over (the game draws it at a

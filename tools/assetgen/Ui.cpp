@@ -89,7 +89,7 @@ void OptionItems(PictureSet& out) {
                {87, "FPS表示"},        {88, "キー設定"},        {89, "記録"},
                {90, "初期設定に戻す"}, {91, "もどる"},          {95, "ショット"},
                {96, "ボム"},           {97, "低速移動"},        {98, "ポーズ"},
-               {99, "終了"},           {114, "言語 / Language"}};
+               {99, "終了"},           {113, "スペル名表示"},   {114, "言語 / Language"}};
   for (const auto& item : items)
     out.push_back(
         TextPicture(Folder, std::to_string(item.number), item.text, MenuStyle(20), Additive(), 0, 30, 4));
