@@ -270,3 +270,21 @@ TEST(ReferenceTables, RowsBecomeEntriesForEachNameTheirFirstCellGives) {
   EXPECT_EQ(entries[1].Column, "name");
   EXPECT_EQ(entries[1].Markdown, "**`GETSELFX`, `GETSELFY`** — *7.3 Enemy names*\n\nits own position");
 }
+
+// The VS Code extension's grammar colours every command of every dialect as a command.
+TEST(EditorGrammar, NamesEveryCommand) {
+  const json grammar = json::parse(ReadText(fs::path(OW_TESTS_ROOT) / ".." / "tools" / "lsp" / "editors" /
+                                            "vscode" / "syntaxes" / "orbweave.tmLanguage.json"));
+  const std::string commands = grammar["repository"]["command"]["match"];
+  for (std::size_t d = 0; d < kDialectCount; ++d) {
+    for (const CommandShape& command : ShapeOf(Dialect(d)).Commands) {
+      if (command.Keyword == "@" || command.Keyword == "\\;") continue;  // pages and the clearing line
+      const std::string word = "|" + std::string(command.Keyword) + "|";
+      const std::size_t open = commands.find('(');
+      const std::string alternatives = "|" + commands.substr(open + 1, commands.rfind(')') - open - 1) + "|";
+      EXPECT_NE(alternatives.find(word), std::string::npos) << command.Keyword;
+    }
+  }
+  // A longer keyword first, or the shorter one would colour only its start.
+  EXPECT_LT(commands.find("MOVETOWITHTIME"), commands.find("|MOVETO|"));
+}
