@@ -88,6 +88,7 @@ void PlayWorld::LoadStage(int32_t gameType) {
 
 FrameOutcome PlayWorld::Step(const FrameInput& input) {
   Input = input;
+  Rules = PlayRulesFrame{};
   const bool wasCleared = Session.ClearActive;
   const bool wasOver = Session.GameOver;
   if (ScriptRun.Mode == RunnerMode::ModeAdv) {
@@ -99,6 +100,8 @@ FrameOutcome PlayWorld::Step(const FrameInput& input) {
       // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
     }
   }
+  if (Rules.ClearConfirmed) return FrameOutcome::ClearConfirmed;
+  if (Rules.GameOverConfirmed) return FrameOutcome::GameOverConfirmed;
   if (App.AppMode != AppMode::Playing) return FrameOutcome::LeftPlay;
   if (Session.GameOver && !wasOver) return FrameOutcome::GameOver;
   if (Session.ClearActive && !wasCleared) return FrameOutcome::StageCleared;
@@ -115,14 +118,32 @@ void PlayWorld::UpdatePlay() {
   ScriptRun.RunFrame();
   Players.Update();
   Enemies.Process();
-  if (Hud) Hud();
+  (void)RunRules();
   Players.DrawSlowMarker();
 }
 
 void PlayWorld::UpdateAdventure() {
   Background.UpdateAndDrawLayers(true);
   ScriptRun.RunFrame();
-  if (Hud) Hud();
+  (void)RunRules();
+}
+
+FrameOutcome PlayWorld::RunRules() {
+  const bool shotHeld = Input.Held(App.ShotButton) || Input.Held(Button::Shot);
+  Rules =
+      StepPlayRules(Session, ScriptRun.Mode == RunnerMode::ModePause, Players.Player.GrazeCount, shotHeld);
+  if (DrawHud) DrawHud(Rules);
+  if (Rules.ClearConfirmed) return FrameOutcome::ClearConfirmed;
+  if (Rules.GameOverConfirmed) return FrameOutcome::GameOverConfirmed;
+  return FrameOutcome::None;
+}
+
+void PlayWorld::Pause() {
+  if (ScriptRun.Mode == RunnerMode::ModeGame) ScriptRun.Mode = RunnerMode::ModePause;
+}
+
+void PlayWorld::Resume() {
+  if (ScriptRun.Mode == RunnerMode::ModePause) ScriptRun.Mode = RunnerMode::ModeGame;
 }
 
 SessionCarry PlayWorld::Carry() const {

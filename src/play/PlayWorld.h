@@ -18,6 +18,7 @@
 #include "objects/ObjectContext.h"
 #include "objects/StageObjects.h"
 #include "play/ObjectFactory.h"
+#include "play/PlayRules.h"
 #include "play/RunnerStageLink.h"
 #include "play/SessionStart.h"
 #include "player/PlayerControl.h"
@@ -38,6 +39,11 @@ enum class FrameOutcome : uint8_t {
   StageCleared,  // the stage-clear tally began
   GameOver,      // the last ship was lost: the game over shows
   LeftPlay,      // play was left (for the title, or a stage that ended)
+  // The shot confirmed the clear's result: the score is ranked and the next stage or the title
+  // follows, as whoever runs the session decides.
+  ClearConfirmed,
+  // The shot confirmed the game over: the score is ranked and the title follows.
+  GameOverConfirmed,
 };
 
 // What the world works with and does not own.
@@ -71,10 +77,16 @@ class PlayWorld {
   // the session's stage values.
   void LoadStage(int32_t gameType);
   // One play frame on these buttons (AppMode Playing): the adventure scene's short frame or the
-  // whole one, every object updated and queued for drawing.
+  // whole one, every object updated and queued for drawing, then the session's rules (Rules).
+  // A confirmed clear or game over is said, not acted on: the caller routes it.
   FrameOutcome Step(const FrameInput& input);
   // The state a replay keeps for this frame.
   [[nodiscard]] ReplayStateHash Hash(uint32_t frame) const;
+  // The pause: a frame of play stops where it stands (only from play, not from a dialogue scene),
+  // and goes on again. Besides the stage runner itself (a stage's load, its scenes), these alone
+  // set the runner's Mode.
+  void Pause();
+  void Resume();
   // What a session started now would take over from this one, and putting such values in.
   [[nodiscard]] SessionCarry Carry() const;
   void PutCarry(const SessionCarry& carry);
@@ -97,10 +109,14 @@ class PlayWorld {
   TEnemyControl Enemies{ScriptRun.Mode, Session, Factory};
   TPlayerControl Players{Objects,
                          {.RunnerMode = ScriptRun.Mode, .EndPlay = [this] { ScriptRun.StopScripts(); }}};
-  // The play state's part of the frame (counting down the clear, confirming it and the game over,
-  // drawing the panel), run between the enemies and the slow marker. Screens own it; none: the
-  // world plays without it.
-  std::function<void()> Hud;
+  // The session's part of a play frame, which Step runs after the objects: its rules (Rules), then
+  // the panel drawn from them; says a confirmed clear or game over (else None).
+  FrameOutcome RunRules();
+  // What the session's rules did in the last play frame.
+  PlayRulesFrame Rules;
+  // Draws the panel and the overlays from what the rules did, after the rules and before the
+  // slow marker. Screens own it; none: the world plays undrawn.
+  std::function<void(const PlayRulesFrame&)> DrawHud;
 
  private:
   void UpdatePlay();

@@ -110,7 +110,7 @@ bool SeekStage(PlayWorld& world, const std::function<bool(const PlayWorld&)>& re
   const ShipSnapshot before(world);
   SilencedEffects quiet(world.Sound);
   // A paused stage would never move on.
-  if (world.ScriptRun.Mode == RunnerMode::ModePause) world.ScriptRun.Mode = RunnerMode::ModeGame;
+  world.Resume();
 
   TPlayer& ship = world.Players.Player;
   bool found = false;

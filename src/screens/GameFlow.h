@@ -1,5 +1,5 @@
-// How the screens start, end and leave a play session, and close the game. The composition root
-// implements it; the title and the play state call it.
+// How the screens start and leave a play session, and close the game. The composition root
+// implements it; the title calls it. Play's own ends come back from the play world as outcomes.
 #pragma once
 
 #include "play/SessionStart.h"
@@ -12,9 +12,4 @@ class TGameFlow : public TStageExit {
   virtual void StartSession(const SessionStart& start) = 0;
   // The title's quit item: the window closes.
   virtual void CloseWindow() = 0;
-  // The stage-clear result was confirmed: the score is ranked, then the next main stage starts
-  // or, after main stage 4 and the extra stage, the extra stage opens and the title shows.
-  virtual void StageClearConfirmed() = 0;
-  // The game over was confirmed: the score is ranked and the title shows.
-  virtual void GameOverConfirmed() = 0;
 };

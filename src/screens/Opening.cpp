@@ -33,7 +33,7 @@ int TOpening::LogoAlpha(int32_t f) {
   return 255;
 }
 
-void TOpening::Update() {
+bool TOpening::Update() {
   Frames += 1;
   const int32_t f = Frames;
   const uint32_t colour = (uint32_t(LogoAlpha(f)) << 24) | 0x00FFFFFF;
@@ -65,9 +65,8 @@ void TOpening::Update() {
   }
 
   const bool ok = input_.ButtonDown(Button::Shot) || input_.ButtonDown(app_.ShotButton);
-  if (ok || f > LastFrame) {
-    app_.AppMode = AppMode::Title;
-    title_.Screen = TTitle::MainMenu;
-    title_.Cooldown = TitleCooldown;
-  }
+  if (!(ok || f > LastFrame)) return false;
+  title_.Screen = TTitle::MainMenu;
+  title_.Cooldown = TitleCooldown;
+  return true;
 }

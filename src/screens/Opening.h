@@ -1,6 +1,6 @@
 // The opening: the three-second studio card shown once after loading. The logo spins about its
 // vertical axis over a fixed background while it fades in and out; the OK button or the end of
-// the animation hands over to the title. Runs while AppMode is Opening, one Update per frame.
+// the animation ends it, and Update says so. Runs while AppMode is Opening, one Update per frame.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,9 @@ class TOpening {
   TOpening(const TOpening&) = delete;
   TOpening& operator=(const TOpening&) = delete;
 
-  void Update();
+  // One frame of the opening; true when it is over (the OK button, or its last frame passed):
+  // the title is set to its main menu, and whoever runs the screens shows it.
+  [[nodiscard]] bool Update();
 
   // The logo's alpha in frame f (0–255).
   [[nodiscard]] static int LogoAlpha(int32_t f);

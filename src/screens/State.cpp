@@ -47,10 +47,6 @@ PlayerView TState::ReadPlayer() const {
   return PlayerView{p.Lives, p.Bombs, p.Shield, p.GrazeCount, p.Y};
 }
 
-bool TState::ShotHeld() const {
-  return parts_.Input.Held(parts_.App.ShotButton) || parts_.Input.Held(Button::Shot);
-}
-
 void TState::DrawPicture(int x, int y, int width, int height, TKitTexture* texture, bool fadeOn, int fadeStep,
                          uint32_t colour, bool shaded) {
   if (!texture || texture->Empty()) return;

@@ -1,19 +1,18 @@
 // The play state: what a game in progress shows besides the moving objects — the side panel with
 // the play session's score and frames and the ship's figures, and every overlay over the play
 // field (spell card, banners, stage clear, game over, pause, dialogue pages) with their timers.
-// One instance for the whole run; Update steps the session's timers and draws the overlays once
-// per play frame, after the play objects, so they lie on top.
+// One instance for the whole run; Update draws the panel and the overlays once per play frame,
+// after the play objects and the session's rules, so they lie on top.
 #pragma once
 
 #include <cstdint>
 
-#include "core/FrameInput.h"
 #include "core/GameValues.h"
 #include "core/PlaySession.h"
+#include "play/PlayRules.h"
 #include "script/StageOverlays.h"
 
 class TBackGround;
-class TGameFlow;
 class TKitTexture;
 class TPlayer;
 class TTextureList;
@@ -29,7 +28,6 @@ struct PlayerView {
 
 // What the play state shows and where it draws, all owned by the composition root.
 struct PlayStateParts {
-  TAppState& App;                  // the screen switch the pause picture and the key tests read
   const TPlayField& Field;         // the shot mode, which decides what is drawn
   PlaySession& Session;            // score, frames, spell card, stage clear, game over
   TStageOverlays& Overlays;        // banners, the dialogue page, the spell card's name
@@ -37,8 +35,6 @@ struct PlayStateParts {
   const TPlayer& Ship;
   TTextureList& Textures;
   TBackGround& Background;  // its Scene receives every picture
-  const FrameInput& Input;  // the shot button confirms the stage clear and the game over
-  TGameFlow& Flow;          // what the confirmations lead to
 };
 
 class TState {
@@ -54,9 +50,10 @@ class TState {
   // The overlays and the session's per-stage values back to their start (by GameStart and by the
   // stage unload). The session's score and frames and the records are kept.
   void Reset();
-  // Once per play frame: the panel and every overlay, in drawing order. While the runner is
-  // paused everything is drawn as it stood and nothing advances except PlayFrames.
-  void Update();
+  // Once per play frame, after the session's rules: the panel and every overlay, in drawing
+  // order, showing the figures as the rules left them. While the runner is paused everything is
+  // drawn as it stood and only the banners' own timers stand still too.
+  void Update(const PlayRulesFrame& rules);
   // The frame-rate figure, drawn on every screen.
   void DrawFps(int32_t value);
 
@@ -86,19 +83,17 @@ class TState {
     int step = 0;
   };
 
-  void DrawPanel(const PlayerView& player);
+  void DrawPanel(const PlayerView& player, const PlayRulesFrame& rules);
   Fade StepHudFade(const PlayerView& player, bool frozen);
-  void UpdateSpellCard(const Fade& fade, bool frozen);
-  void UpdateSpellResult(bool frozen);
+  void DrawSpellCard(const Fade& fade, const PlayRulesFrame& rules);
+  void DrawSpellResult(const PlayRulesFrame& rules);
   void UpdateMusicBanner(bool frozen);
   void UpdateStageBanner(bool frozen);
-  void UpdateStageClear(const PlayerView& player, bool frozen);
-  void UpdateGameOver(bool frozen);
+  void DrawStageClear(const PlayRulesFrame& rules);
 
   [[nodiscard]] TKitTexture* Label(int n) const;
   [[nodiscard]] PlayerView ReadPlayer() const;
   [[nodiscard]] ::RunnerMode RunnerMode() const { return parts_.RunnerMode; }
-  [[nodiscard]] bool ShotHeld() const;
 
   const PlayStateParts parts_;
 };

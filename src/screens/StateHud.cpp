@@ -1,5 +1,5 @@
 // The play state's frame: the side panel and every overlay over the play field, in drawing
-// order (later on top), each drawn after the session's step of it. While the game is paused each
+// order (later on top), drawn from what the session's rules did in the frame. While the game is paused each
 // overlay is drawn exactly as the frame before showed it and nothing advances, so play resumes
 // where it stopped; only PlayFrames counts on.
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include "backgrounds/TextureList.h"
 #include "core/ObjectMath.h"
 #include "platform/Graphics.h"
-#include "screens/GameFlow.h"
 #include "screens/State.h"
 
 namespace {
@@ -70,9 +69,8 @@ uint32_t WhiteAtAlpha(int alpha) {
 
 }  // namespace
 
-void TState::Update() {
-  Session.CountPlayFrame();
-  const bool frozen = RunnerMode() == RunnerMode::ModePause;
+void TState::Update(const PlayRulesFrame& rules) {
+  const bool frozen = rules.Frozen;
   const bool vertical = parts_.Field.ShotMode == ShotMode::VERTICAL;
 
   // Only the side panel with its rows, and the dialogue pages of each layout, depend on how the
@@ -80,17 +78,20 @@ void TState::Update() {
   // stage can be cleared or lost, and its spell cards count down and pay out.
   const PlayerView player = ReadPlayer();
   if (vertical) {
-    DrawPanel(player);
+    DrawPanel(player, rules);
   } else if (parts_.Field.ShotMode == ShotMode::SIDEWAYS && RunnerMode() == RunnerMode::ModeNovel) {
     DrawNovelPageSideways();
   }
   const Fade fade = StepHudFade(player, frozen);
-  if (Session.SpellActive) UpdateSpellCard(fade, frozen);
-  UpdateSpellResult(frozen);
+  if (rules.SpellActive) DrawSpellCard(fade, rules);
+  DrawSpellResult(rules);
   UpdateMusicBanner(frozen);
   UpdateStageBanner(frozen);
-  if (Session.ClearActive) UpdateStageClear(player, frozen);
-  if (Session.GameOver) UpdateGameOver(frozen);
+  if (rules.ClearShown) DrawStageClear(rules);
+  if (rules.GameOverShown)
+    DrawPicture(30, 15, -1, -1, Label(Pictures::GameOver), false, 0, OverlayColour, true);
+  // A confirmed result ends the stage: what follows is drawn by the screen play leads to.
+  if (rules.ClearConfirmed || rules.GameOverConfirmed) return;
   if (RunnerMode() == RunnerMode::ModePause)
     DrawPicture(30, 15, -1, -1, Label(Pictures::Pause), false, 0, OverlayColour, true);
   if (!vertical) return;
@@ -99,7 +100,7 @@ void TState::Update() {
   if (mode == RunnerMode::ModeAdv) DrawAdventurePage();
 }
 
-void TState::DrawPanel(const PlayerView& player) {
+void TState::DrawPanel(const PlayerView& player, const PlayRulesFrame& rules) {
   // Queued after the play objects of the frame, the panel covers anything that strays under it.
   DrawPicture(0, 0, -1, -1, Label(Pictures::Panel), false, 0, OpaqueWhite, true);
   auto label = [&](int picture, int y) {
@@ -115,11 +116,11 @@ void TState::DrawPanel(const PlayerView& player) {
       DrawPicture(x0 + spacing * i, y, -1, height, Label(picture), false, 0, OpaqueWhite, true);
   };
   label(Pictures::RowReference, 40);
-  number(40, Session.ReferenceScore);
+  number(40, rules.ReferenceScore);
   label(Pictures::RowScore, 60);
-  number(60, Session.Score);
+  number(60, rules.Score);
   label(Pictures::RowFrames, 90);
-  number(90, Session.PlayFrames);
+  number(90, rules.PlayFrames);
   label(Pictures::RowLives, 120);
   pictures(Pictures::Ship, int64_t(player.Lives) - 1, 500, 20, 120, -1);  // the ship in play is not shown
   label(Pictures::RowBombs, 140);
@@ -140,9 +141,9 @@ TState::Fade TState::StepHudFade(const PlayerView& player, bool frozen) {
   return Fade{inBand, HudFade};
 }
 
-void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
+void TState::DrawSpellCard(const Fade& fade, const PlayRulesFrame& rules) {
   TKitTexture* bar = Label(Pictures::BossBar);
-  const SpellCardFrame card = Session.StepSpellCard(frozen);
+  const SpellCardFrame& card = rules.Card;
 
   // The introduction: the name rises and fades in and out while the bar fills, the boss immune.
   if (card.IntroShown) {
@@ -157,24 +158,23 @@ void TState::UpdateSpellCard(const Fade& fade, bool frozen) {
 
   // The boss's life.
   const PlaySession& s = Session;
-  if (bar && s.SpellIntroTimer == -1 && s.BossHp && s.BossMaxHp && *s.BossMaxHp > 0) {
+  if (bar && rules.SpellIntroTimer == -1 && s.BossHp && s.BossMaxHp && *s.BossMaxHp > 0) {
     const int width = RoundToInt32(double(BossBarWidth) * *s.BossHp / *s.BossMaxHp);
     // A boss beaten below 0 HP shows an empty bar (−1 would mean "the picture's own width").
     DrawPicture(50, 20, width < 0 ? 0 : width, 2, bar, fade.on, fade.step, OpaqueWhite, false);
   }
 
-  DrawNumber(400, 50, 0.4, fade.step, fade.on, s.SpellBonus);
+  DrawNumber(400, 50, 0.4, fade.step, fade.on, rules.SpellBonus);
   // The clock as the frame found it: a running clock has counted down since, and a paused one
   // shows what the last running frame showed.
-  if (card.ClockShown) DrawNumber(50, 15, 0.6, fade.step, fade.on, (s.SpellTimeLeft + 1) / 60 + 1);
+  if (card.ClockShown) DrawNumber(50, 15, 0.6, fade.step, fade.on, (rules.SpellTimeLeft + 1) / 60 + 1);
 }
 
-void TState::UpdateSpellResult(bool frozen) {
-  const SpellResultFrame result = Session.StepSpellResult(frozen);
+void TState::DrawSpellResult(const PlayRulesFrame& rules) {
+  const SpellResultFrame& result = rules.Result;
   if (!result.Running || result.Timer >= ResultPicturesBelow) return;
-  DrawPicture(100, 100, -1, -1,
-              Label(Session.SpellCaptured ? Pictures::SpellCaptured : Pictures::SpellFailed), false, 0,
-              OpaqueWhite, true);
+  DrawPicture(100, 100, -1, -1, Label(rules.SpellCaptured ? Pictures::SpellCaptured : Pictures::SpellFailed),
+              false, 0, OpaqueWhite, true);
   DrawPicture(50, 200, -1, -1, Label(Pictures::SpellBonus), false, 0, OpaqueWhite, true);
   DrawNumber(400, 200, 1.0, 0, false, result.Bonus);
 }
@@ -211,25 +211,15 @@ void TState::UpdateStageBanner(bool frozen) {
   if (!frozen && t == BannerFrames) Overlays.StageBannerTimer = -1;
 }
 
-void TState::UpdateStageClear(const PlayerView& player, bool frozen) {
-  if (!Session.StepStageClear(frozen, player.GrazeCount)) return;
-
+void TState::DrawStageClear(const PlayRulesFrame& rules) {
   DrawPicture(30, 15, -1, -1, Label(Pictures::StageClear), false, 0, OverlayColour, true);
   auto row = [&](int picture, int y, int32_t value) {
     DrawPicture(40, y, -1, -1, Label(picture), false, 0, OpaqueWhite, true);
     DrawNumber(400, y, 0.6, 0, false, value);
   };
   row(Pictures::ClearBase, 100, PlaySession::ClearBaseBonus);
-  row(Pictures::ClearFrames, 140, Session.ClearFrames);
-  row(Pictures::ClearGraze, 180, player.GrazeCount);
+  row(Pictures::ClearFrames, 140, rules.ClearFrames);
+  row(Pictures::ClearGraze, 180, rules.Graze);
   row(Pictures::ClearOne, 220, 1);
-  DrawNumber(400, 300, 0.6, 0, false, Session.ClearBonus);
-
-  if (!frozen && ShotHeld()) parts_.Flow.StageClearConfirmed();
-}
-
-void TState::UpdateGameOver(bool frozen) {
-  DrawPicture(30, 15, -1, -1, Label(Pictures::GameOver), false, 0, OverlayColour, true);
-  if (frozen || !ShotHeld()) return;
-  parts_.Flow.GameOverConfirmed();
+  DrawNumber(400, 300, 0.6, 0, false, rules.ClearBonus);
 }

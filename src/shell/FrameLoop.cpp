@@ -59,7 +59,8 @@ void TForm1::RunFrame(double now) {
   if (App.AppMode == AppMode::Playing) game.RunPlayFrame();
   game.Replays.FrameDone();
   if (App.AppMode == AppMode::Title) game.TitleScreen.Update();
-  if (App.AppMode == AppMode::Opening) game.OpeningScreen.Update();
+  // The opening says when it is over; the title shows from the next frame on.
+  if (App.AppMode == AppMode::Opening && game.OpeningScreen.Update()) App.AppMode = AppMode::Title;
 
   if (game.Settings.Options.ShowFps) game.State.DrawFps(Pacer.CurrentFps);
 
@@ -82,9 +83,7 @@ void TForm1::HandleSystemKeys() {
   if (game.Replays.Holding()) return;
   if (App.InputCooldown > 0) App.InputCooldown -= 1;
   const bool shotKey = input_->ButtonDown(Button::Shot) || input_->ButtonDown(App.ShotButton);
-  if (shotKey && App.InputCooldown == 0 && App.AppMode == AppMode::Playing &&
-      runner.Mode == RunnerMode::ModePause)
-    runner.Mode = RunnerMode::ModeGame;
+  if (shotKey && App.InputCooldown == 0 && App.AppMode == AppMode::Playing) game.World.Resume();
 
   const bool pauseKey = input_->ButtonDown(Button::Pause) || input_->ButtonDown(App.PauseButton);
   if (pauseKey && App.InputCooldown == 0) {
@@ -96,7 +95,7 @@ void TForm1::HandleSystemKeys() {
       App.InputCooldown = 30;
     } else if (App.AppMode == AppMode::Playing) {
       if (runner.Mode == RunnerMode::ModeGame) {
-        runner.Mode = RunnerMode::ModePause;
+        game.World.Pause();
       } else {
         // Paused or in a dialogue scene: leave the stage, unranked, for the title's main menu.
         game.LeaveForTitle(0);

@@ -47,16 +47,13 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                            .Exit = *this,
                            .Music = Music.get(),
                            .ScriptRoot = options.ScriptRoot}),
-      State(PlayStateParts{.App = app,
-                           .Field = field,
+      State(PlayStateParts{.Field = field,
                            .Session = Session,
                            .Overlays = Overlays,
                            .RunnerMode = ScriptRun.Mode,
                            .Ship = Players.Player,
                            .Textures = Textures,
-                           .Background = Background,
-                           .Input = World.Input,
-                           .Flow = *this}),
+                           .Background = Background}),
       TitleScreen(TitleParts{.Device = device,
                              .App = app,
                              .Settings = Settings,
@@ -70,7 +67,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                              .Replays = &Replays,
                              .OptionsHost = this}),
       OpeningScreen(app, TitleScreen, Textures, Background, input, options.LogoFile) {
-  World.Hud = [this] { State.Update(); };
+  World.DrawHud = [this](const PlayRulesFrame& rules) { State.Update(rules); };
 }
 
 GameRoot::~GameRoot() = default;
@@ -131,6 +128,12 @@ void GameRoot::LeaveForTitle(int titleCooldown) {
   Practice = PracticeRun{};
 }
 
+void GameRoot::ReturnToReplays() {
+  ScriptRun.Unload();
+  App.AppMode = AppMode::Title;
+  TitleScreen.ShowReplays();
+}
+
 void GameRoot::StageClearConfirmed() {
   const int32_t type = Session.GameType;
   if (Practice.Kind != PracticeNone || stageFileSession_) {
@@ -163,12 +166,17 @@ void GameRoot::GameOverConfirmed() {
 
 // ---- The frame
 
+void GameRoot::RouteOutcome(FrameOutcome outcome) {
+  if (outcome == FrameOutcome::ClearConfirmed) StageClearConfirmed();
+  if (outcome == FrameOutcome::GameOverConfirmed) GameOverConfirmed();
+}
+
 void GameRoot::RunPlayFrame() {
   RunPlayFrame(Input.Frame());
 }
 
 void GameRoot::RunPlayFrame(const FrameInput& input) {
-  (void)World.Step(input);
+  RouteOutcome(World.Step(input));
   if (App.AppMode == AppMode::Playing) Practising.AfterPlayFrame();
   if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }

@@ -96,6 +96,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   // Ends the session for the title: the stage is unloaded and the title shows its main menu (a
   // practice's menu after a practice).
   void LeaveForTitle(int titleCooldown) override;
+  // Ends a watched replay for the title's replay list it was started from: the stage is unloaded.
+  void ReturnToReplays();
   // F6 while a stage file (--stage) is played: the file and its units are read again and the
   // session starts over as it was started (at its TIME, --at, if it had one). A file with errors shows them
   // (ReloadPanel) and waits for the next F6.
@@ -113,6 +115,9 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   // the whole one, every object updated and queued for drawing. Whether it is then drawn is the
   // caller's choice.
   void RunPlayFrame(const FrameInput& input);
+  // Where a play frame's outcome leads: a confirmed clear to the next stage or the title (ranked
+  // unless practised or a stage file), a confirmed game over to the title; others go on.
+  void RouteOutcome(FrameOutcome outcome);
   // The same on the buttons the input kit read in this frame's poll.
   void RunPlayFrame();
   // Drops what the frame queued without drawing it: a frame run but never shown.
@@ -170,8 +175,11 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   TReloadPanel ReloadPanel{Device, Textures};
 
  private:
-  void StageClearConfirmed() override;
-  void GameOverConfirmed() override;
+  // The stage-clear result was confirmed: the score is ranked, then the next main stage starts
+  // or, after main stage 4 and the extra stage, the extra stage opens and the title shows.
+  void StageClearConfirmed();
+  // The game over was confirmed: the score is ranked and the title shows.
+  void GameOverConfirmed();
   void CloseWindow() override { closeRequested_ = true; }
   // After a stage was loaded: its cards are not yet met, its scripts join the recording.
   void StageStarted();

@@ -276,9 +276,7 @@ void ReplayDesk::EndPlayback() {
   holding_ = false;
   if (watching_) {
     // Back to the list it was started from, with the player's own game as it was.
-    game_.ScriptRun.Unload();
-    game_.App.AppMode = AppMode::Title;
-    game_.TitleScreen.ShowReplays();
+    game_.ReturnToReplays();
   }
   // A watcher's game goes on as it was; a run that only checks a replay keeps its end to look at.
   // Neither lets the replay's clears and game overs into the player's records.

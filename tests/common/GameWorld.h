@@ -131,7 +131,7 @@ class GameWorld : public ::testing::Test {
     runner.RunFrame();
     players.Update();
     enemies.Process();
-    state.Update();
+    root.RouteOutcome(root.World.RunRules());
     players.DrawSlowMarker();
   }
   void Frames(int n) {

@@ -18,9 +18,10 @@ class OpeningTest : public ScreenTest {
     background.Scene->Render(nullptr);
     input.Inject(held);
     input.Poll();
-    opening.Update();
+    ended = opening.Update();
   }
 
+  bool ended = false;  // the last frame said the opening is over
   TOpening opening{app, title, textures, background, input, ""};
 };
 
@@ -41,11 +42,11 @@ TEST_F(OpeningTest, AMissingLogoFileLeavesTheCardBlank) {
 TEST_F(OpeningTest, WithoutInputItLasts181Frames) {
   for (int frame = 1; frame <= 180; ++frame) {
     OpeningFrame();
-    ASSERT_EQ(app.AppMode, AppMode::Opening) << frame;
+    ASSERT_FALSE(ended) << frame;
   }
   OpeningFrame();
   EXPECT_EQ(opening.Frames, 181);
-  EXPECT_EQ(app.AppMode, AppMode::Title);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(title.Screen, TTitle::MainMenu);
   EXPECT_EQ(title.Cooldown, 30);
   EXPECT_EQ(AlphaOf(QuadOf(opening.Logo.get()).v[0].colour), 0) << "invisible in its last frame";
@@ -55,7 +56,7 @@ TEST_F(OpeningTest, HoldingShotEndsItOnItsFirstFrame) {
   title.Screen = TTitle::MusicRoom;
   OpeningFrame(Ok());
   EXPECT_EQ(opening.Frames, 1);
-  EXPECT_EQ(app.AppMode, AppMode::Title);
+  EXPECT_TRUE(ended);
   EXPECT_EQ(title.Screen, TTitle::MainMenu);
   EXPECT_EQ(title.Cooldown, 30) << "so the same press does not act on the title";
 }
@@ -65,7 +66,7 @@ TEST_F(OpeningTest, TheShotPadButtonEndsItToo) {
   InputState held;
   held.padButtons.set(7);
   OpeningFrame(held);
-  EXPECT_EQ(app.AppMode, AppMode::Title);
+  EXPECT_TRUE(ended);
 }
 
 TEST_F(OpeningTest, BackgroundThenTheLogoTurningAboutItsVerticalAxis) {

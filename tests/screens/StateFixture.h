@@ -42,7 +42,7 @@ class StateTest : public worldtest::GameWorld {
   // One play frame: the previous frame's quads are dropped first.
   void Frame() {
     background.Scene->Render(nullptr);
-    state.Update();
+    root.RouteOutcome(root.World.RunRules());
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

@@ -49,8 +49,6 @@ class FlowCalls final : public TGameFlow {
     Sessions.push_back(start);
   }
   void CloseWindow() override { Closes += 1; }
-  void StageClearConfirmed() override {}
-  void GameOverConfirmed() override {}
   void LeaveForTitle(int) override {}
 
   int Closes = 0;

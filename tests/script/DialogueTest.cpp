@@ -72,7 +72,7 @@ class DialogueTest : public worldtest::GameWorld {
     input_.Poll();
     root.PlayInput = input_.Frame();
     run_.RunFrame();
-    state_.Update();
+    root.RouteOutcome(root.World.RunRules());
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

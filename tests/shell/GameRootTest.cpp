@@ -145,7 +145,7 @@ TEST_F(GameRootTest, ANewGameOrPracticeInheritsNoScoreOrGrazeFromTheLastGame) {
   const Ending endings[] = {{"left through the pause", [](GameRoot& g) { g.LeaveForTitle(30); }},
                             {"game over", [](GameRoot& g) {
                                g.Session.GameOver = true;
-                               static_cast<TGameFlow&>(g).GameOverConfirmed();
+                               g.RouteOutcome(FrameOutcome::GameOverConfirmed);
                              }}};
   const int32_t practices[] = {PracticeNone, PracticeStage};
   for (const Ending& ending : endings) {
@@ -188,7 +188,7 @@ TEST_F(GameRootTest, ANewGameOrPracticeInheritsNoScoreOrGrazeFromTheLastGame) {
   root.StartSession(SessionStart{});
   players.Player.GrazeCount = 5;
   session.ClearActive = true;
-  static_cast<TGameFlow&>(root).StageClearConfirmed();
+  root.RouteOutcome(FrameOutcome::ClearConfirmed);
   EXPECT_EQ(session.GameType, 2);
   EXPECT_EQ(players.Player.GrazeCount, 5);
 }

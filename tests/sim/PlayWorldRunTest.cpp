@@ -1,7 +1,7 @@
 // A whole stage played through the play world: the game (orbweave_sim) plays a boss stage to its
-// clear and records it; then a PlayWorld with its play state, no window, no sound device and no
-// composition root around it, is started as the recording says and stepped on the recorded
-// buttons, and every state hash the game kept agrees.
+// clear and records it; then a PlayWorld alone — no play state drawing it, no window, no sound
+// device and no composition root around it — is started as the recording says and stepped on the
+// recorded buttons, and every state hash the game kept agrees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backgrounds/Back.h"
 #include "backgrounds/SoundList.h"
@@ -20,32 +21,26 @@
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
 #include "play/PlayWorld.h"
-#include "screens/GameFlow.h"
-#include "screens/State.h"
+#include "script/StageLinks.h"
 #include "sim/SimSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Where play leads: GAMETERMINATE and the end of a scene leave for a title that is not there;
-// a confirmed clear or game over only ends play.
-class LeaveToTitle final : public TGameFlow {
+// Where play leads: GAMETERMINATE and the end of a scene leave for a title that is not there.
+class LeaveToTitle final : public TStageExit {
  public:
   explicit LeaveToTitle(TAppState& app) : app_(app) {}
   void LeaveForTitle(int) override { app_.AppMode = AppMode::Title; }
-  void StartSession(const SessionStart&) override {}
-  void CloseWindow() override {}
-  void StageClearConfirmed() override { app_.AppMode = AppMode::Title; }
-  void GameOverConfirmed() override { app_.AppMode = AppMode::Title; }
 
  private:
   TAppState& app_;
 };
 
 // The world and what it works with: the game folder's pictures, sounds and settings, a graphics
-// device that draws nothing, a sound kit without a device, and the play state, whose frame counts
-// the play time and steps the spell card's clock and bonus and the clear tally.
+// device that draws nothing and a sound kit without a device. The world counts the play time and
+// steps the spell card's clock and bonus and the clear tally itself.
 struct LoneWorld {
   explicit LoneWorld(const fs::path& game)
       : textures(game.string()), settings(ReadSettings((game / "data" / "information.ini").string())) {
@@ -64,17 +59,6 @@ struct LoneWorld {
                                                        .Exit = exit,
                                                        .Music = nullptr,
                                                        .ScriptRoot = game});
-    hud = std::make_unique<TState>(PlayStateParts{.App = app,
-                                                  .Field = field,
-                                                  .Session = world->Session,
-                                                  .Overlays = world->Overlays,
-                                                  .RunnerMode = world->ScriptRun.Mode,
-                                                  .Ship = world->Players.Player,
-                                                  .Textures = textures,
-                                                  .Background = background,
-                                                  .Input = world->Input,
-                                                  .Flow = exit});
-    world->Hud = [this] { hud->Update(); };
   }
   // One frame, its drawing dropped.
   FrameOutcome Step(const FrameInput& input) {
@@ -93,7 +77,6 @@ struct LoneWorld {
   TSettings settings;
   LeaveToTitle exit{app};
   std::unique_ptr<PlayWorld> world;
-  std::unique_ptr<TState> hud;
 };
 
 class PlayWorldRun : public ::testing::Test {
@@ -154,6 +137,46 @@ TEST_F(PlayWorldRun, AStageFedItsRecordedButtonsEndsWithEveryHashTheGameKept) {
   EXPECT_EQ(compared, hashes.size());
   EXPECT_EQ(last, FrameOutcome::StageCleared) << "the last frame is the clear's first";
   EXPECT_TRUE(world.Session.ClearActive);
+
+  // The tally counts down, pays the clear bonus, and the shot confirms its result: the world says
+  // so and leaves what follows to whoever runs it.
+  FrameInput shot;
+  shot.Press(Button::Shot);
+  uint32_t confirmedAfter = 0;
+  for (uint32_t n = 1; n <= 400 && !confirmedAfter; ++n)
+    if (lone.Step(shot) == FrameOutcome::ClearConfirmed) confirmedAfter = n;
+  // The clear's first frame counted the first of the countdown.
+  EXPECT_EQ(confirmedAfter, uint32_t(PlaySession::ClearCountdownFrames) + 1)
+      << "the rest of the countdown, the tally's frame, then the first frame of its result";
+  EXPECT_EQ(world.Rules.ClearBonus,
+            PlaySession::ClearBaseBonus + world.Session.ClearFrames + world.Players.Player.GrazeCount);
+  EXPECT_EQ(world.App.AppMode, AppMode::Playing) << "the world does not leave play by itself";
+}
+
+// A recording the game made earlier of the same fight (fixtures/BossFight.owr, kept as it was
+// written): the world alone, fed its buttons, still comes to every hash it holds — so a rule of
+// the frame that changes since shows here, even though the game and the world would agree.
+TEST_F(PlayWorldRun, AnEarlierRecordingOfTheFightStillHashesTheSame) {
+  Replay recorded;
+  std::string error;
+  ASSERT_TRUE(ReadReplayFile(fs::path(OW_TEST_DIR) / "fixtures" / "BossFight.owr", recorded, error)) << error;
+  ASSERT_EQ(recorded.Sections.size(), 1u);
+  const std::vector<ReplayStateHash>& hashes = recorded.Sections[0].Hashes;
+  ASSERT_GT(hashes.size(), 10u);
+
+  LoneWorld lone(game_);
+  PlayWorld& world = *lone.world;
+  world.Start(SessionStartOf(recorded));
+  size_t next = 0;
+  for (uint32_t frame = 1; frame <= recorded.FrameCount() && next < hashes.size(); ++frame) {
+    (void)lone.Step(FrameInput{recorded.ButtonsAt(frame)});
+    if (hashes[next].Frame != frame) continue;
+    const ReplayStateHash played = world.Hash(frame);
+    ASSERT_EQ(played, hashes[next]) << "frame " << frame << ": " << DifferingParts(hashes[next], played);
+    next += 1;
+  }
+  EXPECT_EQ(next, hashes.size());
+  EXPECT_TRUE(world.Session.ClearActive) << "the fight was won";
 }
 
 // The same start on other buttons goes elsewhere: the hashes hold the play, not the recording.
