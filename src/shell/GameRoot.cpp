@@ -76,7 +76,12 @@ GameRoot::~GameRoot() = default;
 
 void GameRoot::StartSession(const SessionStart& start) {
   stageFileSession_.reset();
-  if (!start.StageFile.empty()) stageFileSession_ = start;
+  if (!start.StageFile.empty()) {
+    stageFileSession_ = start;
+    // F6 starts from the generator's state of this start, so that it starts exactly as this one
+    // did, however much of it the play before the F6 drew.
+    if (!start.Seed && !start.RandomState) stageFileSession_->RandomState = GameRandomState();
+  }
   ReloadPanel.Clear();
   Practising.SessionStarting(start);
   World.Start(start, [this, &start] { Replays.SessionStarting(start); });

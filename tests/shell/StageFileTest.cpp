@@ -9,6 +9,7 @@
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
 #include "core/TextEncoding.h"
+#include "play/PlayHash.h"
 
 namespace fs = std::filesystem;
 
@@ -117,6 +118,56 @@ TEST_F(StageFileTest, AtTimeStartsThereAndF6ReturnsThere) {
   EXPECT_EQ(runner.MainCount, 50);
   ASSERT_FALSE(enemies.Bullets.empty());
   EXPECT_FLOAT_EQ(FirstBulletSpeed(), 4.0f);
+}
+
+// F6 is a clean restart: what it starts is what a fresh --stage ... --at T start is, hash for
+// hash, however the play before it went (bullets fired at random, grazes, score, a lost life).
+TEST_F(StageFileTest, F6StartsExactlyAsAFreshStartDoes) {
+  Write(Stage("2"),
+        "TYPE\nPROCEDURE SHOOTER;\nEND;\nIMPLEMENTATION\nPROCEDURE SHOOTER;\nBEGIN\n"
+        "IF OPENING THEN BEGIN\nX := 200; Y := 100; HP := 50;\nEND;\n"
+        "BU01(RANDOM(4) + 1, RANDOM(360), 20);\nEND;\n");
+  SessionStart start = Start();
+  start.AtTime = 40;
+  root.StartSession(start);
+  const ReplayStateHash fresh = HashPlayState(root.World, 0);
+  const std::size_t bullets = enemies.Bullets.size();
+  PlayFrames(90);
+  players.Player.GrazeCount += 7;
+  session.Score += 1000;
+  players.Player.Lives = 2;
+  ASSERT_NE(HashPlayState(root.World, 0), fresh);
+  root.ReloadStage();
+  EXPECT_EQ(HashPlayState(root.World, 0), fresh) << DifferingParts(fresh, HashPlayState(root.World, 0));
+  EXPECT_EQ(enemies.Bullets.size(), bullets);
+  EXPECT_EQ(players.Player.GrazeCount, 0);
+  EXPECT_EQ(players.Player.Lives, 5);
+  // And again after a second round of play.
+  PlayFrames(30);
+  root.ReloadStage();
+  EXPECT_EQ(HashPlayState(root.World, 0), fresh) << DifferingParts(fresh, HashPlayState(root.World, 0));
+}
+
+// A long message is wrapped onto rows that fit the panel, which stays inside the play field;
+// nothing of it is cut off.
+TEST_F(StageFileTest, TheErrorPanelWrapsLongMessages) {
+  const std::string name(70, 'Q');
+  Write(
+      "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\nEND;\n"
+      "PROCEDURE MAIN;\nBEGIN\nIF TIME = 2 THEN CREATEENEMY(" +
+          name + ");\nEND;\n",
+      "");
+  root.StartSession(Start());
+  ASSERT_TRUE(root.ReloadPanel.Shown());
+  const std::vector<std::string>& rows = root.ReloadPanel.ShownRows();
+  ASSERT_GT(rows.size(), root.ReloadPanel.Text().size());
+  std::string joined;
+  for (const std::string& row : rows) {
+    EXPECT_LE(row.size(), 52u) << row;
+    joined += row.substr(row.find_first_not_of(' '));  // a continued row is indented
+  }
+  EXPECT_NE(joined.find(name), std::string::npos) << joined;
+  EXPECT_NE(joined.find("it does nothing"), std::string::npos) << joined;
 }
 
 TEST_F(StageFileTest, AFileThatNoLongerLoadsShowsItsErrorsAndWaitsForTheNextF6) {

@@ -204,9 +204,10 @@ int main(int argc, char** argv) {
   app.add_option("--bombs", bombs, "bombs of the new ship (default 3)")->check(CLI::Range(0, 99));
   app.add_option("--power", power, "shot power of the new ship (default 1.0)")->check(CLI::Range(0.0, 100.0));
   int difficulty = RankNormal;
-  app.add_option("--difficulty", difficulty,
-                 "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
-                 "chosen on the title (scripts read it as RANK)")
+  app.add_option(
+         "--difficulty", difficulty,
+         "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N or --stage plays at, as if "
+         "chosen on the title (scripts read it as RANK)")
       ->check(CLI::Range(0, RankCount - 1));
   std::string stageFile;
   app.add_option(
