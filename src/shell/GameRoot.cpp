@@ -84,6 +84,7 @@ void GameRoot::StartSession(const SessionStart& start) {
   }
   ReloadPanel.Clear();
   Practising.SessionStarting(start);
+  if (!OverlayAllowed()) DebugOverlay.Shown = false;  // a ranked game never shows it
   World.Start(start, [this, &start] { Replays.SessionStarting(start); });
   StageStarted();
   // A stage file with errors does not start: its errors show, and F6 tries it again.
@@ -100,6 +101,15 @@ void GameRoot::StartSession(const SessionStart& start) {
     (void)SeekStage(
         World, [at](const PlayWorld& world) { return world.ScriptRun.MainCount >= at; }, SeekProgress);
   }
+}
+
+bool GameRoot::OverlayAllowed() const {
+  return stageFileSession_.has_value() || Practice.Kind != PracticeNone;
+}
+
+void GameRoot::ToggleOverlay() {
+  if (App.AppMode != AppMode::Playing || !OverlayAllowed()) return;
+  DebugOverlay.Shown = !DebugOverlay.Shown;
 }
 
 void GameRoot::ReloadStage() {
@@ -181,9 +191,13 @@ void GameRoot::RunPlayFrame() {
 }
 
 void GameRoot::RunPlayFrame(const FrameInput& input) {
+  if (DebugOverlay.Shown) DebugOverlay.UpdateStarting();
   RouteOutcome(World.Step(input));
+  if (DebugOverlay.Shown) DebugOverlay.UpdateEnded();
   if (App.AppMode == AppMode::Playing) Practising.AfterPlayFrame();
-  if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
+  if (!Background.Scene) return;
+  if (DebugOverlay.Shown && App.AppMode == AppMode::Playing) DebugOverlay.Draw(*Background.Scene, World);
+  ReloadPanel.Draw(*Background.Scene);
 }
 
 void GameRoot::DiscardFrame() {

@@ -33,6 +33,7 @@
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
+#include "shell/DebugOverlay.h"
 #include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
 
@@ -173,6 +174,10 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   ReplayDesk Replays{*this};  // every game recorded; a recorded one played back
   // The errors of a stage file that does not load, over the play field.
   TReloadPanel ReloadPanel{Device, Textures};
+  // F7's overlay: only while a stage file or a practice plays, never in a ranked game.
+  TDebugOverlay DebugOverlay{Device, Textures};
+  [[nodiscard]] bool OverlayAllowed() const;
+  void ToggleOverlay();
 
  private:
   // The stage-clear result was confirmed: the score is ranked, then the next main stage starts

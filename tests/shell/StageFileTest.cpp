@@ -148,6 +148,33 @@ TEST_F(StageFileTest, F6StartsExactlyAsAFreshStartDoes) {
   EXPECT_EQ(HashPlayState(root.World, 0), fresh) << DifferingParts(fresh, HashPlayState(root.World, 0));
 }
 
+// F7's overlay: while a stage file plays, with the script's TIME and the live counts; never in
+// a ranked game, which also puts away an overlay left on.
+TEST_F(StageFileTest, TheDebugOverlayIsForStageFilesAndNeverForARankedGame) {
+  Write(Stage("2"), Waves("2"));
+  SessionStart start = Start();
+  start.AtTime = 30;
+  root.StartSession(start);
+  root.ToggleOverlay();
+  EXPECT_TRUE(root.DebugOverlay.Shown);
+  const std::vector<std::string> lines = root.DebugOverlay.Lines(root.World);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, lines[0].find("   ")), "TIME 30");
+  EXPECT_NE(lines[0].find("mode game"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].substr(0, lines[1].find(" (")), "enemies 1") << lines[1];
+  EXPECT_NE(lines[1].find("bullets " + std::to_string(enemies.Bullets.size())), std::string::npos)
+      << lines[1];
+  root.ToggleOverlay();
+  EXPECT_FALSE(root.DebugOverlay.Shown);
+  root.ToggleOverlay();
+
+  SessionStart ranked;  // a new game of stage 1, as the title starts one
+  root.StartSession(ranked);
+  EXPECT_FALSE(root.DebugOverlay.Shown);
+  root.ToggleOverlay();
+  EXPECT_FALSE(root.DebugOverlay.Shown);
+}
+
 // A long message is wrapped onto rows that fit the panel, which stays inside the play field;
 // nothing of it is cut off.
 TEST_F(StageFileTest, TheErrorPanelWrapsLongMessages) {

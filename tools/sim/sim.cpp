@@ -244,6 +244,11 @@ int main(int argc, char** argv) {
   app.add_option("--audio-out", audioOut,
                  "the mixer's output as a WAVE file, 735 sample frames per game frame");
   // Test-only switches: the game itself has neither.
+  bool overlay = false;
+  app.add_flag(
+      "--overlay", overlay,
+      "the debug overlay (F7 in the game) from the start, in every kind of play: TIME, the runner's mode, "
+      "live counts, the frame's play update time, hit circles");
   app.add_flag("--invulnerable", invulnerable,
                "test only: the ship is never hit (it still grazes), so a whole stage plays through");
   app.add_flag("--bot", bot,
@@ -398,6 +403,7 @@ int main(int argc, char** argv) {
       layer.SetPicture(r.picture, r.type, r.alpha);
     }
 
+    game.DebugOverlay.Shown = overlay;
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
       InputState keys = input.At(frame);
       TPlayer& ship = game.Players.Player;
