@@ -99,6 +99,14 @@ TextureSlots& TTextureList::listOf(TextureKind kind) {
   return BackTextures;
 }
 
+std::unique_ptr<TKitTexture> TTextureList::Swap(TextureKind kind, int n,
+                                                std::unique_ptr<TKitTexture> picture) {
+  TextureSlots& slots = listOf(kind);
+  if (n < 0 || size_t(n) >= slots.size()) return picture;
+  slots[size_t(n)].swap(picture);
+  return picture;
+}
+
 const TextureSlots& TTextureList::List(TextureKind kind) const {
   return const_cast<TTextureList*>(this)->listOf(kind);
 }

@@ -82,6 +82,12 @@ void GameRoot::StartSession(const SessionStart& start) {
     // did, however much of it the play before the F6 drew.
     if (!start.Seed && !start.RandomState) stageFileSession_->RandomState = GameRandomState();
   }
+  // Read again at every start, so an F6 also shows an edited picture.
+  if (start.StageFile.empty()) {
+    StageOwn.Restore();
+  } else {
+    StageOwn.Apply(start.StageFile);
+  }
   ReloadPanel.Clear();
   Practising.SessionStarting(start);
   if (!OverlayAllowed()) DebugOverlay.Shown = false;  // a ranked game never shows it
@@ -132,6 +138,7 @@ void GameRoot::StageStarted() {
 
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
+  StageOwn.Restore();
   ReloadPanel.Clear();
   App.AppMode = AppMode::Title;
   // A practice's menu waits a moment: a shot held through the end of the practice must not

@@ -36,6 +36,7 @@
 #include "shell/DebugOverlay.h"
 #include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
+#include "shell/StageOwnData.h"
 
 // Where the settings and records go: the settings file, and the clock (milliseconds) at start-up
 // and now, for the running-time total.
@@ -176,6 +177,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   TReloadPanel ReloadPanel{Device, Textures};
   // F7's overlay: only while a stage file or a practice plays, never in a ranked game.
   TDebugOverlay DebugOverlay{Device, Textures};
+  // A stage file's own pictures and music, in place of the game's while it plays.
+  TStageOwnData StageOwn{Textures, Music.get()};
   [[nodiscard]] bool OverlayAllowed() const;
   void ToggleOverlay();
 

@@ -175,6 +175,50 @@ TEST_F(StageFileTest, TheDebugOverlayIsForStageFilesAndNeverForARankedGame) {
   EXPECT_FALSE(root.DebugOverlay.Shown);
 }
 
+// A 24-bit BMP of width x 1 pixels, all of one colour.
+std::string OneRowBmp(int width) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + row;
+  std::string bmp(std::size_t(size), '\0');
+  auto put = [&](int at, uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k) bmp[std::size_t(at + k)] = char((value >> (8 * k)) & 0xFF);
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put(2, uint32_t(size), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, uint32_t(width), 4);
+  put(22, 1, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int x = 0; x < width; ++x) put(54 + 3 * x, 0x3366CC, 3);
+  return bmp;
+}
+
+// The stage's own folder (workshop/ beside workshop.txt): its bullet picture 20 takes the place of
+// the game's while the stage plays, and the game's is back once it is left.
+TEST_F(StageFileTest, AStagesOwnPictureReplacesTheGamesWhileItPlays) {
+  Write(Stage("2"), Waves("2"));
+  fs::create_directories(elsewhere / "workshop" / "Graphic" / "Bullet");
+  std::ofstream(elsewhere / "workshop" / "Graphic" / "Bullet" / "20.bmp", std::ios::binary) << OneRowBmp(6);
+  const TKitTexture* games = root.Textures.Get(TextureKind::Bullet, 20);
+  root.StartSession(Start());
+  const TKitTexture* own = root.Textures.Get(TextureKind::Bullet, 20);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, games);
+  EXPECT_EQ(own->Width, 6);
+  EXPECT_EQ(root.StageOwn.Replaced(), 1u);
+  // F6 reads it again: an edited picture shows.
+  std::ofstream(elsewhere / "workshop" / "Graphic" / "Bullet" / "20.bmp", std::ios::binary) << OneRowBmp(9);
+  root.ReloadStage();
+  ASSERT_NE(root.Textures.Get(TextureKind::Bullet, 20), nullptr);
+  EXPECT_EQ(root.Textures.Get(TextureKind::Bullet, 20)->Width, 9);
+  root.LeaveForTitle(0);
+  EXPECT_EQ(root.Textures.Get(TextureKind::Bullet, 20), games);
+  EXPECT_EQ(root.StageOwn.Replaced(), 0u);
+}
+
 // A long message is wrapped onto rows that fit the panel, which stays inside the play field;
 // nothing of it is cut off.
 TEST_F(StageFileTest, TheErrorPanelWrapsLongMessages) {
