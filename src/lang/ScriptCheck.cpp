@@ -525,6 +525,9 @@ class Checker {
     if (!where || fields.size() < std::size_t(where->Field)) return;
     const auto number = ReadIntegerLiteral(TrimScript(fields[std::size_t(where->Field) - 1]));
     if (!number) return;
+    if (where->Table == &kMusicPieces &&
+        std::find(Script.OwnMusic.begin(), Script.OwnMusic.end(), *number) != Script.OwnMusic.end())
+      return;  // the stage's own piece
     if (const auto outside = OutsideTable(*where->Table, *number)) Fail(procedure, i, *outside);
   }
 

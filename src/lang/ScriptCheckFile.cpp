@@ -6,6 +6,7 @@
 #include "lang/ScriptCheck.h"
 #include "lang/ScriptFiles.h"
 #include "lang/ScriptSourceCheck.h"
+#include "lang/StageOwnFiles.h"
 
 void CheckScriptBytes(std::string bytes, const std::string& label, const std::filesystem::path& folder,
                       const ScriptCheckOptions& options, CheckedFile& out) {
@@ -25,7 +26,10 @@ void CheckScriptBytes(std::string bytes, const std::string& label, const std::fi
   if (out.Store.empty()) reports.push_back({label, {}, -1, {}, "the file holds no statements"});
   if (out.Stage && !procedures.Find("MAIN"))
     reports.push_back({label, {}, -1, {}, "the stage has no procedure MAIN"});
-  for (ScriptErrorReport& report : CheckScript({procedures, out.Stage, label, options.WarnShared}))
+  StageOwnFiles own;
+  if (out.Stage) own = CheckStageOwnFolder(folder / std::filesystem::path(label).filename());
+  for (ScriptErrorReport& report : own.Reports) reports.push_back(std::move(report));
+  for (ScriptErrorReport& report : CheckScript({procedures, out.Stage, label, options.WarnShared, own.Music}))
     reports.push_back(std::move(report));
   if (!utf16)
     for (ScriptErrorReport& report : CheckWrittenText(text, label)) reports.push_back(std::move(report));

@@ -12,6 +12,7 @@
 #include "backgrounds/TextureList.h"
 #include "lang/ScriptCheckFile.h"
 #include "lang/ScriptMistakes.h"
+#include "lang/StageOwnFiles.h"
 
 namespace {
 
@@ -196,4 +197,65 @@ TEST(CheckMistakes, NearestCommandsByEditDistance) {
   const std::vector<std::string_view> nearest = NearestCommands("SETZ", enemy);
   EXPECT_EQ(nearest, (std::vector<std::string_view>{"SETX", "SETY"}));
   EXPECT_TRUE(NearestCommands("FIRERING", enemy).empty());
+}
+
+// A stage's own folder: its files named and made as the game reads them, and the music it brings
+// allowed to SETMUSIC beyond the game's pieces.
+TEST(CheckMistakes, AStagesOwnFolder) {
+  const std::filesystem::path root = std::filesystem::path(OW_BINARY_DIR) / "check-own-folder";
+  std::filesystem::remove_all(root);
+  const std::filesystem::path own = root / "Lantern";
+  std::filesystem::create_directories(own / "Graphic" / "Back");
+  std::filesystem::create_directories(own / "Graphic" / "Else");
+  std::filesystem::create_directories(own / "Music" / "BGM");
+  auto write = [](const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  };
+  // A BMP header of 4 x 4 pixels (the checker reads no further), and one of 9000 x 4.
+  std::string bmp(54, '\0');
+  bmp[0] = 'B', bmp[1] = 'M', bmp[14] = 40, bmp[18] = 4, bmp[22] = 4, bmp[26] = 1, bmp[28] = 24;
+  std::string wide = bmp;
+  wide[18] = char(9000 & 0xFF), wide[19] = char(9000 >> 8);
+  write(own / "Graphic" / "Back" / "7.bmp", bmp);
+  write(own / "Graphic" / "Back" / "70.bmp", bmp);
+  write(own / "Graphic" / "Else" / "3.bmp", wide);
+  write(own / "Graphic" / "Else" / "4.bmp", "GIF89a");
+  write(own / "Graphic" / "title.bmp", bmp);
+  write(own / "Music" / "BGM" / "12.ogg", "OggS and the rest");
+  write(own / "Music" / "BGM" / "14.ogg", "RIFF");
+  const std::string stage =
+      "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\nEND;\n"
+      "PROCEDURE MAIN;\nBEGIN\n  IF TIME = 1 THEN SETMUSIC(12);\n  IF TIME = 2 THEN SETMUSIC(13);\nEND;\n";
+  CheckedFile checked;
+  CheckScriptBytes(stage, (root / "Lantern.txt").string(), root, {}, checked);
+  std::vector<std::string> said;
+  for (const ScriptErrorReport& report : checked.Reports)
+    said.push_back(std::filesystem::path(report.File).filename().string() + ": " + report.Reason);
+  std::sort(said.begin(), said.end());
+  const std::vector<std::string> expected = {
+      "14.ogg: this file is not Ogg Vorbis: the music is not played",
+      "3.bmp: this picture is 9000 x 4 pixels: the game reads pictures of 1 to 8192 pixels a side; the "
+      "game's own "
+      "picture stays",
+      "4.bmp: this picture is not BMP (the game reads BMP files only); the game's own picture stays",
+      "70.bmp: picture 70 is outside the game's Back pictures, 0–61: it is never shown",
+      "Lantern.txt: music 13 is outside the game's musics, 0–10",
+      "title.bmp: this file is in no folder the game reads a stage's files from "
+      "(Graphic/<kind>/<number>.bmp, "
+      "Music/BGM/<number>.ogg): it is never used",
+  };
+  EXPECT_EQ(said, expected) << Said(checked);
+  std::filesystem::remove_all(root);
+}
+
+TEST(CheckMistakes, TheOwnFoldersAreTheGamesPictureTables) {
+  ASSERT_EQ(OwnPictureFolders().size(), std::size(TextureLayouts));
+  for (const TextureListLayout& layout : TextureLayouts) {
+    const std::string folder = std::string(layout.folder).substr(std::string("data/Graphic/").size());
+    const auto same =
+        std::find_if(OwnPictureFolders().begin(), OwnPictureFolders().end(),
+                     [&](const OwnPictureFolder& own) { return std::string(own.Folder) + "/" == folder; });
+    ASSERT_NE(same, OwnPictureFolders().end()) << folder;
+    EXPECT_EQ(same->Slots, layout.slots) << folder;
+  }
 }
