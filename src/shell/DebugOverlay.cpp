@@ -6,6 +6,7 @@
 #include "core/TextEncoding.h"
 #include "platform/Graphics.h"
 #include "play/PlayWorld.h"
+#include "shell/ScreenRectangle.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ constexpr int RingPicture = 90;   // BulletTextures: a ring, the hit circles' sh
 constexpr uint32_t PanelColour = 0xA0FFFFFF;
 constexpr uint32_t ShipColour = 0xFF40FF40, BulletColour = 0xFFFF4040, EnemyColour = 0xFF40C0FF;
 constexpr float Left = 36, Top = 392, Width = 300, LineStep = 16;
-
-void PushRectangle(TSXScene& scene, TKitTexture& texture, float x, float y, float width, float height,
-                   uint32_t colour) {
-  const float u = texture.MaxU, v = texture.MaxV;
-  scene.PushQuad(x, y,
-                 {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{width, 0, colour, u, 0},
-                  QuadVertex{0, height, colour, 0, v}, QuadVertex{width, height, colour, u, v}},
-                 0, /*screenSpace=*/true, /*bilinear=*/true, BlendAlpha, &texture);
-}
 
 const char* ModeName(RunnerMode mode) {
   switch (mode) {
@@ -80,7 +72,7 @@ void TDebugOverlay::Draw(TSXScene& scene, const PlayWorld& world) {
     const auto circle = [&](float x, float y, int32_t radius, uint32_t colour) {
       const float r = radius > 0 ? float(radius) : 1.5f;
       if (bounded && (x < 0 || x > 400 || y < 0 || y > 450)) return;
-      PushRectangle(scene, *ring, ox + x - r, oy + y - r, 2 * r, 2 * r, colour);
+      PushScreenRectangle(scene, *ring, ox + x - r, oy + y - r, 2 * r, 2 * r, colour);
     };
     for (const TEnemyBase* enemy : world.Enemies.Enemies)
       circle(enemy->X, enemy->Y, enemy->HitRadius, EnemyColour);
@@ -97,10 +89,10 @@ void TDebugOverlay::Draw(TSXScene& scene, const PlayWorld& world) {
   Pictures.clear();
   for (const std::string& line : lines) Pictures.push_back(Writer->MakeTextTexture(Utf8ToShiftJis(line)));
   if (TKitTexture* panel = Textures.Get(TextureKind::Else, PanelPicture))
-    PushRectangle(scene, *panel, Left, Top, Width, LineStep * float(lines.size()) + 12, PanelColour);
+    PushScreenRectangle(scene, *panel, Left, Top, Width, LineStep * float(lines.size()) + 12, PanelColour);
   for (std::size_t i = 0; i < Pictures.size(); ++i) {
     if (!Pictures[i]) continue;
-    PushRectangle(scene, *Pictures[i], Left + 8, Top + 6 + LineStep * float(i), float(Pictures[i]->Width),
-                  float(Pictures[i]->Height), 0xFFFFFFFF);
+    PushScreenRectangle(scene, *Pictures[i], Left + 8, Top + 6 + LineStep * float(i),
+                        float(Pictures[i]->Width), float(Pictures[i]->Height), 0xFFFFFFFF);
   }
 }

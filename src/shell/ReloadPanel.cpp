@@ -7,6 +7,7 @@
 #include "backgrounds/TextureList.h"
 #include "core/TextEncoding.h"
 #include "platform/Graphics.h"
+#include "shell/ScreenRectangle.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ constexpr float Bottom = 462;  // the field's lower edge, less a margin
 // a Japanese character two.
 constexpr std::size_t RowColumns = 52;
 constexpr const char* RowIndent = "    ";  // a message's continued rows
-
-// A texture on a screen rectangle, its corners in QuadCorners' order.
-void PushRectangle(TSXScene& scene, TKitTexture& texture, float x, float y, float width, float height,
-                   uint32_t colour) {
-  const float u = texture.MaxU, v = texture.MaxV;
-  scene.PushQuad(x, y,
-                 {QuadVertex{0, 0, colour, 0, 0}, QuadVertex{width, 0, colour, u, 0},
-                  QuadVertex{0, height, colour, 0, v}, QuadVertex{width, height, colour, u, v}},
-                 0, /*screenSpace=*/true, /*bilinear=*/true, BlendAlpha, &texture);
-}
 
 // A message cut into rows of at most RowColumns, at a space where one comes late enough, else
 // wherever (on a character boundary of the UTF-8 text).
@@ -105,11 +96,11 @@ void TReloadPanel::Draw(TSXScene& scene) const {
   if (Lines.empty()) return;
   const float height = LineStep * float(Rows.size()) + 20;
   if (TKitTexture* panel = Textures.Get(TextureKind::Else, PanelPicture))
-    PushRectangle(scene, *panel, Left, Top, Width, height, PanelColour);
+    PushScreenRectangle(scene, *panel, Left, Top, Width, height, PanelColour);
   for (std::size_t i = 0; i < Pictures.size(); ++i) {
     if (!Pictures[i]) continue;
     TKitTexture& text = *Pictures[i];
-    PushRectangle(scene, text, Left + 12, Top + 10 + LineStep * float(i), float(text.Width),
-                  float(text.Height), 0xFFFFFFFF);
+    PushScreenRectangle(scene, text, Left + 12, Top + 10 + LineStep * float(i), float(text.Width),
+                        float(text.Height), 0xFFFFFFFF);
   }
 }
