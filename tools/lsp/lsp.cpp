@@ -184,21 +184,21 @@ std::map<std::string, Dialect> DialectsOf(const TProcedureTable& table) {
         std::string_view statement = s;
         if (statement.starts_with("IF ")) continue;
         std::optional<Dialect> runs;
-        std::string_view named;
+        std::string named;
         if (own != dialects.end()) {
           for (const CommandShape& command : ShapeOf(own->second).Commands) {
             if (!command.Runs || !StartsWithKeyword(command.Keyword, statement)) continue;
             runs = command.Runs;
-            named = TrimScript(CommaField(FieldBetweenView(statement, "(", ")", 1), 1));
+            named = std::string(TrimScript(CommaField(FieldBetweenView(statement, "(", ")", 1), 1)));
             break;
           }
         }
         if (!runs && own != dialects.end()) {
           runs = own->second;
-          named = statement.substr(0, statement.find_first_of("(;"));
+          named = std::string(statement.substr(0, statement.find_first_of("(;")));
         }
         if (!runs || !table.Find(named)) continue;
-        if (dialects.emplace(std::string(named), *runs).second) changed = true;
+        if (dialects.emplace(named, *runs).second) changed = true;
       }
     }
   }
