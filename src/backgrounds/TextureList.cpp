@@ -151,6 +151,14 @@ void TTextureList::DropGpuCopies() {
       if (texture) texture->DropGpuCopy();
 }
 
+std::unique_ptr<TKitTexture> TTextureList::Swap(TextureKind kind, int n,
+                                                std::unique_ptr<TKitTexture> picture) {
+  TextureSlots& slots = listOf(kind);
+  if (n < 0 || size_t(n) >= slots.size()) return picture;
+  slots[size_t(n)].swap(picture);
+  return picture;
+}
+
 TKitTexture* TTextureList::reportEmpty(TextureKind kind, int n) const {
   const TextureSlots& slots = List(kind);
   if (n < 0 || size_t(n) >= slots.size()) return nullptr;

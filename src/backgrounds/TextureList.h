@@ -105,6 +105,11 @@ class TTextureList {
   // Loads one keyed picture the way every table slot is loaded: null when the file does not
   // exist or cannot be read as a BMP (the kit reports the latter on standard error).
   [[nodiscard]] static std::unique_ptr<TKitTexture> LoadKeyed(const std::string& path, uint32_t keyRgb);
+  // Puts a picture into slot n of a list and gives back the one it held (a stage file's own
+  // pictures in place of the game's while it plays). A number outside the list changes nothing
+  // and gives the picture back.
+  [[nodiscard]] std::unique_ptr<TKitTexture> Swap(TextureKind kind, int n,
+                                                  std::unique_ptr<TKitTexture> picture);
 
  private:
   // What LoadAll found for a slot that stayed empty, as far as reporting goes.

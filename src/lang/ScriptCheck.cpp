@@ -1,6 +1,7 @@
 #include "lang/ScriptCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include <utility>
 
 #include "lang/DialectCatalogue.h"
+#include "lang/ScriptMistakes.h"
 #include "lang/ScriptNumbers.h"
 #include "lang/ScriptText.h"
+#include "lang/Walker.h"
 
 namespace {
 
@@ -58,6 +61,14 @@ std::string_view NamedProcedure(std::string_view statement, const CommandShape& 
   return fields.empty() ? std::string_view() : TrimScript(fields[0]);
 }
 
+// 1000000 as 1,000,000.
+std::string WithThousands(long long n) {
+  std::string digits = std::to_string(n);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > (digits[0] == '-' ? 1 : 0); at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
 std::string Plural(std::size_t n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
@@ -82,7 +93,8 @@ class Checker {
         const bool alsoThere = Visited.count({found.Procedure, found.Knows, false}) != 0 ||
                                Visited.count({found.Procedure, found.Knows, true}) != 0;
         if (alsoThere) {
-          if (Script.WarnSharedDialects) Warn(*found.Procedure, found.Index, found.SharedReason);
+          if (Script.WarnSharedDialects && !IsHold(found))
+            Warn(*found.Procedure, found.Index, found.SharedReason);
         } else {
           Fail(*found.Procedure, found.Index, found.Reason);
         }
@@ -138,6 +150,7 @@ class Checker {
   void CheckProcedure(const TSecondStringList2& procedure, std::optional<Dialect> dialect, bool topLevel) {
     const TStatementList& statements = *procedure.Statements;
     const DialectShape* shape = dialect ? &ShapeOf(*dialect) : nullptr;
+    Reading = shape;
     const bool stageTop = topLevel && dialect == Dialect::Stage;
     // The opening block of an enemy, boss or familiar holds settings, not statements.
     std::size_t openingFrom = statements.size(), openingTo = 0;
@@ -149,6 +162,8 @@ class Checker {
         openingTo = after && *after > 0 ? static_cast<std::size_t>(*after) : i + 1;
         break;
       }
+      for (std::size_t i = openingFrom; i < openingTo && i < statements.size(); ++i)
+        CheckOpeningPicture(procedure, i, *dialect);
     }
     bool declaring = false;  // between VAR and BEGIN: declarations
     for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -242,6 +257,8 @@ class Checker {
       if (!StartsWithKeyword(command.Keyword, s)) continue;
       if (command.OpeningOnly && !(stageTop && procedure.Name == "OPENING")) continue;
       const std::vector<std::string_view> fields = CommandFields(s, shape.BalancedArguments);
+      CheckCommandWord(procedure, i, command);
+      CheckNumberedField(procedure, i, shape.Kind, command, fields);
       if (command.MaxArguments >= 0 && (fields.size() < std::size_t(command.MinArguments) ||
                                         fields.size() > std::size_t(command.MaxArguments))) {
         const std::string wanted = command.MinArguments == command.MaxArguments
@@ -290,6 +307,9 @@ class Checker {
         reason += ", nor a command of the " + std::string(DialectName(shape.Kind)) + " dialect";
       reason += ": the statement does nothing";
       if (const auto other = DialectKnowing(procedure, i, shape.Kind)) {
+        if (*other == Dialect::Stage)
+          reason = std::string(name) + " is a stage command; " + std::string(DialectPlural(shape.Kind)) +
+                   " cannot use it (" + reason + ")";
         Foreign.push_back({&procedure, i, *other,
                            std::string(name) + " is a " + std::string(DialectName(*other)) +
                                " command, unknown to the " + std::string(DialectName(shape.Kind)) +
@@ -365,6 +385,7 @@ class Checker {
     const std::string_view head = FieldBetweenView(s, "(", ")", 1);
     const std::vector<std::string_view> parts = SplitFields(head, ',');
     for (std::size_t k = 1; k < parts.size(); ++k) CheckExpression(procedure, i, parts[k], shape);
+    if (shape && shape->RunsLoops && parts.size() == 3) CheckLoopBound(procedure, i, parts[1], parts[2]);
     // A body that is not a BEGIN ... END block is a single statement, which the END marker replaced.
     const auto first = ReadIntegerLiteral(CommaField(FieldBetweenView(s, "(", ")", 2), 1));
     if (first && *first >= 0 && std::size_t(*first) < statements.size() &&
@@ -466,7 +487,89 @@ class Checker {
     std::string Reason;
   };
 
+  // ---- The mistakes the dialects take without complaint
+
+  // MOVETOWTIHTIME(...) is MOVETO(...) to every dialect: it tests its keywords by their letters.
+  void CheckCommandWord(const TSecondStringList2& procedure, std::size_t i, const CommandShape& command) {
+    std::vector<const DialectShape*> dialects;
+    if (Reading) {
+      dialects.push_back(Reading);
+      if (Reading->AlsoKnows) dialects.push_back(&ShapeOf(*Reading->AlsoKnows));
+    }
+    if (command.Keyword == "SETSHOTMODE") CheckShotMode(procedure, i);
+    const auto found = LongCommandWord((*procedure.Statements)[i], command.Keyword, dialects);
+    if (!found) return;
+    if (found->MeantAsRead) {
+      Warn(procedure, i, found->Reason);
+    } else {
+      Fail(procedure, i, found->Reason);
+    }
+  }
+
+  // SETSHOTMODE knows three words; any other changes nothing.
+  void CheckShotMode(const TSecondStringList2& procedure, std::size_t i) {
+    static constexpr std::array<std::string_view, 3> kModes = {"VERTICAL", "SIDEWAYS", "SLANT"};
+    const std::string_view mode = TrimScript(FieldBetweenView((*procedure.Statements)[i], "(", ")", 1));
+    if (std::find(kModes.begin(), kModes.end(), mode) != kModes.end()) return;
+    std::string_view nearest = kModes[0];
+    for (std::string_view candidate : kModes)
+      if (EditDistance(mode, candidate) < EditDistance(mode, nearest)) nearest = candidate;
+    Fail(procedure, i,
+         "SETSHOTMODE knows VERTICAL, SIDEWAYS and SLANT; " + std::string(mode) +
+             " changes nothing — did you mean " + std::string(nearest) + "?");
+  }
+
+  void CheckNumberedField(const TSecondStringList2& procedure, std::size_t i, Dialect dialect,
+                          const CommandShape& command, const std::vector<std::string_view>& fields) {
+    const auto where = NumberedFieldOf(dialect, command.Keyword);
+    if (!where || fields.size() < std::size_t(where->Field)) return;
+    const auto number = ReadIntegerLiteral(TrimScript(fields[std::size_t(where->Field) - 1]));
+    if (!number) return;
+    if (where->Table == &kMusicPieces &&
+        std::find(Script.OwnMusic.begin(), Script.OwnMusic.end(), *number) != Script.OwnMusic.end())
+      return;  // the stage's own piece
+    if (const auto outside = OutsideTable(*where->Table, *number)) Fail(procedure, i, *outside);
+  }
+
+  // PICTURE:= of an enemy's or familiar's opening block names a small enemy picture, a boss's a
+  // boss picture.
+  void CheckOpeningPicture(const TSecondStringList2& procedure, std::size_t i, Dialect dialect) {
+    const std::string& s = (*procedure.Statements)[i];
+    const std::size_t at = s.find("PICTURE:=");
+    if (at == std::string::npos || (at > 0 && IsNameCharacter(s[at - 1]))) return;
+    std::string_view value = std::string_view(s).substr(at + 9);
+    value = value.substr(0, value.find(';'));
+    const auto number = ReadIntegerLiteral(TrimScript(value));
+    if (!number) return;
+    const NumberTable& table = dialect == Dialect::Boss ? kBossPictures : kSmallEnemyPictures;
+    if (const auto outside = OutsideTable(table, *number)) Fail(procedure, i, *outside);
+  }
+
+  // A loop with literal bounds whose iterations alone pass what one walk may run.
+  void CheckLoopBound(const TSecondStringList2& procedure, std::size_t i, std::string_view from,
+                      std::string_view to) {
+    const auto first = ReadIntegerLiteral(TrimScript(from));
+    const auto last = ReadIntegerLiteral(TrimScript(to));
+    if (!first || !last) return;
+    const long long times = static_cast<long long>(*last) - *first + 1;
+    if (times <= kDefaultStatementLimit) return;
+    Fail(procedure, i,
+         "the loop runs " + WithThousands(times) + " times, past the " +
+             WithThousands(kDefaultStatementLimit) +
+             " statements one script may run in a frame: a script error when it runs, and the script stops "
+             "for good");
+  }
+
+  // The mid-boss hold: a procedure the stage calls every frame to hold TIME with SETMAINCOUNT,
+  // which the mid-boss calls too (as it leaves, to let TIME go on). Its SETMAINCOUNT does nothing
+  // in the boss's walk, as it is meant to.
+  static bool IsHold(const ForeignCommand& found) {
+    return found.Knows == Dialect::Stage &&
+           StartsWithKeyword("SETMAINCOUNT", (*found.Procedure->Statements)[found.Index]);
+  }
+
   const CheckedScript& Script;
+  const DialectShape* Reading = nullptr;  // the dialect of the procedure being checked
   std::vector<ForeignCommand> Foreign;
   std::deque<Visit> Pending;
   std::set<std::tuple<const TSecondStringList2*, Dialect, bool>> Visited;

@@ -21,6 +21,8 @@ struct CheckedScript {
   // (a warning: it does its work in the one and nothing in the other, as such a shared procedure
   // is usually written for).
   bool WarnSharedDialects = true;
+  // Music pieces the stage brings in its own folder: SETMUSIC may name them beyond the game's.
+  std::vector<int> OwnMusic{};
 };
 
 [[nodiscard]] std::vector<ScriptErrorReport> CheckScript(const CheckedScript& script);

@@ -6,6 +6,7 @@
 #include "core/FileRead.h"
 #include "core/TextEncoding.h"
 #include "lang/ScriptErrors.h"
+#include "lang/ScriptSourceCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -17,15 +18,28 @@ constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 // reported and reads as empty. Editors often save UTF-8 with a byte-order mark: such a file is
 // converted, so it reads exactly as the same text saved in Shift-JIS. A file holding NUL bytes is
 // no script at all; it is reported and read as it is.
+std::string CheckedText(std::string bytes, const std::string& label) {
+  if (bytes.starts_with(Utf8Mark)) return Utf8ToShiftJis(std::string_view(bytes).substr(Utf8Mark.size()));
+  if (LooksLikeUtf16(bytes)) {
+    ReportScriptError(
+        {label,
+         {},
+         -1,
+         {},
+         "the file is not text: it is saved as UTF-16, which the game does not read (save it as UTF-8)"});
+  } else if (bytes.find('\0') != std::string::npos) {
+    ReportScriptError({label, {}, -1, {}, "the file is not text"});
+  }
+  return bytes;
+}
+
 std::string ReadFileBytes(const fs::path& file, const std::string& label) {
   std::string bytes;
   if (ReadWholeFile(file, std::numeric_limits<std::uintmax_t>::max(), bytes) != FileReadResult::Read) {
     ReportScriptError({label, {}, -1, {}, "cannot read the file"});
     return {};
   }
-  if (bytes.starts_with(Utf8Mark)) return Utf8ToShiftJis(std::string_view(bytes).substr(Utf8Mark.size()));
-  if (bytes.find('\0') != std::string::npos) ReportScriptError({label, {}, -1, {}, "the file is not text"});
-  return bytes;
+  return CheckedText(std::move(bytes), label);
 }
 
 std::string Label(const fs::path& file, const fs::path& root) {
@@ -57,6 +71,11 @@ bool LooksLikeUtf8(std::string_view bytes) {
 std::string ReadAnyScriptFile(const fs::path& file, const std::string& label) {
   std::string bytes = ReadFileBytes(file, label);
   return LooksLikeUtf8(bytes) ? Utf8ToShiftJis(bytes) : bytes;
+}
+
+std::string ReadAnyScriptText(std::string bytes, const std::string& label) {
+  std::string text = CheckedText(std::move(bytes), label);
+  return LooksLikeUtf8(text) ? Utf8ToShiftJis(text) : text;
 }
 
 UnitFileReader BesideFileUnitReader(const fs::path& root, const fs::path& folder) {

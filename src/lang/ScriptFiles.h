@@ -30,6 +30,8 @@
 // A script file as any editor may have saved it: UTF-8, with or without a byte-order mark, is
 // turned into the game's Shift-JIS; Shift-JIS is read as it is.
 [[nodiscard]] std::string ReadAnyScriptFile(const std::filesystem::path& file, const std::string& label);
+// The same for bytes already read (an editor's unsaved text).
+[[nodiscard]] std::string ReadAnyScriptText(std::string bytes, const std::string& label);
 
 // USES units of a stage kept outside the game folder: each name is looked up under `root` as the
 // game does, then in `folder` (the stage file's), as written and then by its file name alone.

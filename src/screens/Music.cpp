@@ -24,6 +24,14 @@ bool TMusicPlayer::DecoderOpen() const {
   return decoder_.IsOpen();
 }
 
+void TMusicPlayer::SetStageFolder(const std::string& folder) {
+  // A stage's own folder goes before the game's, and goes again when the stage is left.
+  if (!stageFolder_.empty() && !Folders.empty() && Folders.front() == stageFolder_)
+    Folders.erase(Folders.begin());
+  stageFolder_ = folder;
+  if (!folder.empty()) Folders.insert(Folders.begin(), folder);
+}
+
 std::string TMusicPlayer::FindFile(const std::string& name) const {
   for (const std::string& folder : Folders) {
     std::error_code ec;

@@ -40,6 +40,7 @@ class TMusicPlayer final : public TBackgroundMusic {
   // Replaces the stream by BGM/0.wav, looped at MusicVolumeLevel; from then on PlayMusic
   // restarts that WAVE. A missing or unreadable file is silence, named once.
   void PlayWaveMusic() override;
+  void SetStageFolder(const std::string& folder) override;
   // MusicVolume as hundredths of a decibel: 0 at 100, −5000 at 0.
   [[nodiscard]] int MusicVolumeLevel() const { return ::MusicVolumeLevel(MusicVolume); }
 
@@ -47,8 +48,9 @@ class TMusicPlayer final : public TBackgroundMusic {
   bool WhetherMusic = false;
   int MusicVolume = 0;  // 100 = full level
 
-  // Folders searched for music files, in order, each ending in '/'. Only the game's own data: a
-  // piece missing there is named, never taken from some other copy of the game on the machine.
+  // Folders searched for music files, in order, each ending in '/'. Only the game's own data (and
+  // while a stage file plays, its own music folder first): a piece missing there is named, never
+  // taken from some other copy of the game on the machine.
   std::vector<std::string> Folders{"data/Music/BGM/"};
 
   // For tests and diagnostics.
@@ -58,6 +60,7 @@ class TMusicPlayer final : public TBackgroundMusic {
   [[nodiscard]] const TSoundWave* WaveMusic() const { return waveMusic_.get(); }
 
  private:
+  std::string stageFolder_;  // the stage file's own music folder at the front of Folders, if any
   // The refill: decodes one half-second into the staging buffer and writes it to the half just
   // played; at the end of the piece silences the ring and starts the piece again.
   void Fill(int offset, int length);

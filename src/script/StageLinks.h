@@ -4,6 +4,8 @@
 // their own.
 #pragma once
 
+#include <string>
+
 struct TSecondStringList2;
 
 // The play field's objects as the stage commands see them.
@@ -39,6 +41,9 @@ class TBackgroundMusic {
   virtual void PlayWaveMusic() = 0;
   // Stops channel 0 and releases the open piece.
   virtual void ReleaseStream() = 0;
+  // A folder (ending in '/') whose pieces are played before the game's own: a stage file's own
+  // music while it plays. Empty: the game's alone.
+  virtual void SetStageFolder(const std::string& folder) { (void)folder; }
 };
 
 // The game's flow as a scene ends it.

@@ -112,6 +112,10 @@ void TForm1::HandleSystemKeys() {
   const bool reloadKey = input_->KeyHeld(Key::F6);
   if (reloadKey && !reloadHeld_) game.ReloadStage();
   reloadHeld_ = reloadKey;
+  // F7, while a stage file or a practice is played: the debug overlay on or off.
+  const bool overlayKey = input_->KeyHeld(Key::F7);
+  if (overlayKey && !overlayHeld_) game.ToggleOverlay();
+  overlayHeld_ = overlayKey;
 
   const bool quitKey = input_->ButtonDown(Button::Quit) || input_->ButtonDown(App.QuitButton);
   if (quitKey && App.InputCooldown == 0 && !(App.AppMode == AppMode::Title && title.HoldsKeys())) Close();

@@ -117,7 +117,8 @@ class TForm1 {
   bool followLocale_ = false;
   bool closeRequested_ = false;
   bool renderedLastFrame_ = false;
-  bool reloadHeld_ = false;  // F6 acts once per press
+  bool reloadHeld_ = false;   // F6 acts once per press
+  bool overlayHeld_ = false;  // F7 too
 };
 
 // Milliseconds from the frame clock, to the nearest integer.

@@ -80,12 +80,23 @@ GameRoot::~GameRoot() = default;
 
 void GameRoot::StartSession(const SessionStart& start) {
   stageFileSession_.reset();
-  if (!start.StageFile.empty()) stageFileSession_ = start;
-  // A modder's stage may bring its own English beside it (MyStage.en.po); read at every start, so
-  // F6 picks up an edited catalogue too.
+  if (!start.StageFile.empty()) {
+    stageFileSession_ = start;
+    // F6 starts from the generator's state of this start, so that it starts exactly as this one
+    // did, however much of it the play before the F6 drew.
+    if (!start.Seed && !start.RandomState) stageFileSession_->RandomState = GameRandomState();
+  }
+  // A modder's stage may bring its own English beside it (MyStage.en.po) and its own pictures and
+  // music in a folder beside it; both read at every start, so F6 picks up edits too.
   Device.Translation().SetStageCatalogue(StageCatalogue(start.StageFile, LanguageCode(Language::English)));
+  if (start.StageFile.empty()) {
+    StageOwn.Restore();
+  } else {
+    StageOwn.Apply(start.StageFile);
+  }
   ReloadPanel.Clear();
   Practising.SessionStarting(start);
+  if (!OverlayAllowed()) DebugOverlay.Shown = false;  // a ranked game never shows it
   World.Start(start, [this, &start] { Replays.SessionStarting(start); });
   StageStarted();
   // A stage file with errors does not start: its errors show, and F6 tries it again.
@@ -102,6 +113,15 @@ void GameRoot::StartSession(const SessionStart& start) {
     (void)SeekStage(
         World, [at](const PlayWorld& world) { return world.ScriptRun.MainCount >= at; }, SeekProgress);
   }
+}
+
+bool GameRoot::OverlayAllowed() const {
+  return stageFileSession_.has_value() || Practice.Kind != PracticeNone;
+}
+
+void GameRoot::ToggleOverlay() {
+  if (App.AppMode != AppMode::Playing || !OverlayAllowed()) return;
+  DebugOverlay.Shown = !DebugOverlay.Shown;
 }
 
 void GameRoot::ReloadStage() {
@@ -124,6 +144,7 @@ void GameRoot::StageStarted() {
 
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
+  StageOwn.Restore();
   ReloadPanel.Clear();
   App.AppMode = AppMode::Title;
   // A practice's menu waits a moment: a shot held through the end of the practice must not
@@ -183,9 +204,13 @@ void GameRoot::RunPlayFrame() {
 }
 
 void GameRoot::RunPlayFrame(const FrameInput& input) {
+  if (DebugOverlay.Shown) DebugOverlay.UpdateStarting();
   RouteOutcome(World.Step(input));
+  if (DebugOverlay.Shown) DebugOverlay.UpdateEnded();
   if (App.AppMode == AppMode::Playing) Practising.AfterPlayFrame();
-  if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
+  if (!Background.Scene) return;
+  if (DebugOverlay.Shown && App.AppMode == AppMode::Playing) DebugOverlay.Draw(*Background.Scene, World);
+  ReloadPanel.Draw(*Background.Scene);
 }
 
 void GameRoot::DiscardFrame() {

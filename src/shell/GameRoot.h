@@ -33,8 +33,10 @@
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
+#include "shell/DebugOverlay.h"
 #include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
+#include "shell/StageOwnData.h"
 
 // Where the settings and records go: the settings file, and the clock (milliseconds) at start-up
 // and now, for the running-time total.
@@ -181,6 +183,12 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   ReplayDesk Replays{*this};  // every game recorded; a recorded one played back
   // The errors of a stage file that does not load, over the play field.
   TReloadPanel ReloadPanel{Device, Textures};
+  // F7's overlay: only while a stage file or a practice plays, never in a ranked game.
+  TDebugOverlay DebugOverlay{Device, Textures};
+  // A stage file's own pictures and music, in place of the game's while it plays.
+  TStageOwnData StageOwn{Textures, Music.get()};
+  [[nodiscard]] bool OverlayAllowed() const;
+  void ToggleOverlay();
 
  private:
   // The stage-clear result was confirmed: the score is ranked, then the next main stage starts

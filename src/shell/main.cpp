@@ -1,7 +1,8 @@
 // Program entry of the game: the window, its loading sequence, then the frame loop until the
 // window closes. It finds its data in the game folder it is started in, or installed, beside its
 // own programs (GameFolders.h). For stage writers: `--stage FILE` starts straight into a stage
-// file from any folder (with `--at TIME`, `--lives N`, `--bombs N`, `--power F`), and F6 reloads it.
+// file from any folder (with `--at TIME`, `--difficulty N`, `--lives N`, `--bombs N`, `--power F`), F6 starts
+// it again and F7 shows the debug overlay.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +18,11 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: orbweave [--stage FILE [--at TIME] [--lives N] [--bombs N] [--power F]]\n"
-    "  --stage FILE  play a stage file (UTF-8 or Shift-JIS) from any folder; F6 reloads it\n"
-    "  --at TIME     start at that TIME of the stage (F6 starts there again)\n";
+    "usage: orbweave [--stage FILE [--at TIME] [--difficulty N] [--lives N] [--bombs N] [--power F]]\n"
+    "  --stage FILE    play a stage file (UTF-8 or Shift-JIS) from any folder; F6 starts it again,\n"
+    "                  F7 shows the debug overlay\n"
+    "  --at TIME       start at that TIME of the stage (F6 starts there again)\n"
+    "  --difficulty N  0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what the stage reads as RANK\n";
 
 // The session the command line asks for, if any; nothing (and `ok` false) on a mistake.
 std::optional<SessionStart> ReadArguments(int argc, char** argv, bool& ok) {
@@ -37,6 +40,13 @@ std::optional<SessionStart> ReadArguments(int argc, char** argv, bool& ok) {
       start.StageFile = std::filesystem::absolute(value).string();
     } else if (option == "--at") {
       start.AtTime = std::atoi(value);
+    } else if (option == "--difficulty") {
+      const std::string_view n = value;
+      if (n.size() != 1 || n[0] < '0' || n[0] > '3') {
+        ok = false;
+        break;
+      }
+      start.Difficulty = n[0] - '0';
     } else if (option == "--lives") {
       start.Lives = std::atoi(value);
     } else if (option == "--bombs") {

@@ -147,12 +147,23 @@ TEST(ScriptCheck, ACommandOfAnotherDialectInASharedProcedureIsAWarning) {
   const auto reports =
       Check(Stage("  CREATEBOSS(B);\n  HOLD(0);\n", "PROCEDURE B;\nPROCEDURE HOLD(D: SINGLE);",
                   "PROCEDURE B;\nBEGIN\n  HOLD(1);\nEND;\n"
-                  "PROCEDURE HOLD(D: SINGLE);\nBEGIN\n  IF D = 0 THEN SETMAINCOUNT(5);\nEND;\n"));
+                  "PROCEDURE HOLD(D: SINGLE);\nBEGIN\n  IF D = 0 THEN SETMUSIC(5);\nEND;\n"));
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Level, Severity::Warning);
   EXPECT_EQ(reports[0].Place, (SourcePlace{22, 17}));
-  EXPECT_NE(reports[0].Reason.find("SETMAINCOUNT is a stage command, unknown to the boss dialect"),
+  EXPECT_NE(reports[0].Reason.find("SETMUSIC is a stage command, unknown to the boss dialect"),
             std::string::npos);
+}
+
+// The mid-boss hold: the stage holds TIME with SETMAINCOUNT in a procedure the boss also calls
+// (to let it go on); the SETMAINCOUNT doing nothing in the boss's walk is what it is written for.
+TEST(ScriptCheck, TheMidBossHoldIsAnIdiomTheCheckerKnows) {
+  const auto reports =
+      Check(Stage("  CREATEBOSS(B);\n  HOLD(0);\n", "PROCEDURE B;\nPROCEDURE HOLD(D: SINGLE);",
+                  "PROCEDURE B;\nBEGIN\n  HOLD(1);\nEND;\n"
+                  "PROCEDURE HOLD(D: SINGLE);\nVAR\n  GONE: SINGLE;\nBEGIN\n  IF D = 1 THEN GONE := 1;\n"
+                  "  IF GONE = 0 THEN SETMAINCOUNT(5);\nEND;\n"));
+  EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : FormatScriptErrorLine(reports[0]));
 }
 
 TEST(ScriptCheck, TheThreeMistakesFixtureGivesThreeErrorsAtTheirLines) {

@@ -9,6 +9,7 @@
 #include "bullets/EnemyTama.h"
 #include "common/GameWorld.h"
 #include "core/TextEncoding.h"
+#include "play/PlayHash.h"
 
 namespace fs = std::filesystem;
 
@@ -117,6 +118,127 @@ TEST_F(StageFileTest, AtTimeStartsThereAndF6ReturnsThere) {
   EXPECT_EQ(runner.MainCount, 50);
   ASSERT_FALSE(enemies.Bullets.empty());
   EXPECT_FLOAT_EQ(FirstBulletSpeed(), 4.0f);
+}
+
+// F6 is a clean restart: what it starts is what a fresh --stage ... --at T start is, hash for
+// hash, however the play before it went (bullets fired at random, grazes, score, a lost life).
+TEST_F(StageFileTest, F6StartsExactlyAsAFreshStartDoes) {
+  Write(Stage("2"),
+        "TYPE\nPROCEDURE SHOOTER;\nEND;\nIMPLEMENTATION\nPROCEDURE SHOOTER;\nBEGIN\n"
+        "IF OPENING THEN BEGIN\nX := 200; Y := 100; HP := 50;\nEND;\n"
+        "BU01(RANDOM(4) + 1, RANDOM(360), 20);\nEND;\n");
+  SessionStart start = Start();
+  start.AtTime = 40;
+  root.StartSession(start);
+  const ReplayStateHash fresh = HashPlayState(root.World, 0);
+  const std::size_t bullets = enemies.Bullets.size();
+  PlayFrames(90);
+  players.Player.GrazeCount += 7;
+  session.Score += 1000;
+  players.Player.Lives = 2;
+  ASSERT_NE(HashPlayState(root.World, 0), fresh);
+  root.ReloadStage();
+  EXPECT_EQ(HashPlayState(root.World, 0), fresh) << DifferingParts(fresh, HashPlayState(root.World, 0));
+  EXPECT_EQ(enemies.Bullets.size(), bullets);
+  EXPECT_EQ(players.Player.GrazeCount, 0);
+  EXPECT_EQ(players.Player.Lives, 5);
+  // And again after a second round of play.
+  PlayFrames(30);
+  root.ReloadStage();
+  EXPECT_EQ(HashPlayState(root.World, 0), fresh) << DifferingParts(fresh, HashPlayState(root.World, 0));
+}
+
+// F7's overlay: while a stage file plays, with the script's TIME and the live counts; never in
+// a ranked game, which also puts away an overlay left on.
+TEST_F(StageFileTest, TheDebugOverlayIsForStageFilesAndNeverForARankedGame) {
+  Write(Stage("2"), Waves("2"));
+  SessionStart start = Start();
+  start.AtTime = 30;
+  root.StartSession(start);
+  root.ToggleOverlay();
+  EXPECT_TRUE(root.DebugOverlay.Shown);
+  const std::vector<std::string> lines = root.DebugOverlay.Lines(root.World);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, lines[0].find("   ")), "TIME 30");
+  EXPECT_NE(lines[0].find("mode game"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].substr(0, lines[1].find(" (")), "enemies 1") << lines[1];
+  EXPECT_NE(lines[1].find("bullets " + std::to_string(enemies.Bullets.size())), std::string::npos)
+      << lines[1];
+  root.ToggleOverlay();
+  EXPECT_FALSE(root.DebugOverlay.Shown);
+  root.ToggleOverlay();
+
+  SessionStart ranked;  // a new game of stage 1, as the title starts one
+  root.StartSession(ranked);
+  EXPECT_FALSE(root.DebugOverlay.Shown);
+  root.ToggleOverlay();
+  EXPECT_FALSE(root.DebugOverlay.Shown);
+}
+
+// A 24-bit BMP of width x 1 pixels, all of one colour.
+std::string OneRowBmp(int width) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + row;
+  std::string bmp(std::size_t(size), '\0');
+  auto put = [&](int at, uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k) bmp[std::size_t(at + k)] = char((value >> (8 * k)) & 0xFF);
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put(2, uint32_t(size), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, uint32_t(width), 4);
+  put(22, 1, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int x = 0; x < width; ++x) put(54 + 3 * x, 0x3366CC, 3);
+  return bmp;
+}
+
+// The stage's own folder (workshop/ beside workshop.txt): its bullet picture 20 takes the place of
+// the game's while the stage plays, and the game's is back once it is left.
+TEST_F(StageFileTest, AStagesOwnPictureReplacesTheGamesWhileItPlays) {
+  Write(Stage("2"), Waves("2"));
+  fs::create_directories(elsewhere / "workshop" / "Graphic" / "Bullet");
+  std::ofstream(elsewhere / "workshop" / "Graphic" / "Bullet" / "20.bmp", std::ios::binary) << OneRowBmp(6);
+  const TKitTexture* games = root.Textures.Get(TextureKind::Bullet, 20);
+  root.StartSession(Start());
+  const TKitTexture* own = root.Textures.Get(TextureKind::Bullet, 20);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own, games);
+  EXPECT_EQ(own->Width, 6);
+  EXPECT_EQ(root.StageOwn.Replaced(), 1u);
+  // F6 reads it again: an edited picture shows.
+  std::ofstream(elsewhere / "workshop" / "Graphic" / "Bullet" / "20.bmp", std::ios::binary) << OneRowBmp(9);
+  root.ReloadStage();
+  ASSERT_NE(root.Textures.Get(TextureKind::Bullet, 20), nullptr);
+  EXPECT_EQ(root.Textures.Get(TextureKind::Bullet, 20)->Width, 9);
+  root.LeaveForTitle(0);
+  EXPECT_EQ(root.Textures.Get(TextureKind::Bullet, 20), games);
+  EXPECT_EQ(root.StageOwn.Replaced(), 0u);
+}
+
+// A long message is wrapped onto rows that fit the panel, which stays inside the play field;
+// nothing of it is cut off.
+TEST_F(StageFileTest, TheErrorPanelWrapsLongMessages) {
+  const std::string name(70, 'Q');
+  Write(
+      "TYPE\nPROCEDURE OPENING;\nPROCEDURE MAIN;\nEND;\nIMPLEMENTATION\nPROCEDURE OPENING;\nBEGIN\nEND;\n"
+      "PROCEDURE MAIN;\nBEGIN\nIF TIME = 2 THEN CREATEENEMY(" +
+          name + ");\nEND;\n",
+      "");
+  root.StartSession(Start());
+  ASSERT_TRUE(root.ReloadPanel.Shown());
+  const std::vector<std::string>& rows = root.ReloadPanel.ShownRows();
+  ASSERT_GT(rows.size(), root.ReloadPanel.Text().size());
+  std::string joined;
+  for (const std::string& row : rows) {
+    EXPECT_LE(row.size(), 52u) << row;
+    joined += row.substr(row.find_first_not_of(' '));  // a continued row is indented
+  }
+  EXPECT_NE(joined.find(name), std::string::npos) << joined;
+  EXPECT_NE(joined.find("it does nothing"), std::string::npos) << joined;
 }
 
 TEST_F(StageFileTest, AFileThatNoLongerLoadsShowsItsErrorsAndWaitsForTheNextF6) {

@@ -8,15 +8,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/FileRead.h"
 #include "core/StageTexts.h"
 #include "core/TextEncoding.h"
 #include "core/Translation.h"
-#include "lang/ScriptCheck.h"
+#include "lang/ScriptCheckFile.h"
 #include "lang/ScriptErrors.h"
 #include "lang/ScriptFiles.h"
 
@@ -86,33 +88,29 @@ std::vector<ScriptErrorReport> CheckCatalogue(const fs::path& file, const std::s
 
 // One file: prepared as a stage, or as a unit when it has neither OPENING nor MAIN.
 void CheckFile(const fs::path& file, const fs::path& root, bool warnShared, Tally& tally) {
-  std::vector<ScriptErrorReport> reports;
-  const ScriptErrorSink previous =
-      SetScriptErrorSink([&](const ScriptErrorReport& report) { reports.push_back(report); });
-  TStatementList store;
-  TProcedureTable procedures;
-  std::string label;
-  const bool found = LoadStageFile(file, store, procedures, root, &label);
-  SetScriptErrorSink(previous);
-  if (!found) {
+  std::string bytes;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) {
     tally.Print({file.generic_string(), {}, -1, {}, "no such file"});
     return;
   }
-  const bool stage = procedures.Contains("MAIN") || procedures.Contains("OPENING");
-  if (store.empty()) reports.push_back({label, {}, -1, {}, "the file holds no statements"});
-  if (stage && !procedures.Find("MAIN"))
-    reports.push_back({label, {}, -1, {}, "the stage has no procedure MAIN"});
-  for (ScriptErrorReport& report : CheckScript({procedures, stage, label, warnShared}))
-    reports.push_back(std::move(report));
-  if (stage)
-    for (ScriptErrorReport& report : CheckCatalogue(file, label)) reports.push_back(std::move(report));
+  if (ReadWholeFile(file, std::numeric_limits<std::uintmax_t>::max(), bytes) != FileReadResult::Read) {
+    tally.Print({file.generic_string(), {}, -1, {}, "cannot read the file"});
+    return;
+  }
+  CheckedFile checked;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  CheckScriptBytes(std::move(bytes), file.generic_string(), folder, {root, warnShared}, checked);
+  if (checked.Stage)
+    for (ScriptErrorReport& report : CheckCatalogue(file, file.generic_string()))
+      checked.Reports.push_back(std::move(report));
   // In the order of the files and their lines, as a compiler says them.
-  std::stable_sort(reports.begin(), reports.end(),
+  std::stable_sort(checked.Reports.begin(), checked.Reports.end(),
                    [](const ScriptErrorReport& a, const ScriptErrorReport& b) {
                      return std::tie(a.File, a.Place.Line, a.Place.Column) <
                             std::tie(b.File, b.Place.Line, b.Place.Column);
                    });
-  for (const ScriptErrorReport& report : reports) tally.Print(report);
+  for (const ScriptErrorReport& report : checked.Reports) tally.Print(report);
 }
 
 }  // namespace

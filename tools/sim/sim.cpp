@@ -210,9 +210,10 @@ int main(int argc, char** argv) {
   app.add_option("--bombs", bombs, "bombs of the new ship (default 3)")->check(CLI::Range(0, 99));
   app.add_option("--power", power, "shot power of the new ship (default 1.0)")->check(CLI::Range(0.0, 100.0));
   int difficulty = RankNormal;
-  app.add_option("--difficulty", difficulty,
-                 "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N plays at, as if "
-                 "chosen on the title (scripts read it as RANK)")
+  app.add_option(
+         "--difficulty", difficulty,
+         "0 Easy, 1 Normal (the default), 2 Hard, 3 Lunatic: what --start stage:N or --stage plays at, as if "
+         "chosen on the title (scripts read it as RANK)")
       ->check(CLI::Range(0, RankCount - 1));
   std::string stageFile;
   app.add_option(
@@ -249,6 +250,11 @@ int main(int argc, char** argv) {
   app.add_option("--audio-out", audioOut,
                  "the mixer's output as a WAVE file, 735 sample frames per game frame");
   // Test-only switches: the game itself has neither.
+  bool overlay = false;
+  app.add_flag(
+      "--overlay", overlay,
+      "the debug overlay (F7 in the game) from the start, in every kind of play: TIME, the runner's mode, "
+      "live counts, the frame's play update time, hit circles");
   app.add_flag("--invulnerable", invulnerable,
                "test only: the ship is never hit (it still grazes), so a whole stage plays through");
   app.add_flag("--bot", bot,
@@ -404,6 +410,7 @@ int main(int argc, char** argv) {
       layer.SetPicture(r.picture, r.type, r.alpha);
     }
 
+    game.DebugOverlay.Shown = overlay;
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
       InputState keys = input.At(frame);
       TPlayer& ship = game.Players.Player;
