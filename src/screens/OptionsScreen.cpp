@@ -15,7 +15,7 @@ namespace {
 
 // ElseTextures numbers: the page's caption and the items' labels, in Item order.
 constexpr int Caption = 92;
-constexpr std::array<int, TOptionsScreen::ItemCount> ItemLabels = {82, 83, 84, 85, 86, 87,
+constexpr std::array<int, TOptionsScreen::ItemCount> ItemLabels = {82,  83, 84, 85,  86, 87,
                                                                    113, 88, 89, 114, 90, 91};
 constexpr int MenuBackground = 20;
 constexpr int KeyCooldown = 15;
