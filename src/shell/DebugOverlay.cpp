@@ -14,7 +14,10 @@ constexpr int PanelPicture = 19;  // ElseTextures: the adventure scene's panel, 
 constexpr int RingPicture = 90;   // BulletTextures: a ring, the hit circles' shape
 constexpr uint32_t PanelColour = 0xA0FFFFFF;
 constexpr uint32_t ShipColour = 0xFF40FF40, BulletColour = 0xFFFF4040, EnemyColour = 0xFF40C0FF;
-constexpr float Left = 36, Top = 392, Width = 300, LineStep = 16;
+constexpr float Left = 36, Width = 300, LineStep = 16;
+// The panel sits at the field's bottom, or at its top (under the card's clock) while the ship is
+// in the lower half, so it never covers the ship.
+constexpr float BottomTop = 392, TopTop = 40, LowerHalf = 225;
 
 const char* ModeName(RunnerMode mode) {
   switch (mode) {
@@ -86,6 +89,7 @@ void TDebugOverlay::Draw(TSXScene& scene, const PlayWorld& world) {
     Writer->SetFontHeight(12);
   }
   const std::vector<std::string> lines = Lines(world);
+  const float Top = world.Players.Player.Y > LowerHalf ? TopTop : BottomTop;
   Pictures.clear();
   for (const std::string& line : lines) Pictures.push_back(Writer->MakeTextTexture(Utf8ToShiftJis(line)));
   if (TKitTexture* panel = Textures.Get(TextureKind::Else, PanelPicture))
