@@ -262,6 +262,7 @@ void TPlayer::ExplodeNearby() {
 
 void TPlayer::Hit(int32_t damage) {
   if (InvincibleTimer > 0) return;
+  if (HitWatch && HitWatch(HitCause)) return;
   Shield = WrappingSub(Shield, damage);
   if (Shield > 0) {
     Context.Session.CaptureFailed();

@@ -40,6 +40,9 @@ class TPlayer : public TPlayerBase {
   // An enemy bullet or laser segment touched the hit radius.
   void Hit(int32_t damage) override;
 
+  // Hears of a hit about to land (what hit it, HitCause); true: the hit is not taken (the
+  // practice trainer's invincibility).
+  std::function<bool(const char* cause)> HitWatch;
   int32_t Bombs = 0;
   int32_t Lives = 0;  // ships left, the current one included
   int32_t Shield = 0;

@@ -45,7 +45,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                            .Background = Background,
                            .Settings = Settings,
                            .Exit = *this,
-                           .Music = Music.get(),
+                           .Music = Music ? &StageMusic : nullptr,
                            .ScriptRoot = options.ScriptRoot}),
       State(PlayStateParts{.Field = field,
                            .Session = Session,
@@ -79,7 +79,15 @@ void GameRoot::StartSession(const SessionStart& start) {
   if (!start.StageFile.empty()) stageFileSession_ = start;
   ReloadPanel.Clear();
   Practising.SessionStarting(start);
-  World.Start(start, [this, &start] { Replays.SessionStarting(start); });
+  // A retry starts from where this one began: what it took over, and the generator.
+  SessionStart again = start;
+  World.Start(start, [this, &start, &again] {
+    if (!again.Carried) again.Carried = World.Carry();
+    if (!again.RandomState) again.RandomState = GameRandomState();
+    again.Seed.reset();
+    Replays.SessionStarting(start);
+  });
+  retryStart_ = again;
   StageStarted();
   // A stage file with errors does not start: its errors show, and F6 tries it again.
   if (stageFileSession_ && !ScriptRun.LoadErrors.empty()) {
@@ -95,6 +103,49 @@ void GameRoot::StartSession(const SessionStart& start) {
     (void)SeekStage(
         World, [at](const PlayWorld& world) { return world.ScriptRun.MainCount >= at; }, SeekProgress);
   }
+  // The trainer helps a practice alone, from where it stands once the seek is done.
+  if (start.Practice != PracticeNone && App.AppMode == AppMode::Playing)
+    World.TrainingStarts(start.Trainer, start.Section);
+  PauseMenu.Close();
+}
+
+void GameRoot::Retry() {
+  if (!CanRetry()) return;
+  const SessionStart again = *retryStart_;
+  // The attempt given up is not ranked and leaves the title's menus as they were.
+  StageMusic.Carry(true);
+  StartSession(again);
+  StageMusic.Carry(false);
+}
+
+void GameRoot::TakePauseItem(TPauseMenu::Item item) {
+  switch (item) {
+    case TPauseMenu::ResumeItem:
+      World.Resume();
+      PauseMenu.Close();
+      break;
+    case TPauseMenu::RetryItem:
+      Retry();
+      break;
+    case TPauseMenu::OptionsItem:
+      // The game stays paused under the options screen; leaving it comes back here.
+      App.AppMode = AppMode::Title;
+      TitleScreen.ShowOptionsOverPause();
+      break;
+    case TPauseMenu::TitleItem:
+      // As the pause key leaves.
+      PauseMenu.Close();
+      LeaveForTitle(0);
+      App.InputCooldown = 30;
+      break;
+    case TPauseMenu::ItemCount:
+      break;
+  }
+}
+
+void GameRoot::BackToPause() {
+  App.AppMode = AppMode::Playing;
+  App.InputCooldown = 30;
 }
 
 void GameRoot::ReloadStage() {
@@ -117,6 +168,9 @@ void GameRoot::StageStarted() {
 
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
+  retryStart_.reset();
+  PauseMenu.Close();
+  StageMusic.Forget();  // the title plays its own pieces
   ReloadPanel.Clear();
   App.AppMode = AppMode::Title;
   // A practice's menu waits a moment: a shot held through the end of the practice must not
@@ -130,6 +184,8 @@ void GameRoot::LeaveForTitle(int titleCooldown) {
 
 void GameRoot::ReturnToReplays() {
   ScriptRun.Unload();
+  retryStart_.reset();
+  StageMusic.Forget();
   App.AppMode = AppMode::Title;
   TitleScreen.ShowReplays();
 }
@@ -178,6 +234,7 @@ void GameRoot::RunPlayFrame() {
 void GameRoot::RunPlayFrame(const FrameInput& input) {
   RouteOutcome(World.Step(input));
   if (App.AppMode == AppMode::Playing) Practising.AfterPlayFrame();
+  if (App.AppMode == AppMode::Playing && Background.Scene) PauseMenu.Draw(PlayCanvas);
   if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }
 
