@@ -91,6 +91,7 @@ void PlayWorld::LoadStage(int32_t gameType) {
 FrameOutcome PlayWorld::Step(const FrameInput& input) {
   Input = input;
   if (Training.Options.Any()) Training.BeforeFrame(*this);
+  Players.HitCircleShown = Training.Options.HitCircles;
   Rules = PlayRulesFrame{};
   const bool wasCleared = Session.ClearActive;
   const bool wasOver = Session.GameOver;

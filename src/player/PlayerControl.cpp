@@ -232,7 +232,7 @@ void TPlayerControl::DrawStill() {
 }
 
 void TPlayerControl::DrawSlowMarker() {
-  if (!SlowHeld()) return;
+  if (!SlowHeld() && !HitCircleShown) return;
   TKitTexture* marker = Context.Texture(TextureKind::Player, TPlayer::SlowMarkerPicture);
   TSXScene* scene = Context.Scene();
   if (!marker || !scene) return;

@@ -90,8 +90,11 @@ class TPlayerControl : public TPlayerSide {
   void Respawn();
   // The frame step. While the game is paused the ship and its shots are only drawn as they stand.
   void Update();
-  // Queued after everything else of the frame: the marker of the hit radius while slow is held.
+  // Queued after everything else of the frame: the marker of the hit radius while slow is held
+  // (or always, while HitCircleShown).
   void DrawSlowMarker();
+  // The practice trainer shows the hit radius whether slow is held or not.
+  bool HitCircleShown = false;
   // Every shot and bomb shot stops.
   void DeactivateShots() override;
 

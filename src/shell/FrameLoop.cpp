@@ -45,6 +45,7 @@ bool TForm1::ApplicationEvents1Idle() {
 
 void TForm1::RunFrame(double now) {
   Pacer.BeginFrame(now);
+  PaceAtGameSpeed();
   HandleSystemKeys();
   GameRoot& game = *root_;
   if (game.Replays.Holding()) {
@@ -138,4 +139,10 @@ void TForm1::HandleRetryKey() {
   const bool pressed = held && !retryHeld_;
   retryHeld_ = held;
   if (pressed && game.Practice.Kind != PracticeNone && game.CanRetry()) game.Retry();
+}
+
+void TForm1::PaceAtGameSpeed() {
+  const GameRoot& game = *root_;
+  // The practice trainer's speed holds in play alone; the menus run at the full rate.
+  Pacer.SpeedPercent = App.AppMode == AppMode::Playing ? game.World.Training.Options.Speed : 100;
 }

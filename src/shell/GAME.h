@@ -58,6 +58,8 @@ class TForm1 {
   bool HandlePauseMenuKeys(bool shotKey);
   // In a practice, the retry key starts it again at once.
   void HandleRetryKey();
+  // The pacer follows the practice trainer's game speed.
+  void PaceAtGameSpeed();
 
   // The game folder and the player's files (settings and records, script error log, replays).
   [[nodiscard]] const GameFolders& Folders() const { return folders_; }

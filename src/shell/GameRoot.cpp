@@ -8,6 +8,7 @@
 #include "core/Random.h"
 #include "platform/Input.h"
 #include "play/StageSeek.h"
+#include "screens/TrainerHud.h"
 
 namespace {
 
@@ -104,8 +105,10 @@ void GameRoot::StartSession(const SessionStart& start) {
         World, [at](const PlayWorld& world) { return world.ScriptRun.MainCount >= at; }, SeekProgress);
   }
   // The trainer helps a practice alone, from where it stands once the seek is done.
-  if (start.Practice != PracticeNone && App.AppMode == AppMode::Playing)
+  if (start.Practice != PracticeNone && App.AppMode == AppMode::Playing) {
     World.TrainingStarts(start.Trainer, start.Section);
+    Practising.StartSection();
+  }
   PauseMenu.Close();
 }
 
@@ -234,7 +237,11 @@ void GameRoot::RunPlayFrame() {
 void GameRoot::RunPlayFrame(const FrameInput& input) {
   RouteOutcome(World.Step(input));
   if (App.AppMode == AppMode::Playing) Practising.AfterPlayFrame();
-  if (App.AppMode == AppMode::Playing && Background.Scene) PauseMenu.Draw(PlayCanvas);
+  if (App.AppMode == AppMode::Playing && Background.Scene) {
+    const bool over = Session.GameOver || Session.ClearActive || Practice.SectionOver || Practice.CardOver;
+    DrawTrainerHud(PlayCanvas, World.Training, TrainerHudFrame{.Keys = input, .AttemptOver = over});
+    PauseMenu.Draw(PlayCanvas);
+  }
   if (Background.Scene) ReloadPanel.Draw(*Background.Scene);
 }
 

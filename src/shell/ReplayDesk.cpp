@@ -48,6 +48,8 @@ void ReplayDesk::SessionStarting(const SessionStart& start) {
   if (start.GameType == TTitle::SpecialScriptType) return;  // a story, not a game
   // A modder's stage file (and a start at a TIME) is work in progress, not a game to keep.
   if (!start.StageFile.empty() || start.AtTime > 0) return;
+  // A practice the trainer helps does not play as its buttons alone would.
+  if (start.Trainer.ChangesPlay()) return;
   Replay r;
   r.GameVersion = ReplayGameVersion;
   r.Seed = start.Seed.value_or(0);

@@ -70,6 +70,8 @@ class ReplayDesk final : public TReplayShelf {
   // line, when the game cannot reach the replay's start (nothing plays then).
   [[nodiscard]] bool Play(Replay replay, bool verify, bool watching, std::string& error);
   [[nodiscard]] bool Replaying() const { return playing_.has_value(); }
+  // Whether the running session is being recorded.
+  [[nodiscard]] bool Recording() const { return recording_.has_value(); }
   // The playback has run to its end or stopped: whether it agreed, and if not where and how.
   struct Outcome {
     bool Ended = false;

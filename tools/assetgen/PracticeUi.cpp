@@ -104,8 +104,7 @@ void AddPracticeUi(PictureSet& out) {
   Item(out, 159, "オフ", 20);
   Item(out, 160, "％", 20);
   Item(out, 161, "もどる", 20);
-  // The hit log shown when an attempt ends, and the mark of the trainer on the panel.
-  Item(out, 162, "被弾記録（ショット：つづける）", 20);
+  // The mark of the trainer on the panel.
   Item(out, 163, "トレーナー使用中", 16, 26);
   Hint(out, 164, "↑↓：選ぶ　←→／ショット：変える　ボム：もどる");
   // Replay playback's keys.
