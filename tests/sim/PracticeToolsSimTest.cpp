@@ -92,6 +92,41 @@ TEST_F(PracticeToolsSim, ThePauseKeysWorkAsBeforeBesideTheMenu) {
   EXPECT_EQ(frames[239]["app_mode"], 3) << "the pause key again left for the title";
 }
 
+TEST_F(PracticeToolsSim, HalfSpeedPlaysTheSameFramesAsFullSpeed) {
+  const std::string run100 = "--start practice:1 --bot --frames 900 --dump-hash";
+  const auto full = run(run100);
+  const auto half = run(run100 + " --trainer speed=50");
+  ASSERT_EQ(full.size(), 900u);
+  ASSERT_EQ(half.size(), full.size());
+  for (size_t i = 0; i < full.size(); ++i) ASSERT_EQ(half[i]["hash"], full[i]["hash"]) << "frame " << i + 1;
+  EXPECT_EQ(half.back()["trainer"]["flags"], "speed=50");
+}
+
+TEST_F(PracticeToolsSim, InvinciblePracticeReportsTheHitsTheNormalRunTakes) {
+  // The bot alone on stage 4 at Lunatic is hit within its first minute.
+  const std::string play = "--start practice:4 --difficulty 3 --bot --frames 3600 --stop-at-end";
+  const auto normal = run(play + " --trainer hitlog");
+  const auto invincible = run(play + " --trainer invincible,hitlog");
+  ASSERT_FALSE(normal.empty());
+  ASSERT_FALSE(invincible.empty());
+  const nlohmann::json& takenHits = normal.back()["trainer"]["hits"];
+  const nlohmann::json& countedHits = invincible.back()["trainer"]["hits"];
+  ASSERT_FALSE(takenHits.empty()) << "the normal run was hit";
+  ASSERT_FALSE(countedHits.empty());
+  // Up to the first hit both runs are the same game: the same frame, TIME and cause.
+  EXPECT_EQ(countedHits[0], takenHits[0]);
+  const int firstFrame = takenHits[0]["frame"];
+  EXPECT_EQ(normal[size_t(firstFrame) - 2]["player"], invincible[size_t(firstFrame) - 2]["player"]);
+  // The normal run's shield or ship went with the hit; the invincible one lost nothing.
+  EXPECT_EQ(invincible.back()["player"]["lives"], invincible.front()["player"]["lives"]);
+  EXPECT_EQ(invincible.back()["player"]["shield"], invincible.front()["player"]["shield"]);
+  EXPECT_LT(normal.back()["player"]["shield"].get<int>() + 10 * normal.back()["player"]["lives"].get<int>(),
+            normal.front()["player"]["shield"].get<int>() + 10 * normal.front()["player"]["lives"].get<int>())
+      << "the normal run paid for its hits";
+  EXPECT_GE(countedHits.size(), takenHits.size()) << "no hit is lost to invincibility";
+  for (const auto& hit : countedHits) EXPECT_NE(hit["cause"], "");
+}
+
 class SectionSim : public PracticeToolsSim, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SectionSim, EverySectionStartsAtItsOwnTime) {
