@@ -13,15 +13,23 @@ constexpr int HitLogHeading = 157;                             // 被弾記録, 
 constexpr int ShotLabel = 95, BombLabel = 96, SlowLabel = 97;  // the key settings' own
 constexpr int MarkX = 444, MarkY = 222;
 constexpr int KeysX = 40, KeysY = 420;
-constexpr int LogX = 48, LogY = 60, LogStep = 22;
+constexpr int LogX = 44, LogY = 60, LogStep = 22;
 constexpr size_t LogLines = 14;  // the last hits, as many as fit the field
 
 }  // namespace
 
 std::string HitLogLine(const HitRecord& hit) {
-  std::string where = hit.Card > 0 ? "card " + std::to_string(hit.Card)
-                                   : (hit.Section > 0 ? "section " + std::to_string(hit.Section) : "stage");
-  return std::to_string(hit.Frame) + "  TIME " + std::to_string(hit.Time) + "  " + where + "  " + hit.Cause;
+  // Short enough for the field: the class names lose the prefix every enemy bullet shares.
+  std::string cause = hit.Cause;
+  for (const char* prefix : {"TEnemyTama", "TEnemy"}) {
+    if (cause.rfind(prefix, 0) == 0 && cause.size() > std::char_traits<char>::length(prefix)) {
+      cause = cause.substr(std::char_traits<char>::length(prefix));
+      break;
+    }
+  }
+  const std::string where = hit.Card > 0 ? "C" + std::to_string(hit.Card)
+                                         : (hit.Section > 0 ? "S" + std::to_string(hit.Section) : "-");
+  return std::to_string(hit.Frame) + "  T" + std::to_string(hit.Time) + "  " + where + "  " + cause;
 }
 
 void DrawTrainerHud(MenuCanvas& canvas, const Trainer& trainer, const TrainerHudFrame& frame) {
