@@ -265,6 +265,25 @@ ReplayButtons ReplayDesk::NextRecordedButtons() {
   return 0;
 }
 
+bool ReplayDesk::SeekTo(std::uint32_t frame, const std::function<void(int32_t frames)>& progress) {
+  if (!playing_) return false;
+  const std::uint32_t target = std::min(frame, playLength_ > 0 ? playLength_ - 1 : 0);
+  // From the start: the session again, then the recorded frames, as a playback runs them.
+  nextSection_ = nextHash_ = 0;
+  runSection_ = run_ = 0;
+  runFramesFed_ = 0;
+  frame_ = 0;
+  holding_ = false;
+  game_.StartSession(SessionStartOf(*playing_));
+  while (frame_ < target && playing_ && game_.App.AppMode == AppMode::Playing) {
+    frame_ += 1;
+    game_.RunPlayFrame(FrameInput{NextRecordedButtons()});
+    game_.DiscardFrame();
+    if (progress && frame_ % 600 == 0) progress(int32_t(frame_));
+  }
+  return playing_.has_value();
+}
+
 void ReplayDesk::StopPlaying() {
   if (!playing_) return;
   outcome_.FramesPlayed = frame_;

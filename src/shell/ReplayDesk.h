@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,16 @@ class ReplayDesk final : public TReplayShelf {
   [[nodiscard]] const std::string& ScriptNote() const { return scriptNote_; }
   // Leaves the playback now (the watcher went back), everything of the player's put back.
   void StopPlaying();
+  // Jumps the playback to just after frame `frame` (held to the replay's length): the replay's
+  // session starts again and its recorded frames run up to there undrawn, so what shows is what
+  // playing it that far shows. `progress` hears the frames run (the game draws a bar). False when
+  // nothing plays.
+  bool SeekTo(std::uint32_t frame, const std::function<void(int32_t frames)>& progress = {});
+  // The frame the playback stands at, and its length.
+  [[nodiscard]] std::uint32_t PlayedFrames() const { return frame_; }
+  [[nodiscard]] std::uint32_t PlayLength() const { return playLength_; }
+  // The playback's own speed (100, 50 or 25 %): the game paces the same frames slower.
+  int SlowMotion = 100;
 
  private:
   // The player's own game while a replay plays: put back after a watched one; its settings and

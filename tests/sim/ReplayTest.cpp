@@ -327,4 +327,27 @@ TEST_F(ReplayRun, StrangersReplaysAreRefusedWithOneLineNamingWhy) {
   }
 }
 
+// The watcher's jump: a playback sought to one minute shows the state playing it for a minute
+// shows, and plays on from there frame for frame.
+TEST_F(ReplayRun, ASeekToAMinuteShowsWhatPlayingToAMinuteShows) {
+  ASSERT_EQ(record(2, 4000, 7), 0) << err_;
+  const fs::path played = folder_.Path() / "played.jsonl", sought = folder_.Path() / "sought.jsonl";
+  ASSERT_EQ(sim("--replay " + file_.string() + " --dump-hash --dump-objects --dump " + played.string()), 0)
+      << err_;
+  ASSERT_EQ(sim("--replay " + file_.string() + " --replay-seek 1:3600 --dump-hash --dump-objects --dump " +
+                sought.string()),
+            0)
+      << err_;
+  const auto whole = Dump(played), jumped = Dump(sought);
+  ASSERT_EQ(whole.size(), 4000u);
+  ASSERT_EQ(jumped.size(), 400u) << "the frames after the minute";
+  for (size_t k = 0; k < jumped.size(); ++k) {
+    const nlohmann::json& a = whole[3600 + k];
+    const nlohmann::json& b = jumped[k];
+    for (const char* what : {"hash", "time", "score", "player", "objects", "spell", "mode", "game_type"})
+      ASSERT_EQ(b[what], a[what]) << what << " at the replay's frame " << 3601 + k;
+  }
+  EXPECT_NE(jumped.front()["hash"], whole.front()["hash"]);
+}
+
 }  // namespace

@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
                  "practice trainer options for --start practice/card/section, comma separated: invincible, "
                  "lives, bombs, power, speed=25|50|75|100, circles, keys, hitlog; the dump then shows "
                  "trainer {flags, hits [{frame, time, card, section, cause}]}");
+  std::string replaySeek;
+  app.add_option("--replay-seek", replaySeek,
+                 "AT:FRAME, with --replay: before the run's frame AT the playback jumps to just after its "
+                 "frame FRAME (the session again, its frames run undrawn), as the watcher's jumps do");
   bool dumpHash = false;
   app.add_flag("--dump-hash", dumpHash, "the dump shows each frame's state hash as a replay keeps it (hash)");
   std::optional<int> lives, bombs;
@@ -436,7 +440,14 @@ int main(int argc, char** argv) {
       layer.SetPicture(r.picture, r.type, r.alpha);
     }
 
+    int seekAt = 0;
+    unsigned seekFrame = 0;
+    if (!replaySeek.empty() && std::sscanf(replaySeek.c_str(), "%d:%u", &seekAt, &seekFrame) != 2) {
+      std::fprintf(stderr, "--replay-seek wants AT:FRAME, got '%s'\n", replaySeek.c_str());
+      return 2;
+    }
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
+      if (frame == seekAt && !game.Replays.SeekTo(seekFrame)) break;
       InputState keys = input.At(frame);
       TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
