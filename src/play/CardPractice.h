@@ -30,6 +30,7 @@ struct PracticeRun {
   // PracticeStage from a section: its number (from 1), the TIME the next one starts at (0: the
   // section runs to the stage's end), whether it has ended and whether the ship was hit in it.
   int32_t Section = 0;
+  int32_t SeekTarget = 0;  // the TIME its seek runs to
   int32_t SectionEnd = 0;
   // The trainer changes play (invincible, lives, bombs or power held): nothing is recorded.
   bool Trained = false;
@@ -48,6 +49,7 @@ class CardPractice {
   void SessionStarting(const SessionStart& start) {
     Run = PracticeRun{.Kind = start.Practice, .Stage = start.GameType, .Card = start.Card};
     if (start.Practice == PracticeStage) Run.Section = start.Section;
+    Run.SeekTarget = start.AtTime;
     Run.Trained = start.Trainer.ChangesPlay();
   }
   // A section practice stands at its section (after the seek): an attempt is recorded, and from

@@ -24,7 +24,6 @@ constexpr int RowLabels[] = {117, 118, 119, 120, 28};  // ステージ 残機 �
 constexpr int DotPicture = 121;
 constexpr int ExtraTag = 122;  // EX, the extra stage in the stage row and the card list
 constexpr int CapturesCaption = 123, AttemptsCaption = 129;  // 取得, 挑戦 over the list's columns
-constexpr int SeekCaption = 124;
 constexpr int SeekFrame = 125;
 constexpr int SeekFill = 126;
 constexpr int MenuHint = 127;
@@ -434,10 +433,10 @@ void TPracticeScreen::CancelSound() {
   parts_.Sound.Channels[CancelChannel].Play();
 }
 
-void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction) {
+void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction, int caption) {
   TSXScene* scene = background.Scene.get();
   PushPicture(scene, textures.Get(TextureKind::Back, MenuBackground), 0, 0, -1, -1, 0xFFFFFFFF, BlendAlpha);
-  PushPicture(scene, textures.Get(TextureKind::Else, SeekCaption), 120, 190, -1, -1, 0xFFFFFFFF, BlendAdd);
+  PushPicture(scene, textures.Get(TextureKind::Else, caption), 120, 190, -1, -1, 0xFFFFFFFF, BlendAdd);
   PushPicture(scene, textures.Get(TextureKind::Else, SeekFrame), 118, 238, -1, -1, 0xFFFFFFFF, BlendAlpha);
   TKitTexture* fill = textures.Get(TextureKind::Else, SeekFill);
   if (fill && !fill->Empty())

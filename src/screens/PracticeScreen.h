@@ -133,4 +133,7 @@ class TPracticeScreen {
 
 // The picture shown while a seek runs ahead to a practised card: the menu background, a caption
 // and a bar filled to `fraction` (0–1). Queued into the background's scene.
-void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction);
+// The caption says what is sought (Graphic/Else): a spell card, a section, a replay's frame.
+inline constexpr int SeekCaptionCard = 124, SeekCaptionReplay = 166, SeekCaptionSection = 167;
+void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction,
+                      int caption = SeekCaptionCard);

@@ -144,5 +144,7 @@ void TForm1::HandleRetryKey() {
 void TForm1::PaceAtGameSpeed() {
   const GameRoot& game = *root_;
   // The practice trainer's speed holds in play alone; the menus run at the full rate.
-  Pacer.SpeedPercent = App.AppMode == AppMode::Playing ? game.World.Training.Options.Speed : 100;
+  Pacer.SpeedPercent = App.AppMode != AppMode::Playing ? 100
+                       : game.Replays.Replaying()      ? game.Replays.SlowMotion
+                                                       : game.World.Training.Options.Speed;
 }

@@ -91,6 +91,8 @@ class ReplayDesk final : public TReplayShelf {
   // playing it that far shows. `progress` hears the frames run (the game draws a bar). False when
   // nothing plays.
   bool SeekTo(std::uint32_t frame, const std::function<void(int32_t frames)>& progress = {});
+  // The frame a seek runs to while it runs, else 0.
+  [[nodiscard]] std::uint32_t SeekTarget() const { return seekTarget_; }
   // The frame the playback stands at, and its length.
   [[nodiscard]] std::uint32_t PlayedFrames() const { return frame_; }
   [[nodiscard]] std::uint32_t PlayLength() const { return playLength_; }
@@ -106,6 +108,10 @@ class ReplayDesk final : public TReplayShelf {
     TSettings Settings;
   };
   void EndPlayback();
+  // The watcher's study keys, read from the devices before the recorded buttons replace them:
+  // left and right jump 10 s back and on, up and down to the start of the stage before or after,
+  // S changes the slow motion (100, 50, 25 %), bomb while held runs one frame.
+  void StudyKeys(const TInputKit& input);
   // The recorded buttons of the next frame, read run by run.
   [[nodiscard]] ReplayButtons NextRecordedButtons();
 
@@ -120,6 +126,9 @@ class ReplayDesk final : public TReplayShelf {
   bool watching_ = false;
   bool holding_ = false;
   int holdCooldown_ = 0;
+  uint32_t studyHeld_ = 0;  // the study keys held in the last frame (edges act)
+  bool steppingOne_ = false;
+  std::uint32_t seekTarget_ = 0;                // a held playback runs this one frame
   std::size_t nextSection_ = 0, nextHash_ = 0;  // the next recorded hash to compare
   std::size_t runSection_ = 0, run_ = 0;        // the run being fed, and frames of it fed
   std::uint32_t runFramesFed_ = 0;

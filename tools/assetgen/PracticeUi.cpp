@@ -107,6 +107,9 @@ void AddPracticeUi(PictureSet& out) {
   // The mark of the trainer on the panel.
   Item(out, 163, "トレーナー使用中", 16, 26);
   Hint(out, 164, "↑↓：選ぶ　←→／ショット：変える　ボム：もどる");
+  // The seek's captions for a replay's frame and a practised section.
+  Item(out, 166, "リプレイを移動中……", 22);
+  Item(out, 167, "区間へ移動中……", 22);
   // Replay playback's keys.
   Hint(out, 165, "←→：10秒　↑↓：区間　S：スロー　ポーズ中ショット：コマ送り");
 }

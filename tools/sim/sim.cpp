@@ -447,7 +447,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
-      if (frame == seekAt && !game.Replays.SeekTo(seekFrame)) break;
+      if (frame == seekAt && !game.Replays.SeekTo(seekFrame, game.SeekProgress)) break;
       InputState keys = input.At(frame);
       TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
