@@ -406,6 +406,7 @@ std::vector<ReplayListing> ReplayDesk::List() const {
     l.StageReached = r.Sections.back().GameType;
     l.Difficulty = r.Difficulty;
     l.Score = r.TotalScore();
+    if (r.PracticeKind == PracticeCard) l.PracticedCard = r.PracticeCard;
     found.emplace_back(r.Date, std::move(l));
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -22,12 +22,7 @@ using simtest::ReadAll;
 
 class PracticeToolsSim : public ::testing::Test {
  protected:
-  void SetUp() override {
-    simtest::MakeGameFolder(game_);
-    fs::remove(game_ / "data" / "Script");
-    fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / "Script", game_ / "data" / "Script");
-    std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
-  }
+  void SetUp() override { simtest::MakeGameFolderWithItsStages(game_); }
 
   std::vector<nlohmann::json> run(const std::string& switches, const std::string& input = "",
                                   int status = 0) {
