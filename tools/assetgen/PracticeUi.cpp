@@ -1,4 +1,4 @@
-// Graphic/Else 115–129 and 140–165: the practice screens, in the title's style — the sub-menu's two items,
+// Graphic/Else 115–129 and 140–167: the practice screens, in the title's style — the sub-menu's two items,
 // the rows of the stage practice menu, the card list's column captions (123 and 129), the keys' hints, and
 // the caption, frame and fill of the bar shown while the game runs ahead to a practised card.
 #include <string>
@@ -110,6 +110,4 @@ void AddPracticeUi(PictureSet& out) {
   // The seek's captions for a replay's frame and a practised section.
   Item(out, 166, "リプレイを移動中……", 22);
   Item(out, 167, "区間へ移動中……", 22);
-  // Replay playback's keys.
-  Hint(out, 165, "←→：10秒　↑↓：区間　S：スロー　ポーズ中ショット：コマ送り");
 }
