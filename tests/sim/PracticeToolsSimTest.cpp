@@ -122,6 +122,20 @@ TEST_F(PracticeToolsSim, InvinciblePracticeReportsTheHitsTheNormalRunTakes) {
   for (const auto& hit : countedHits) EXPECT_NE(hit["cause"], "");
 }
 
+TEST_F(PracticeToolsSim, TheOptionsOverThePauseComeBackToIt) {
+  const auto frames = run("--start practice:1 --frames 320",
+                          "100 pause\n120 down\n140 down\n170 shot\n230 bomb\n260 up\n275 up\n290 shot\n");
+  ASSERT_EQ(frames.size(), 320u);
+  EXPECT_EQ(frames[200]["app_mode"], 3);
+  EXPECT_EQ(frames[200]["title"]["screen"], 12) << "the options screen";
+  EXPECT_EQ(frames[200]["mode"], 1) << "the game waits paused under it";
+  EXPECT_EQ(frames[240]["app_mode"], 0) << "cancel came back to the pause";
+  EXPECT_EQ(frames[240]["mode"], 1);
+  EXPECT_EQ(frames[240]["time"], frames[150]["time"]);
+  EXPECT_EQ(frames[300]["mode"], 0) << "再開 resumed";
+  EXPECT_GT(frames[319]["time"].get<int>(), frames[150]["time"].get<int>());
+}
+
 class SectionSim : public PracticeToolsSim, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SectionSim, EverySectionStartsAtItsOwnTime) {
