@@ -38,7 +38,7 @@ inline constexpr TextureListLayout TextureLayouts[] = {
     {TextureKind::Bullet, "data/Graphic/Bullet/", 131, KeyBlack},
     {TextureKind::EnemySmall, "data/Graphic/Enemy/small/", 5, KeyWhite},
     {TextureKind::EnemyBoss, "data/Graphic/Enemy/boss/", 31, KeyWhite},
-    {TextureKind::Else, "data/Graphic/Else/", 130, KeyMagenta},
+    {TextureKind::Else, "data/Graphic/Else/", 170, KeyMagenta},
     {TextureKind::Effect, "data/Graphic/Effect/", 12, KeyMagenta},
     {TextureKind::Back, "data/Graphic/Back/", 62, KeyMagenta},
 };

@@ -121,7 +121,7 @@ void TEnemyTamaLaser1::LaserCollision(TPlayerBase& player) {
     }
     // Every touching segment hits: three overlapping ones cost three points at once.
     if (CirclesTouch(segment->PosX, segment->PosY, radius, player.X, player.Y, float(player.HitRadius))) {
-      player.Hit(segment->HitDamage);
+      player.HitBy(segment->HitDamage, "laser");
       HitCooldown = HitCooldownFrames;
     }
   }

@@ -20,18 +20,33 @@ struct TCardRecord {
   bool operator==(const TCardRecord&) const = default;
 };
 
+inline constexpr int PracticeSectionSlots = 32;  // sections of one stage that are recorded
+
+// A section practised: how often, and how often it was played through to its end without a hit.
+struct TSectionRecord {
+  int32_t Attempts = 0;
+  int32_t Clears = 0;
+
+  bool operator==(const TSectionRecord&) const = default;
+};
+
 struct TPracticeRecords {
   std::array<std::array<TCardRecord, PracticeCardSlots>, PracticeStageCount> Cards{};
+  std::array<std::array<TSectionRecord, PracticeSectionSlots>, PracticeStageCount> Sections{};
 
   // The record of card `card` (from 1) of stage `stage` (1–5); null outside the recorded range.
   [[nodiscard]] TCardRecord* Card(int stage, int card);
   [[nodiscard]] const TCardRecord* Card(int stage, int card) const;
+  // The record of section `section` (from 1) of stage `stage`; null outside the recorded range.
+  [[nodiscard]] TSectionRecord* Section(int stage, int section);
+  [[nodiscard]] const TSectionRecord* Section(int stage, int section) const;
 
   bool operator==(const TPracticeRecords&) const = default;
 };
 
 inline constexpr const char* PracticeSection = "Practice";
-// "Met1_2", "Attempts1_2", "Captures1_2": the keys of stage 1's second card.
+// "Met1_2", "Attempts1_2", "Captures1_2": the keys of stage 1's second card; "SectionAttempts1_2"
+// and "SectionClears1_2" those of its second section.
 [[nodiscard]] std::string PracticeKey(const char* what, int stage, int card);
 
 // Reads the section; absent keys read as never met, never tried.

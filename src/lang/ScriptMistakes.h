@@ -22,7 +22,7 @@ struct NumberTable {
 inline constexpr NumberTable kSmallEnemyPictures{"small enemy picture", 0, 4};
 inline constexpr NumberTable kBossPictures{"boss picture", 0, 30};
 inline constexpr NumberTable kBulletPictures{"bullet picture", 0, 130};
-inline constexpr NumberTable kElsePictures{"banner picture", 0, 129};
+inline constexpr NumberTable kElsePictures{"banner picture", 0, 169};
 inline constexpr NumberTable kBackPictures{"background picture", 0, 61};
 inline constexpr NumberTable kSoundEffects{"sound effect", 0, 20};
 inline constexpr NumberTable kMusicPieces{"music", 0, 10};

@@ -13,7 +13,7 @@ constexpr std::array<OwnPictureFolder, 7> kFolders = {{{"Player", 12},
                                                        {"Bullet", 131},
                                                        {"Enemy/small", 5},
                                                        {"Enemy/boss", 31},
-                                                       {"Else", 130},
+                                                       {"Else", 170},
                                                        {"Effect", 12},
                                                        {"Back", 62}}};
 constexpr int kMaxPictureSide = 8192;  // what the game's picture reader accepts

@@ -155,7 +155,7 @@ void TEnemyControl::UpdateBullets() {
       }
       // The hit circle lies inside the graze circle, so it is tested only after a graze.
       if (CirclesTouch(bullet->PosX, bullet->PosY, float(bullet->HitRadius), shipX, shipY, hitRadius)) {
-        ship->Hit(bullet->HitDamage);
+        ship->HitBy(bullet->HitDamage, bullet->ClassName());
         delete bullet;
         Bullets[i] = nullptr;
         continue;

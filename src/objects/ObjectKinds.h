@@ -17,6 +17,12 @@ class TPlayerBase : public TCharacter {
  public:
   // An enemy bullet or laser segment touched the hit radius; damage is its HitDamage.
   virtual void Hit(int32_t damage) = 0;
+  // The same, saying what hit (a bullet's kind, "laser") for the practice trainer's log.
+  void HitBy(int32_t damage, const char* cause) {
+    HitCause = cause;
+    Hit(damage);
+  }
+  const char* HitCause = "";  // what the last hit came from
 
   int32_t GrazeRadius = 0;
   int32_t BombTimer = 0;  // frames of the running bomb left; items home in while it runs

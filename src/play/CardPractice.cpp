@@ -7,6 +7,7 @@
 #include "core/ReplayCheck.h"
 #include "core/Settings.h"
 #include "play/PlayWorld.h"
+#include "play/StageSections.h"
 #include "play/StageSeek.h"
 
 void CardPractice::StartCard(const std::function<void(int32_t frames)>& progress) {
@@ -32,6 +33,7 @@ void CardPractice::StartCard(const std::function<void(int32_t frames)>& progress
     return;
   }
   Run.LivesAtStart = world_.Players.Player.Lives;
+  if (Run.Trained) return;
   if (TCardRecord* record = settings_.Practice.Card(Run.Stage, card)) {
     record->Met = true;
     record->Attempts += 1;
@@ -46,6 +48,40 @@ void CardPractice::AfterPlayFrame() {
     if (TCardRecord* record = settings_.Practice.Card(session.GameType, cardsSeen_)) record->Met = true;
   }
   if (Run.Kind == PracticeCard && Run.CardFound) FollowCard();
+  if (Run.Kind == PracticeStage && Run.Section > 0) FollowSection();
+}
+
+void CardPractice::StartSection() {
+  if (Run.Kind != PracticeStage || Run.Section <= 0) return;
+  const std::vector<StageSection> sections = ListStageSections(Run.Stage, world_.ScriptRun.Parts.Root);
+  Run.SectionEnd = size_t(Run.Section) < sections.size() ? sections[size_t(Run.Section)].Time : 0;
+  const TPlayer& ship = world_.Players.Player;
+  shieldSeen_ = ship.Shield;
+  livesSeen_ = ship.Lives;
+  if (Run.Trained) return;
+  if (TSectionRecord* record = settings_.Practice.Section(Run.Stage, Run.Section)) {
+    record->Attempts += 1;
+    SaveRecords();
+  }
+}
+
+void CardPractice::FollowSection() {
+  if (Run.SectionOver) return;
+  const TPlayer& ship = world_.Players.Player;
+  // A hit costs shield or a ship; one the trainer's invincibility took is logged instead.
+  if (ship.Shield < shieldSeen_ || ship.Lives < livesSeen_ || !ship.Alive || !world_.Training.Hits.empty())
+    Run.SectionHit = true;
+  shieldSeen_ = ship.Shield;
+  livesSeen_ = ship.Lives;
+  const PlaySession& session = world_.Session;
+  const bool reachedNext = Run.SectionEnd > 0 && world_.ScriptRun.MainCount >= Run.SectionEnd;
+  if (!reachedNext && !session.ClearActive && !session.GameOver) return;
+  Run.SectionOver = true;
+  if (session.GameOver || Run.SectionHit || Run.Trained) return;
+  if (TSectionRecord* record = settings_.Practice.Section(Run.Stage, Run.Section)) {
+    record->Clears += 1;
+    SaveRecords();
+  }
 }
 
 void CardPractice::FollowCard() {
@@ -65,7 +101,7 @@ void CardPractice::FollowCard() {
   Run.CardOver = true;
   Run.Captured = !timedOut && !session.GameOver && session.SpellCaptured && ship.Alive &&
                  ship.Lives == Run.LivesAtStart && session.SpellCardsDeclared == Run.Card;
-  if (Run.Captured) {
+  if (Run.Captured && !Run.Trained) {
     if (TCardRecord* record = settings_.Practice.Card(Run.Stage, Run.Card)) {
       record->Captures += 1;
       SaveRecords();

@@ -27,6 +27,15 @@ struct PracticeRun {
   bool Captured = false;           // ended by the ship, never hit and never lost
   int32_t LivesAtStart = 0;        // the ship's lives at the hand-over
   int32_t FramesSinceOver = 0;
+  // PracticeStage from a section: its number (from 1), the TIME the next one starts at (0: the
+  // section runs to the stage's end), whether it has ended and whether the ship was hit in it.
+  int32_t Section = 0;
+  int32_t SeekTarget = 0;  // the TIME its seek runs to
+  int32_t SectionEnd = 0;
+  // The trainer changes play (invincible, lives, bombs or power held): nothing is recorded.
+  bool Trained = false;
+  bool SectionOver = false;
+  bool SectionHit = false;
 };
 
 class CardPractice {
@@ -39,7 +48,13 @@ class CardPractice {
   // A session starts: what it practises.
   void SessionStarting(const SessionStart& start) {
     Run = PracticeRun{.Kind = start.Practice, .Stage = start.GameType, .Card = start.Card};
+    if (start.Practice == PracticeStage) Run.Section = start.Section;
+    Run.SeekTarget = start.AtTime;
+    Run.Trained = start.Trainer.ChangesPlay();
   }
+  // A section practice stands at its section (after the seek): an attempt is recorded, and from
+  // here the section is followed to its end.
+  void StartSection();
   // A stage was loaded: none of its cards is met yet.
   void StageStarted() { cardsSeen_ = 0; }
   // The card practice's start: the stage runs ahead to its card (`progress` hears how far), which
@@ -53,12 +68,14 @@ class CardPractice {
 
  private:
   void FollowCard();
+  void FollowSection();
   void SaveRecords();
 
   PlayWorld& world_;
   TSettings& settings_;
   TStageExit& exit_;
   const std::filesystem::path settingsPath_;
+  int32_t shieldSeen_ = 0, livesSeen_ = 0;                     // the ship as the section last saw it
   int32_t cardsSeen_ = 0;                                      // cards of the stage already recorded as met
   std::map<std::pair<int32_t, int32_t>, int32_t> seekFrames_;  // (stage, card) → frames its seek ran
 };

@@ -46,6 +46,7 @@ PlayWorld::PlayWorld(PlayWorldParts parts)
   // context, exists.
   Objects.Players = &Players;
   Enemies.Player = &Players;
+  Players.Player.HitWatch = [this](const char* cause) { return Training.Hit(*this, cause); };
 }
 
 void PlayWorld::Start(const SessionStart& start, const std::function<void()>& starting) {
@@ -74,6 +75,7 @@ void PlayWorld::Start(const SessionStart& start, const std::function<void()>& st
     if (start.Power) ship.Power = *start.Power;
   }
   Session.Difficulty = start.Difficulty;
+  Training.SessionStarted(TrainerOptions{}, *this, 0);
   LoadStage(start.GameType);
 }
 
@@ -90,6 +92,8 @@ void PlayWorld::LoadStage(int32_t gameType) {
 
 FrameOutcome PlayWorld::Step(const FrameInput& input) {
   Input = input;
+  if (Training.Options.Any()) Training.BeforeFrame(*this);
+  Players.HitCircleShown = Training.Options.HitCircles;
   Rules = PlayRulesFrame{};
   const bool wasCleared = Session.ClearActive;
   const bool wasOver = Session.GameOver;
@@ -102,6 +106,7 @@ FrameOutcome PlayWorld::Step(const FrameInput& input) {
       // Out of memory inside a play update: the rest of it is skipped, the frame still renders.
     }
   }
+  Training.AfterFrame();
   if (Rules.ClearConfirmed) return FrameOutcome::ClearConfirmed;
   if (Rules.GameOverConfirmed) return FrameOutcome::GameOverConfirmed;
   if (App.AppMode != AppMode::Playing) return FrameOutcome::LeftPlay;

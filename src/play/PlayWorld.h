@@ -21,6 +21,7 @@
 #include "play/PlayRules.h"
 #include "play/RunnerStageLink.h"
 #include "play/SessionStart.h"
+#include "play/Trainer.h"
 #include "player/PlayerControl.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
@@ -112,6 +113,12 @@ class PlayWorld {
   // The session's part of a play frame, which Step runs after the objects: its rules (Rules), then
   // the panel drawn from them; says a confirmed clear or game over (else None).
   FrameOutcome RunRules();
+  // The practice trainer: off when a session starts; whoever starts a practice switches it on
+  // once the practice stands where it begins (TrainingStarts).
+  Trainer Training;
+  void TrainingStarts(const TrainerOptions& options, int32_t section) {
+    Training.SessionStarted(options, *this, section);
+  }
   // What the session's rules did in the last play frame.
   PlayRulesFrame Rules;
   // Draws the panel and the overlays from what the rules did, after the rules and before the

@@ -9,6 +9,7 @@
 #include "core/GameValues.h"
 #include "core/ReplayFile.h"
 #include "core/SessionCarry.h"
+#include "core/TrainerOptions.h"
 
 // The game type of the special script: a story, played at Normal whatever was chosen.
 inline constexpr int32_t SpecialScriptGameType = 10;
@@ -32,6 +33,11 @@ struct SessionStart {
   // then played alone.
   int32_t Practice = PracticeNone;
   int32_t Card = 0;
+  // PracticeStage: the section of the stage practised (from 1, see StageSections), 0 the whole
+  // stage. It starts at its TIME (AtTime), through the seek.
+  int32_t Section = 0;
+  // The practice trainer's options; a session that practises nothing never has them.
+  TrainerOptions Trainer{};
   // A stage file from anywhere (a modder's --stage): played instead of the game type's stage,
   // unranked, back to the title at its end. Empty: the game's own stages.
   std::string StageFile;

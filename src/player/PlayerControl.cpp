@@ -232,7 +232,7 @@ void TPlayerControl::DrawStill() {
 }
 
 void TPlayerControl::DrawSlowMarker() {
-  if (!SlowHeld()) return;
+  if (!SlowHeld() && !HitCircleShown) return;
   TKitTexture* marker = Context.Texture(TextureKind::Player, TPlayer::SlowMarkerPicture);
   TSXScene* scene = Context.Scene();
   if (!marker || !scene) return;
@@ -262,6 +262,7 @@ void TPlayer::ExplodeNearby() {
 
 void TPlayer::Hit(int32_t damage) {
   if (InvincibleTimer > 0) return;
+  if (HitWatch && HitWatch(HitCause)) return;
   Shield = WrappingSub(Shield, damage);
   if (Shield > 0) {
     Context.Session.CaptureFailed();

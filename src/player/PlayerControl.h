@@ -40,6 +40,9 @@ class TPlayer : public TPlayerBase {
   // An enemy bullet or laser segment touched the hit radius.
   void Hit(int32_t damage) override;
 
+  // Hears of a hit about to land (what hit it, HitCause); true: the hit is not taken (the
+  // practice trainer's invincibility).
+  std::function<bool(const char* cause)> HitWatch;
   int32_t Bombs = 0;
   int32_t Lives = 0;  // ships left, the current one included
   int32_t Shield = 0;
@@ -87,8 +90,11 @@ class TPlayerControl : public TPlayerSide {
   void Respawn();
   // The frame step. While the game is paused the ship and its shots are only drawn as they stand.
   void Update();
-  // Queued after everything else of the frame: the marker of the hit radius while slow is held.
+  // Queued after everything else of the frame: the marker of the hit radius while slow is held
+  // (or always, while HitCircleShown).
   void DrawSlowMarker();
+  // The practice trainer shows the hit radius whether slow is held or not.
+  bool HitCircleShown = false;
   // Every shot and bomb shot stops.
   void DeactivateShots() override;
 

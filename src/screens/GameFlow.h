@@ -12,4 +12,6 @@ class TGameFlow : public TStageExit {
   virtual void StartSession(const SessionStart& start) = 0;
   // The title's quit item: the window closes.
   virtual void CloseWindow() = 0;
+  // The options screen opened from the pause is left: the paused game shows again.
+  virtual void BackToPause() {}
 };

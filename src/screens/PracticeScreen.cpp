@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "backgrounds/Back.h"
 #include "backgrounds/TextureList.h"
@@ -23,12 +24,15 @@ constexpr int RowLabels[] = {117, 118, 119, 120, 28};  // ステージ 残機 �
 constexpr int DotPicture = 121;
 constexpr int ExtraTag = 122;  // EX, the extra stage in the stage row and the card list
 constexpr int CapturesCaption = 123, AttemptsCaption = 129;  // 取得, 挑戦 over the list's columns
-constexpr int SeekCaption = 124;
 constexpr int SeekFrame = 125;
 constexpr int SeekFill = 126;
 constexpr int MenuHint = 127;
 constexpr int ListHint = 128;
 constexpr int StartItem = 35;  // はじめる
+constexpr int SectionLabel = 143, WholeStage = 144, WaveTag = 145, MidBossTag = 146, BossTag = 147;
+constexpr int TrainerLabel = 149;
+constexpr int TrainerLabels[] = {150, 151, 152, 153, 154, 155, 156, 157, 161};  // 無敵 … もどる
+constexpr int OnItem = 158, OffItem = 159, PercentItem = 160, TrainerHint = 164;
 constexpr int DifficultyItems[RankCount] = {23, 24, 26, 27};
 
 constexpr int MenuBackground = 20;  // BackTextures: the sub-menu's
@@ -39,7 +43,8 @@ constexpr uint32_t SelectedColour = 0xFFFFFFFF;
 constexpr uint32_t UnselectedColour = 0xFF777777;
 
 // Layout of the menu: rows 45 pixels apart, labels then values.
-constexpr int MenuTop = 110, MenuStep = 45, LabelX = 120, ValueX = 330;
+constexpr int MenuTop = 100, MenuStep = 39, LabelX = 120, ValueX = 330;
+constexpr int TrainerTop = 100, TrainerStep = 34, TrainerValueX = 380;
 // Layout of the list: a tag, the name, captures and attempts.
 constexpr int ListTop = 100, ListStep = 30, TagX = 40, NameX = 90, CapturesX = 460, AttemptsX = 530;
 constexpr int DigitWidth = 20;
@@ -110,7 +115,12 @@ void TPracticeScreen::LoadCards() {
 TPracticeScreen::Outcome TPracticeScreen::UpdateStageMenu(int alpha, bool keysOpen, uint8_t& cooldown) {
   Outcome outcome = Outcome::Stay;
   const Direction2 d = parts_.Input.Direction();
-  if (keysOpen && parts_.Input.ButtonDown(Button::Shot)) {
+  if (keysOpen && parts_.Input.ButtonDown(Button::Shot) && MenuRow == TrainerRow) {
+    ConfirmSound();
+    cooldown = KeyCooldown;
+    TrainerRowAt = InvincibleRow;
+    outcome = Outcome::Trainer;
+  } else if (keysOpen && parts_.Input.ButtonDown(Button::Shot)) {
     ConfirmSound();
     cooldown = KeyCooldown;
     StartStage();
@@ -129,11 +139,55 @@ TPracticeScreen::Outcome TPracticeScreen::UpdateStageMenu(int alpha, bool keysOp
   return outcome;
 }
 
+TPracticeScreen::Outcome TPracticeScreen::UpdateTrainerPage(int alpha, bool keysOpen, uint8_t& cooldown) {
+  Outcome outcome = Outcome::Stay;
+  const Direction2 d = parts_.Input.Direction();
+  const bool shot = parts_.Input.ButtonDown(Button::Shot);
+  if (keysOpen && (parts_.Input.ButtonDown(Button::Bomb) || (shot && TrainerRowAt == TrainerBackRow))) {
+    CancelSound();
+    cooldown = KeyCooldown;
+    outcome = Outcome::Back;
+  } else if (keysOpen && (shot || d.x != 0 || d.y != 0)) {
+    if (d.y != 0) TrainerRowAt = Wrap(TrainerRowAt + d.y, 0, TrainerRowCount - 1);
+    if (d.x != 0 || shot) ChangeTrainer(d.x != 0 ? d.x : 1);
+    (shot ? ConfirmSound() : CancelSound());
+    cooldown = KeyCooldown;
+  }
+  DrawTrainer(alpha);
+  return outcome;
+}
+
+void TPracticeScreen::ChangeTrainer(int step) {
+  TrainerOptions& t = Choice.Trainer;
+  bool* flags[] = {&t.Invincible, &t.InfiniteLives, &t.InfiniteBombs, &t.PowerLocked,
+                   nullptr,       &t.HitCircles,    &t.KeysShown,     &t.HitLog};
+  if (TrainerRowAt == SpeedRow) {
+    const int count = int(std::size(TrainerOptions::Speeds));
+    int at = 0;
+    while (at < count && TrainerOptions::Speeds[at] != t.Speed) ++at;
+    t.Speed = TrainerOptions::Speeds[Wrap(at + step, 0, count - 1)];
+  } else if (TrainerRowAt < int(std::size(flags)) && flags[TrainerRowAt]) {
+    *flags[TrainerRowAt] = !*flags[TrainerRowAt];
+  }
+}
+
+const std::vector<StageSection>& TPracticeScreen::Sections() {
+  if (sectionsStage_ != Choice.Stage) {
+    sections_ = ListStageSections(Choice.Stage, scriptRoot_);
+    sectionsStage_ = Choice.Stage;
+  }
+  return sections_;
+}
+
 void TPracticeScreen::ChangeValue(int step) {
   PracticeChoice& c = Choice;
   switch (MenuRow) {
     case StageRow:
       c.Stage = Wrap(c.Stage + step, 1, PracticeChoice::StageCount);
+      c.Section = 0;  // another stage has its own sections
+      break;
+    case SectionRow:
+      c.Section = Wrap(c.Section + step, 0, int(Sections().size()));
       break;
     case LivesRow:
       c.Lives = Wrap(c.Lives + step, PracticeChoice::MinLives, PracticeChoice::MaxLives);
@@ -165,6 +219,11 @@ void TPracticeScreen::Start(int32_t gameType, int32_t practice, int32_t card) {
   start.Difficulty = Choice.Difficulty;
   start.Practice = practice;
   start.Card = card;
+  start.Trainer = Choice.Trainer;
+  if (practice == PracticeStage && Choice.Section > 0 && Choice.Section <= int(Sections().size())) {
+    start.Section = Choice.Section;
+    start.AtTime = SectionSeekTime(Sections()[size_t(Choice.Section - 1)]);
+  }
   parts_.Flow.StartSession(start);
 }
 
@@ -172,11 +231,17 @@ void TPracticeScreen::DrawMenu(int alpha) {
   DrawPicture(parts_.Textures.Get(TextureKind::Back, MenuBackground), 0, 0,
               (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
   DrawItem(StagePracticeTitle, 60, 40, true);
-  for (int row = 0; row < StartRow; ++row) {
+  for (int row = 0; row < SectionRow; ++row) {
     const int y = MenuTop + MenuStep * row;
     DrawItem(RowLabels[row], LabelX, y, MenuRow == row);
     DrawValue(row, ValueX, y, MenuRow == row);
   }
+  const int sectionY = MenuTop + MenuStep * SectionRow;
+  DrawItem(SectionLabel, LabelX, sectionY, MenuRow == SectionRow);
+  DrawSection(ValueX, sectionY, MenuRow == SectionRow);
+  const int trainerY = MenuTop + MenuStep * TrainerRow;
+  DrawItem(TrainerLabel, LabelX, trainerY, MenuRow == TrainerRow);
+  DrawOnOff(Choice.Trainer.Any(), ValueX, trainerY, MenuRow == TrainerRow);
   DrawItem(StartItem, LabelX, MenuTop + MenuStep * StartRow, MenuRow == StartRow);
   DrawItem(MenuHint, 60, 420, true);
 }
@@ -209,6 +274,59 @@ void TPracticeScreen::DrawValue(int row, int x, int y, bool selected) {
     default:
       break;
   }
+}
+
+void TPracticeScreen::DrawSection(int x, int y, bool selected) {
+  const std::vector<StageSection>& sections = Sections();
+  if (Choice.Section <= 0 || Choice.Section > int(sections.size())) {
+    DrawItem(WholeStage, x, y, selected);
+    return;
+  }
+  const StageSection& s = sections[size_t(Choice.Section - 1)];
+  switch (s.What) {
+    case StageSection::Kind::Wave:
+      DrawItem(WaveTag, x, y, selected);
+      DrawDigits(s.Number, x + 70, y, selected);
+      break;
+    case StageSection::Kind::MidBoss:
+      DrawItem(MidBossTag, x, y, selected);
+      break;
+    case StageSection::Kind::Boss:
+      DrawItem(BossTag, x, y, selected);
+      break;
+  }
+  // Its attempts and clears without a hit.
+  if (const TSectionRecord* r = parts_.Settings.Practice.Section(Choice.Stage, Choice.Section)) {
+    DrawItem(CapturesCaption, x + 120, y - 14, selected);
+    DrawDigits(r->Clears, x + 124, y + 8, selected, ListDigitScale);
+    DrawItem(AttemptsCaption, x + 190, y - 14, selected);
+    DrawDigits(r->Attempts, x + 194, y + 8, selected, ListDigitScale);
+  }
+}
+
+void TPracticeScreen::DrawOnOff(bool on, int x, int y, bool selected) {
+  DrawItem(on ? OnItem : OffItem, x, y, selected);
+}
+
+void TPracticeScreen::DrawTrainer(int alpha) {
+  DrawPicture(parts_.Textures.Get(TextureKind::Back, MenuBackground), 0, 0,
+              (uint32_t(alpha) << 24) | 0xFFFFFF, BlendAlpha);
+  DrawItem(TrainerLabel, 60, 40, true);
+  const TrainerOptions& t = Choice.Trainer;
+  const bool flags[] = {t.Invincible, t.InfiniteLives, t.InfiniteBombs, t.PowerLocked,
+                        false,        t.HitCircles,    t.KeysShown,     t.HitLog};
+  for (int row = 0; row < TrainerRowCount; ++row) {
+    const int y = TrainerTop + TrainerStep * row;
+    const bool selected = TrainerRowAt == row;
+    DrawItem(TrainerLabels[row], LabelX, y, selected);
+    if (row == SpeedRow) {
+      DrawDigits(t.Speed, TrainerValueX, y + 6, selected, ListDigitScale);
+      DrawItem(PercentItem, TrainerValueX + 50, y, selected);
+    } else if (row < int(std::size(flags))) {
+      DrawOnOff(flags[row], TrainerValueX, y, selected);
+    }
+  }
+  DrawItem(TrainerHint, 60, 420, true);
 }
 
 // ---- Card practice
@@ -316,10 +434,10 @@ void TPracticeScreen::CancelSound() {
   parts_.Sound.Channels[CancelChannel].Play();
 }
 
-void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction) {
+void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction, int caption) {
   TSXScene* scene = background.Scene.get();
   PushPicture(scene, textures.Get(TextureKind::Back, MenuBackground), 0, 0, -1, -1, 0xFFFFFFFF, BlendAlpha);
-  PushPicture(scene, textures.Get(TextureKind::Else, SeekCaption), 120, 190, -1, -1, 0xFFFFFFFF, BlendAdd);
+  PushPicture(scene, textures.Get(TextureKind::Else, caption), 120, 190, -1, -1, 0xFFFFFFFF, BlendAdd);
   PushPicture(scene, textures.Get(TextureKind::Else, SeekFrame), 118, 238, -1, -1, 0xFFFFFFFF, BlendAlpha);
   TKitTexture* fill = textures.Get(TextureKind::Else, SeekFill);
   if (fill && !fill->Empty())

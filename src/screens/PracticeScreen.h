@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/TrainerOptions.h"
+#include "play/StageSections.h"
 #include "screens/Title.h"
 
 class TKitTexture;
@@ -30,6 +32,8 @@ struct PracticeChoice {
   int Bombs = 3;
   int PowerStep = 0;
   int Difficulty = RankNormal;
+  int Section = 0;  // of the stage (from 1, StageSections), 0 the whole stage
+  TrainerOptions Trainer{};
 
   [[nodiscard]] float Power() const { return 1.0f + 0.5f * float(PowerStep); }
 };
@@ -43,9 +47,32 @@ struct PracticeCardEntry {
 
 class TPracticeScreen {
  public:
-  enum class Outcome { Stay, Back, Started };
+  enum class Outcome { Stay, Back, Started, Trainer };
   // The menu's rows, top to bottom.
-  enum Row : int { StageRow, LivesRow, BombsRow, PowerRow, DifficultyRow, StartRow, RowCount };
+  enum Row : int {
+    StageRow,
+    LivesRow,
+    BombsRow,
+    PowerRow,
+    DifficultyRow,
+    SectionRow,
+    TrainerRow,
+    StartRow,
+    RowCount
+  };
+  // The trainer page's rows.
+  enum TrainerRowId : int {
+    InvincibleRow,
+    LivesHeldRow,
+    BombsHeldRow,
+    PowerHeldRow,
+    SpeedRow,
+    CirclesRow,
+    KeysRow,
+    HitLogRow,
+    TrainerBackRow,
+    TrainerRowCount
+  };
   static constexpr int VisibleCards = 10;  // rows of the card list on screen at once
 
   TPracticeScreen(const TitleParts& parts, std::filesystem::path scriptRoot);
@@ -57,6 +84,11 @@ class TPracticeScreen {
   // is the title's, set after every key action.
   Outcome UpdateStageMenu(int alpha, bool keysOpen, uint8_t& cooldown);
   Outcome UpdateCardList(int alpha, bool keysOpen, uint8_t& cooldown);
+  // The trainer's page: up and down choose, left, right and shot change (shot on もどる and
+  // bomb go back to the menu: Back).
+  Outcome UpdateTrainerPage(int alpha, bool keysOpen, uint8_t& cooldown);
+  // The sections of the chosen stage (read from its file once per stage shown).
+  [[nodiscard]] const std::vector<StageSection>& Sections();
   // The card list is read from the stage files again the next time it shows.
   void ForgetCards();
 
@@ -66,6 +98,7 @@ class TPracticeScreen {
   PracticeChoice Choice;
   int MenuRow = StageRow;
   int CardCursor = 0;
+  int TrainerRowAt = InvincibleRow;
 
  private:
   void LoadCards();
@@ -74,6 +107,10 @@ class TPracticeScreen {
   // A session of the chosen ship and difficulty.
   void Start(int32_t gameType, int32_t practice, int32_t card);
   void ChangeValue(int step);
+  void ChangeTrainer(int step);
+  void DrawTrainer(int alpha);
+  void DrawSection(int x, int y, bool selected);
+  void DrawOnOff(bool on, int x, int y, bool selected);
   void DrawMenu(int alpha);
   void DrawCards(int alpha);
   void DrawValue(int row, int x, int y, bool selected);
@@ -90,8 +127,13 @@ class TPracticeScreen {
   bool cardsLoaded_ = false;
   std::vector<PracticeCardEntry> cards_;
   std::vector<std::unique_ptr<TKitTexture>> cardNames_;  // as shown: the name, or ？？？
+  int sectionsStage_ = 0;                                // whose sections are read
+  std::vector<StageSection> sections_;
 };
 
 // The picture shown while a seek runs ahead to a practised card: the menu background, a caption
 // and a bar filled to `fraction` (0–1). Queued into the background's scene.
-void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction);
+// The caption says what is sought (Graphic/Else): a spell card, a section, a replay's frame.
+inline constexpr int SeekCaptionCard = 124, SeekCaptionReplay = 166, SeekCaptionSection = 167;
+void DrawSeekProgress(TTextureList& textures, TBackGround& background, double fraction,
+                      int caption = SeekCaptionCard);

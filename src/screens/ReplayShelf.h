@@ -17,6 +17,7 @@ struct ReplayListing {
   int32_t StageReached = 0;  // the game type of its last section
   int32_t Difficulty = 0;
   int64_t Score = 0;
+  int32_t PracticedCard = 0;  // a card practice's card (from 1), 0 none
 };
 
 class TTranslation;

@@ -73,6 +73,14 @@ void TTitle::ShowPractice(int32_t kind, int cooldown) {
   HeldKeyGuard = true;  // as after a game: a key held from play waits to be let go
 }
 
+void TTitle::ShowOptionsOverPause() {
+  OptionsOverPause = true;
+  Screen = OptionsPage;
+  Cursor = 0;
+  if (TitlePage* page = Page(OptionsPage)) page->Enter();
+  HeldKeyGuard = true;  // the shot that chose the item waits to be let go
+}
+
 bool TTitle::BackKey() {
   if (TitlePage* page = Page(Screen); page && page->Back()) return false;
   if (Screen == MainMenu && Cursor == QuitItem) return true;

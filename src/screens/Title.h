@@ -93,6 +93,11 @@ class TTitle {
   void ShowPractice(int32_t kind, int cooldown);
   // The list of saved replays, as a watched replay leaves the title at its end.
   void ShowReplays();
+  // The options screen over a paused game (the pause menu's オプション): leaving it goes back to
+  // the pause (TGameFlow::BackToPause), not to the sub-menu.
+  void ShowOptionsOverPause();
+  // Set while the options screen was opened from the pause.
+  bool OptionsOverPause = false;
   // The entry of the replay list the cursor is on.
   [[nodiscard]] int ChosenReplay() const;
   // Whether the title still waits for the keys held when play was left to be released.

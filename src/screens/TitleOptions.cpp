@@ -1,5 +1,6 @@
 // The title's options screen with its key settings and records pages (OptionsScreen.h has them),
 // the sub-menu's third item; a title without an options host has none.
+#include "screens/GameFlow.h"
 #include "screens/MenuCanvas.h"
 #include "screens/OptionsScreen.h"
 #include "screens/Title.h"
@@ -35,7 +36,11 @@ class OptionsScreenPage final : public TitlePage {
     TTitle& t = title_;
     if (r.cooldown > 0) t.Cooldown = uint8_t(r.cooldown);
     if (r.waitForRelease) t.HeldKeyGuard = true;
-    if (r.leave) {
+    if (r.leave && t.OptionsOverPause) {
+      // Back to the paused game it was opened from.
+      t.OptionsOverPause = false;
+      t.Parts().Flow.BackToPause();
+    } else if (r.leave) {
       t.GoTo(TTitle::SubMenu);
       t.Cursor = TTitle::OptionsPosition;  // back on the options item
     }

@@ -24,6 +24,8 @@ class PracticeScreenPage final : public TitlePage {
     if (outcome == TPracticeScreen::Outcome::Back) {
       t.GoTo(TTitle::SubMenu);
       t.Cursor = cards_ ? TTitle::CardPracticePosition : TTitle::StagePracticePosition;
+    } else if (outcome == TPracticeScreen::Outcome::Trainer) {
+      t.GoTo(TTitle::TrainerPage);
     } else if (outcome == TPracticeScreen::Outcome::Started) {
       t.CrossFade = 0;  // as a game start: no half-faded picture when the title comes back
     }

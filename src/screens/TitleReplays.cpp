@@ -61,6 +61,8 @@ std::string MessageLine(const TTitle& t, const std::string& what, const std::str
 std::array<std::string, ReplayScreens::Columns> RowCells(const ReplayListing& l) {
   std::string stages = TypeText(l.GameType);
   if (l.StageReached != l.GameType) stages += std::string("→") + TypeText(l.StageReached);
+  // A card practice names its card: stage 2's third card is "2 C3".
+  if (l.PracticedCard > 0) stages += " C" + std::to_string(l.PracticedCard);
   return {l.Date, l.Name == l.Date ? std::string() : l.Name, DifficultyText(l.Difficulty), stages,
           std::to_string(l.Score)};
 }

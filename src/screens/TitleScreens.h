@@ -29,7 +29,8 @@ class TTitle;
   X(ReplaySave, 11)               \
   X(OptionsPage, 12)              \
   X(StagePracticeMenu, 20)        \
-  X(CardPracticeList, 21)
+  X(CardPracticeList, 21)         \
+  X(TrainerPage, 22)
 
 enum class TitleScreenId : uint8_t {
 #define ORBWEAVE_TITLE_SCREEN_ID(name, number) name = number,

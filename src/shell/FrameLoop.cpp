@@ -45,6 +45,7 @@ bool TForm1::ApplicationEvents1Idle() {
 
 void TForm1::RunFrame(double now) {
   Pacer.BeginFrame(now);
+  PaceAtGameSpeed();
   HandleSystemKeys();
   GameRoot& game = *root_;
   if (game.Replays.Holding()) {
@@ -88,7 +89,9 @@ void TForm1::HandleSystemKeys() {
   if (game.Replays.Holding()) return;
   if (App.InputCooldown > 0) App.InputCooldown -= 1;
   const bool shotKey = input_->ButtonDown(Button::Shot) || input_->ButtonDown(App.ShotButton);
-  if (shotKey && App.InputCooldown == 0 && App.AppMode == AppMode::Playing) game.World.Resume();
+  const bool menuTookShot = HandlePauseMenuKeys(shotKey);
+  if (shotKey && App.InputCooldown == 0 && App.AppMode == AppMode::Playing && !menuTookShot)
+    game.World.Resume();
 
   const bool pauseKey = input_->ButtonDown(Button::Pause) || input_->ButtonDown(App.PauseButton);
   if (pauseKey && App.InputCooldown == 0) {
@@ -108,6 +111,7 @@ void TForm1::HandleSystemKeys() {
       App.InputCooldown = 30;
     }
   }
+  HandleRetryKey();
   // F6, while a stage file is played: it is read again and starts over.
   const bool reloadKey = input_->KeyHeld(Key::F6);
   if (reloadKey && !reloadHeld_) game.ReloadStage();
@@ -119,4 +123,37 @@ void TForm1::HandleSystemKeys() {
 
   const bool quitKey = input_->ButtonDown(Button::Quit) || input_->ButtonDown(App.QuitButton);
   if (quitKey && App.InputCooldown == 0 && !(App.AppMode == AppMode::Title && title.HoldsKeys())) Close();
+}
+
+bool TForm1::HandlePauseMenuKeys(bool shotKey) {
+  GameRoot& game = *root_;
+  TPauseMenu& menu = game.PauseMenu;
+  // Under the options screen opened from it, the menu waits as it was.
+  if (App.AppMode != AppMode::Playing) return false;
+  if (game.ScriptRun.Mode != RunnerMode::ModePause || game.Replays.Replaying()) {
+    menu.Close();
+    return false;
+  }
+  if (!menu.IsOpen()) menu.Open(game.Practice.Kind != PracticeNone);
+  const FrameInput keys = input_->Frame();
+  menu.Steer(keys.DirectionY() < 0, keys.DirectionY() > 0);
+  if (!shotKey || App.InputCooldown != 0 || menu.Chosen() == TPauseMenu::ResumeItem) return false;
+  game.TakePauseItem(menu.Chosen());
+  return true;
+}
+
+void TForm1::HandleRetryKey() {
+  GameRoot& game = *root_;
+  const bool held = input_->KeyHeld(game.RetryKey());
+  const bool pressed = held && !retryHeld_;
+  retryHeld_ = held;
+  if (pressed && game.Practice.Kind != PracticeNone && game.CanRetry()) game.Retry();
+}
+
+void TForm1::PaceAtGameSpeed() {
+  const GameRoot& game = *root_;
+  // The practice trainer's speed holds in play alone; the menus run at the full rate.
+  Pacer.SpeedPercent = App.AppMode != AppMode::Playing ? 100
+                       : game.Replays.Replaying()      ? game.Replays.SlowMotion
+                                                       : game.World.Training.Options.Speed;
 }

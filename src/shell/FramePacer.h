@@ -19,12 +19,18 @@ class FramePacer {
   // A frame is due once FrameInterval has passed since the last one began; fast-forward runs
   // frames unpaced. Late frames are never caught up: the schedule moves with them.
   [[nodiscard]] bool FrameDue(double now, const FastForwardKeys& keys) const {
-    return keys.Any() || (long double)(now - LastFrameTime) >= FrameInterval;
+    return keys.Any() || (long double)(now - LastFrameTime) >= Interval();
   }
   // Seconds until the next frame is due (0 or less when due).
   [[nodiscard]] double SecondsUntilDue(double now) const {
-    return double((long double)LastFrameTime + FrameInterval - (long double)now);
+    return double((long double)LastFrameTime + Interval() - (long double)now);
   }
+  // The time between frames at the game speed: FrameInterval at 100 %, twice it at 50 %.
+  [[nodiscard]] long double Interval() const {
+    return SpeedPercent >= 100 || SpeedPercent <= 0 ? FrameInterval : FrameInterval * 100 / SpeedPercent;
+  }
+  // The practice trainer's game speed, % of the frame rate: the same frames, paced slower.
+  int SpeedPercent = 100;
   void BeginFrame(double now) { LastFrameTime = now; }
 
   // Whether this frame is rendered. While fast-forwarding, only every N-th frame is, and each

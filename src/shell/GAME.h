@@ -64,6 +64,13 @@ class TForm1 {
   void RunFrame(double now);
 
   void HandleSystemKeys();
+  // While paused, the pause menu's keys: up and down choose, and shot takes an item other than
+  // 再開 (true: the shot was taken, it does not resume).
+  bool HandlePauseMenuKeys(bool shotKey);
+  // In a practice, the retry key starts it again at once.
+  void HandleRetryKey();
+  // The pacer follows the practice trainer's game speed.
+  void PaceAtGameSpeed();
 
   // The game folder and the player's files (settings and records, script error log, replays).
   [[nodiscard]] const GameFolders& Folders() const { return folders_; }
@@ -119,6 +126,7 @@ class TForm1 {
   bool renderedLastFrame_ = false;
   bool reloadHeld_ = false;   // F6 acts once per press
   bool overlayHeld_ = false;  // F7 too
+  bool retryHeld_ = false;    // the retry key acts once per press
 };
 
 // Milliseconds from the frame clock, to the nearest integer.

@@ -9,6 +9,7 @@
 #include "core/StageTexts.h"
 #include "platform/Input.h"
 #include "play/StageSeek.h"
+#include "screens/TrainerHud.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ GameRoot::GameRoot(TAppState& app, TPlayField& field, TGraphicsDevice& device, T
                            .Background = Background,
                            .Settings = Settings,
                            .Exit = *this,
-                           .Music = Music.get(),
+                           .Music = Music ? &StageMusic : nullptr,
                            .ScriptRoot = options.ScriptRoot}),
       State(PlayStateParts{.Field = field,
                            .Session = Session,
@@ -97,7 +98,15 @@ void GameRoot::StartSession(const SessionStart& start) {
   ReloadPanel.Clear();
   Practising.SessionStarting(start);
   if (!OverlayAllowed()) DebugOverlay.Shown = false;  // a ranked game never shows it
-  World.Start(start, [this, &start] { Replays.SessionStarting(start); });
+  // A retry starts from where this one began: what it took over, and the generator.
+  SessionStart again = start;
+  World.Start(start, [this, &start, &again] {
+    if (!again.Carried) again.Carried = World.Carry();
+    if (!again.RandomState) again.RandomState = GameRandomState();
+    again.Seed.reset();
+    Replays.SessionStarting(start);
+  });
+  retryStart_ = again;
   StageStarted();
   // A stage file with errors does not start: its errors show, and F6 tries it again.
   if (stageFileSession_ && !ScriptRun.LoadErrors.empty()) {
@@ -113,6 +122,51 @@ void GameRoot::StartSession(const SessionStart& start) {
     (void)SeekStage(
         World, [at](const PlayWorld& world) { return world.ScriptRun.MainCount >= at; }, SeekProgress);
   }
+  // The trainer helps a practice alone, from where it stands once the seek is done.
+  if (start.Practice != PracticeNone && App.AppMode == AppMode::Playing) {
+    World.TrainingStarts(start.Trainer, start.Section);
+    Practising.StartSection();
+  }
+  PauseMenu.Close();
+}
+
+void GameRoot::Retry() {
+  if (!CanRetry()) return;
+  const SessionStart again = *retryStart_;
+  // The attempt given up is not ranked and leaves the title's menus as they were.
+  StageMusic.Carry(true);
+  StartSession(again);
+  StageMusic.Carry(false);
+}
+
+void GameRoot::TakePauseItem(TPauseMenu::Item item) {
+  switch (item) {
+    case TPauseMenu::ResumeItem:
+      World.Resume();
+      PauseMenu.Close();
+      break;
+    case TPauseMenu::RetryItem:
+      Retry();
+      break;
+    case TPauseMenu::OptionsItem:
+      // The game stays paused under the options screen; leaving it comes back here.
+      App.AppMode = AppMode::Title;
+      TitleScreen.ShowOptionsOverPause();
+      break;
+    case TPauseMenu::TitleItem:
+      // As the pause key leaves.
+      PauseMenu.Close();
+      LeaveForTitle(0);
+      App.InputCooldown = 30;
+      break;
+    case TPauseMenu::ItemCount:
+      break;
+  }
+}
+
+void GameRoot::BackToPause() {
+  App.AppMode = AppMode::Playing;
+  App.InputCooldown = 30;
 }
 
 bool GameRoot::OverlayAllowed() const {
@@ -145,6 +199,9 @@ void GameRoot::StageStarted() {
 void GameRoot::LeaveForTitle(int titleCooldown) {
   ScriptRun.Unload();
   StageOwn.Restore();
+  retryStart_.reset();
+  PauseMenu.Close();
+  StageMusic.Forget();  // the title plays its own pieces
   ReloadPanel.Clear();
   App.AppMode = AppMode::Title;
   // A practice's menu waits a moment: a shot held through the end of the practice must not
@@ -158,6 +215,8 @@ void GameRoot::LeaveForTitle(int titleCooldown) {
 
 void GameRoot::ReturnToReplays() {
   ScriptRun.Unload();
+  retryStart_.reset();
+  StageMusic.Forget();
   App.AppMode = AppMode::Title;
   TitleScreen.ShowReplays();
 }
@@ -209,7 +268,12 @@ void GameRoot::RunPlayFrame(const FrameInput& input) {
   if (DebugOverlay.Shown) DebugOverlay.UpdateEnded();
   if (App.AppMode == AppMode::Playing) Practising.AfterPlayFrame();
   if (!Background.Scene) return;
-  if (DebugOverlay.Shown && App.AppMode == AppMode::Playing) DebugOverlay.Draw(*Background.Scene, World);
+  if (App.AppMode == AppMode::Playing) {
+    if (DebugOverlay.Shown) DebugOverlay.Draw(*Background.Scene, World);
+    const bool over = Session.GameOver || Session.ClearActive || Practice.SectionOver || Practice.CardOver;
+    DrawTrainerHud(PlayCanvas, World.Training, TrainerHudFrame{.Keys = input, .AttemptOver = over});
+    PauseMenu.Draw(PlayCanvas);
+  }
   ReloadPanel.Draw(*Background.Scene);
 }
 

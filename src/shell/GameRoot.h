@@ -23,17 +23,21 @@
 #include "objects/EnemyControl.h"
 #include "objects/ObjectContext.h"
 #include "objects/StageObjects.h"
+#include "platform/Input.h"
 #include "play/CardPractice.h"
 #include "play/PlayWorld.h"
 #include "player/PlayerControl.h"
 #include "screens/GameFlow.h"
+#include "screens/MenuCanvas.h"
 #include "screens/Opening.h"
 #include "screens/OptionsScreen.h"
+#include "screens/PauseMenu.h"
 #include "screens/State.h"
 #include "screens/Title.h"
 #include "script/ScriptRun.h"
 #include "script/StageOverlays.h"
 #include "shell/DebugOverlay.h"
+#include "shell/MusicCarry.h"
 #include "shell/ReloadPanel.h"
 #include "shell/ReplayDesk.h"
 #include "shell/StageOwnData.h"
@@ -104,6 +108,21 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   // session starts over as it was started (at its TIME, --at, if it had one). A file with errors shows them
   // (ReloadPanel) and waits for the next F6.
   void ReloadStage();
+  // The running session again from its start, at once: the same stage, ship, difficulty, practice
+  // and trainer, the generator and what it took over as they were when it began, so it plays as a
+  // fresh start of it would; the music playing carries on when the stage asks for it again.
+  // Nothing of the attempt left is ranked. Does nothing outside play.
+  void Retry();
+  // Whether Retry has a session to start again.
+  [[nodiscard]] bool CanRetry() const {
+    return retryStart_.has_value() && App.AppMode == AppMode::Playing && !Replays.Replaying();
+  }
+  // The key that retries a practice at once (R unless the player chose another).
+  [[nodiscard]] Key RetryKey() const { return retryKey_; }
+  // The pause menu's item taken with shot (再開 resumes as the shot always did).
+  void TakePauseItem(TPauseMenu::Item item);
+  // The options screen opened from the pause is left: the paused game shows again.
+  void BackToPause() override;
   // Whether the session plays a stage file given by path.
   [[nodiscard]] bool PlaysStageFile() const { return stageFileSession_.has_value(); }
 
@@ -154,6 +173,7 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   TTextureList Textures;
   TSoundList Sounds;
   const std::unique_ptr<TBackgroundMusic> Music;  // the music player (TMusicPlayer) in the game
+  TMusicCarry StageMusic{Music.get()};            // the music as play starts it, across a retry
   TBackGround Background;
 
  private:
@@ -189,6 +209,9 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
   TStageOwnData StageOwn{Textures, Music.get()};
   [[nodiscard]] bool OverlayAllowed() const;
   void ToggleOverlay();
+  // What play draws of its own menus (the pause menu) and the trainer's pictures.
+  MenuCanvas PlayCanvas{Device, Textures, Background};
+  TPauseMenu PauseMenu;
 
  private:
   // The stage-clear result was confirmed: the score is ranked, then the next main stage starts
@@ -202,6 +225,8 @@ class GameRoot final : public TGameFlow, public TOptionsHost {
 
   bool closeRequested_ = false;
   std::optional<SessionStart> stageFileSession_;  // how the running stage file's session started
+  Key retryKey_ = Key::R;
+  std::optional<SessionStart> retryStart_;  // the running session as Retry starts it again
 };
 
 // The player's keys and pad buttons (section Keys) over the start-up assignment.

@@ -49,6 +49,8 @@ void ReplayDesk::SessionStarting(const SessionStart& start) {
   if (start.GameType == TTitle::SpecialScriptType) return;  // a story, not a game
   // A modder's stage file (and a start at a TIME) is work in progress, not a game to keep.
   if (!start.StageFile.empty() || start.AtTime > 0) return;
+  // A practice the trainer helps does not play as its buttons alone would.
+  if (start.Trainer.ChangesPlay()) return;
   Replay r;
   r.GameVersion = ReplayGameVersion;
   r.Seed = start.Seed.value_or(0);
@@ -106,6 +108,8 @@ void ReplayDesk::FramePolled(TInputKit& input) {
       }
       for (Key k : {Key::F3, Key::F4, Key::F5})
         if (input.KeyHeld(k)) fed.Press(k);
+      StudyKeys(input);
+      if (!playing_) return;
     }
     if (holding_) {
       input.Replace(fed);
@@ -224,6 +228,9 @@ bool ReplayDesk::Play(Replay replay, bool verify, bool watching, std::string& er
   watching_ = watching;
   holding_ = false;
   holdCooldown_ = HoldCooldown;
+  SlowMotion = 100;
+  studyHeld_ = ~0u;  // a key held as the playback starts acts once let go
+  steppingOne_ = false;
   nextSection_ = nextHash_ = 0;
   runSection_ = run_ = 0;
   runFramesFed_ = 0;
@@ -262,6 +269,75 @@ ReplayButtons ReplayDesk::NextRecordedButtons() {
     }
   }
   return 0;
+}
+
+void ReplayDesk::StudyKeys(const TInputKit& input) {
+  constexpr std::uint32_t Back = 1, On = 2, StageBack = 4, StageOn = 8, Slow = 16, Step = 32;
+  const FrameInput keys = input.Frame();
+  std::uint32_t held = 0;
+  if (keys.DirectionX() < 0) held |= Back;
+  if (keys.DirectionX() > 0) held |= On;
+  if (keys.DirectionY() < 0) held |= StageBack;
+  if (keys.DirectionY() > 0) held |= StageOn;
+  if (input.KeyHeld(Key::S)) held |= Slow;
+  if (input.ButtonDown(Button::Bomb) || input.ButtonDown(game_.App.BombButton)) held |= Step;
+  const std::uint32_t pressed = held & ~studyHeld_;
+  studyHeld_ = held;
+  // A frame run while held: held again after it.
+  if (steppingOne_) {
+    steppingOne_ = false;
+    holding_ = true;
+  }
+  if (pressed & Slow) SlowMotion = SlowMotion == 100 ? 50 : (SlowMotion == 50 ? 25 : 100);
+  if ((pressed & Step) && holding_) {
+    holding_ = false;
+    steppingOne_ = true;
+  }
+  constexpr std::uint32_t TenSeconds = 600;
+  const bool wasHolding = holding_;
+  if (pressed & Back) (void)SeekTo(frame_ > TenSeconds ? frame_ - TenSeconds : 0, game_.SeekProgress);
+  if (pressed & On) (void)SeekTo(frame_ + TenSeconds, game_.SeekProgress);
+  if (pressed & (StageBack | StageOn)) {
+    // The stages of the replay start at their sections' first frames.
+    std::vector<std::uint32_t> starts;
+    for (const ReplaySection& section : playing_->Sections) starts.push_back(section.FirstFrame - 1);
+    std::uint32_t to = frame_;
+    if (pressed & StageOn) {
+      for (std::uint32_t s : starts)
+        if (s > frame_) {
+          to = s;
+          break;
+        }
+    } else {
+      // Back to the start of this stage, or of the one before when just past it.
+      for (std::uint32_t s : starts)
+        if (s + 60 < frame_) to = s;
+      if (to == frame_) to = 0;
+    }
+    if (to != frame_) (void)SeekTo(to, game_.SeekProgress);
+  }
+  if (playing_) holding_ = holding_ || wasHolding;
+}
+
+bool ReplayDesk::SeekTo(std::uint32_t frame, const std::function<void(int32_t frames)>& progress) {
+  if (!playing_) return false;
+  const std::uint32_t target = std::min(frame, playLength_ > 0 ? playLength_ - 1 : 0);
+  // From the start: the session again, then the recorded frames, as a playback runs them.
+  nextSection_ = nextHash_ = 0;
+  runSection_ = run_ = 0;
+  runFramesFed_ = 0;
+  frame_ = 0;
+  holding_ = false;
+  seekTarget_ = std::max<std::uint32_t>(target, 1);
+  game_.StartSession(SessionStartOf(*playing_));
+  while (frame_ < target && playing_ && game_.App.AppMode == AppMode::Playing) {
+    frame_ += 1;
+    game_.RunPlayFrame(FrameInput{NextRecordedButtons()});
+    game_.DiscardFrame();
+    if (progress && frame_ % 600 == 0) progress(int32_t(frame_));
+  }
+  seekTarget_ = 0;
+  return playing_.has_value();
 }
 
 void ReplayDesk::StopPlaying() {
@@ -331,6 +407,7 @@ std::vector<ReplayListing> ReplayDesk::List() const {
     l.StageReached = r.Sections.back().GameType;
     l.Difficulty = r.Difficulty;
     l.Score = r.TotalScore();
+    if (r.PracticeKind == PracticeCard) l.PracticedCard = r.PracticeCard;
     found.emplace_back(r.Date, std::move(l));
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -70,6 +71,8 @@ class ReplayDesk final : public TReplayShelf {
   // line, when the game cannot reach the replay's start (nothing plays then).
   [[nodiscard]] bool Play(Replay replay, bool verify, bool watching, std::string& error);
   [[nodiscard]] bool Replaying() const { return playing_.has_value(); }
+  // Whether the running session is being recorded.
+  [[nodiscard]] bool Recording() const { return recording_.has_value(); }
   // The playback has run to its end or stopped: whether it agreed, and if not where and how.
   struct Outcome {
     bool Ended = false;
@@ -83,6 +86,18 @@ class ReplayDesk final : public TReplayShelf {
   [[nodiscard]] const std::string& ScriptNote() const { return scriptNote_; }
   // Leaves the playback now (the watcher went back), everything of the player's put back.
   void StopPlaying();
+  // Jumps the playback to just after frame `frame` (held to the replay's length): the replay's
+  // session starts again and its recorded frames run up to there undrawn, so what shows is what
+  // playing it that far shows. `progress` hears the frames run (the game draws a bar). False when
+  // nothing plays.
+  bool SeekTo(std::uint32_t frame, const std::function<void(int32_t frames)>& progress = {});
+  // The frame a seek runs to while it runs, else 0.
+  [[nodiscard]] std::uint32_t SeekTarget() const { return seekTarget_; }
+  // The frame the playback stands at, and its length.
+  [[nodiscard]] std::uint32_t PlayedFrames() const { return frame_; }
+  [[nodiscard]] std::uint32_t PlayLength() const { return playLength_; }
+  // The playback's own speed (100, 50 or 25 %): the game paces the same frames slower.
+  int SlowMotion = 100;
 
  private:
   // The player's own game while a replay plays: put back after a watched one; its settings and
@@ -93,6 +108,10 @@ class ReplayDesk final : public TReplayShelf {
     TSettings Settings;
   };
   void EndPlayback();
+  // The watcher's study keys, read from the devices before the recorded buttons replace them:
+  // left and right jump 10 s back and on, up and down to the start of the stage before or after,
+  // S changes the slow motion (100, 50, 25 %), bomb while held runs one frame.
+  void StudyKeys(const TInputKit& input);
   // The recorded buttons of the next frame, read run by run.
   [[nodiscard]] ReplayButtons NextRecordedButtons();
 
@@ -107,6 +126,9 @@ class ReplayDesk final : public TReplayShelf {
   bool watching_ = false;
   bool holding_ = false;
   int holdCooldown_ = 0;
+  uint32_t studyHeld_ = 0;  // the study keys held in the last frame (edges act)
+  bool steppingOne_ = false;
+  std::uint32_t seekTarget_ = 0;                // a held playback runs this one frame
   std::size_t nextSection_ = 0, nextHash_ = 0;  // the next recorded hash to compare
   std::size_t runSection_ = 0, run_ = 0;        // the run being fed, and frames of it fed
   std::uint32_t runFramesFed_ = 0;

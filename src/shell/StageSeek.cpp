@@ -23,9 +23,17 @@ bool SeekStage(TForm1& form, const std::function<bool(const GameRoot&)>& reached
 void PresentSeekProgress(TForm1& form, int32_t frames) {
   GameRoot* game = form.Root();
   if (!game) return;
-  const double expected = std::max(1, game->Practice.ExpectedSeekFrames);
+  // What is sought: a replay's frame, a practised section's TIME, or a practised card.
+  const ReplayDesk& replays = game->Replays;
+  const bool replay = replays.SeekTarget() > 0;
+  const bool section = !replay && game->Practice.Section > 0;
+  const int32_t target = replay    ? int32_t(replays.SeekTarget())
+                         : section ? game->Practice.SeekTarget
+                                   : game->Practice.ExpectedSeekFrames;
+  const double expected = std::max(1, target);
   // Never quite full before the card is there.
   const double fraction = std::min(0.97, double(frames) / expected);
-  DrawSeekProgress(game->Textures, game->Background, fraction);
+  DrawSeekProgress(game->Textures, game->Background, fraction,
+                   replay ? SeekCaptionReplay : (section ? SeekCaptionSection : SeekCaptionCard));
   game->Background.PresentFrame(form.ProcessMessages);
 }

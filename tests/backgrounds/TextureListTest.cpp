@@ -39,7 +39,7 @@ TEST(TextureList, EveryListHasItsSlotCountEvenWithNoFiles) {
     TextureKind kind;
     size_t slots;
   } cases[] = {{TextureKind::Player, 12},  {TextureKind::EnemySmall, 5}, {TextureKind::EnemyBoss, 31},
-               {TextureKind::Bullet, 131}, {TextureKind::Else, 130},     {TextureKind::Effect, 12},
+               {TextureKind::Bullet, 131}, {TextureKind::Else, 170},     {TextureKind::Effect, 12},
                {TextureKind::Back, 62}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.kind));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "shell/FramePacer.h"
 
 namespace {
@@ -18,6 +20,25 @@ TEST(FramePacer, FrameDueOnlyAfterTheInterval) {
   EXPECT_FALSE(pacer.FrameDue(1.0166, {}));
   EXPECT_TRUE(pacer.FrameDue(1.0167, {}));
   EXPECT_NEAR(pacer.SecondsUntilDue(1.01), 0.0066667, 1e-6);
+}
+
+// On a clock read every millisecond for ten seconds, the frames that come due at each speed.
+TEST(FramePacer, AGameSpeedPacesTheSameFramesSlower) {
+  for (const auto& [speed, frames] :
+       {std::pair{100, 600}, std::pair{75, 450}, std::pair{50, 300}, std::pair{25, 150}}) {
+    FramePacer pacer(kInterval);
+    pacer.SpeedPercent = speed;
+    int due = 0;
+    for (int ms = 0; ms < 10000; ++ms) {
+      const double now = ms / 1000.0;
+      if (!pacer.FrameDue(now, {})) continue;
+      pacer.BeginFrame(now);
+      due += 1;
+    }
+    // Each frame waits for the first millisecond past its interval: a little under the ideal count.
+    EXPECT_LE(due, frames) << speed << " %";
+    EXPECT_GE(due, frames * 95 / 100) << speed << " %";
+  }
 }
 
 TEST(FramePacer, LateFrameMovesTheScheduleWithoutCatchingUp) {

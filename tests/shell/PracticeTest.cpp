@@ -9,6 +9,7 @@
 #include "common/GameWorld.h"
 #include "core/IniFile.h"
 #include "lang/SpellCards.h"
+#include "screens/PracticeScreen.h"
 
 namespace {
 
@@ -183,3 +184,38 @@ TEST_F(PracticeTest, AGameOverInPracticeIsNotRanked) {
 }
 
 }  // namespace
+
+// The trainer helps a practice alone: a game started from the title after it was chosen on the
+// practice menu plays untrained and is recorded, and a trained card practice leaves no record.
+TEST_F(PracticeTest, TheTrainerNeverReachesAGameFromTheTitle) {
+  root.TitleScreen.Practice->Choice.Trainer =
+      TrainerOptions{.Invincible = true, .InfiniteLives = true, .Speed = 50};
+  root.TitleScreen.StartGame(1, true, RankNormal);
+  ASSERT_EQ(app.AppMode, AppMode::Playing);
+  EXPECT_FALSE(root.World.Training.Options.Any());
+  EXPECT_TRUE(root.Replays.Recording()) << "a game is recorded as always";
+  // Even a session that says so: a game that practises nothing is never trained.
+  SessionStart start;
+  start.Trainer = TrainerOptions{.Invincible = true};
+  root.StartSession(start);
+  EXPECT_FALSE(root.World.Training.Options.Any());
+}
+
+TEST_F(PracticeTest, ATrainedCardPracticeLeavesNoRecordAndIsNotRecorded) {
+  SessionStart start;
+  start.GameType = 1;
+  start.Seed = 3;
+  start.Practice = PracticeCard;
+  start.Card = 2;
+  start.Trainer = TrainerOptions{.Invincible = true};
+  root.StartSession(start);
+  ASSERT_TRUE(root.Practice.CardFound);
+  EXPECT_TRUE(root.World.Training.Options.Invincible);
+  EXPECT_FALSE(root.Replays.Recording()) << "its buttons alone would not play it again";
+  DefeatCard();
+  PlayFrames(2);
+  EXPECT_TRUE(root.Practice.CardOver);
+  EXPECT_EQ(settings.Practice.Card(1, 2)->Attempts, 0);
+  EXPECT_EQ(settings.Practice.Card(1, 2)->Captures, 0);
+  EXPECT_EQ(Saved(1, 2), TCardRecord{});
+}

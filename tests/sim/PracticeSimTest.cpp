@@ -33,12 +33,7 @@ std::vector<std::string> CardNames(int stage) {
 
 class PracticeSim : public ::testing::Test {
  protected:
-  void SetUp() override {
-    simtest::MakeGameFolder(game_);
-    fs::remove(game_ / "data" / "Script");
-    fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / "Script", game_ / "data" / "Script");
-    std::ofstream(game_ / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
-  }
+  void SetUp() override { simtest::MakeGameFolderWithItsStages(game_); }
 
   std::vector<nlohmann::json> run(const std::string& switches) {
     return simtest::RunSim(game_, "--seed 5 " + switches, "", "dump.jsonl", /*drawing=*/false);

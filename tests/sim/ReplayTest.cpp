@@ -327,4 +327,61 @@ TEST_F(ReplayRun, StrangersReplaysAreRefusedWithOneLineNamingWhy) {
   }
 }
 
+// The watcher's jump: a playback sought to one minute shows the state playing it for a minute
+// shows, and plays on from there frame for frame.
+TEST_F(ReplayRun, ASeekToAMinuteShowsWhatPlayingToAMinuteShows) {
+  ASSERT_EQ(record(2, 4000, 7), 0) << err_;
+  const fs::path played = folder_.Path() / "played.jsonl", sought = folder_.Path() / "sought.jsonl";
+  ASSERT_EQ(sim("--replay " + file_.string() + " --dump-hash --dump-objects --dump " + played.string()), 0)
+      << err_;
+  ASSERT_EQ(sim("--replay " + file_.string() + " --replay-seek 1:3600 --dump-hash --dump-objects --dump " +
+                sought.string()),
+            0)
+      << err_;
+  const auto whole = Dump(played), jumped = Dump(sought);
+  ASSERT_EQ(whole.size(), 4000u);
+  ASSERT_EQ(jumped.size(), 400u) << "the frames after the minute";
+  for (size_t k = 0; k < jumped.size(); ++k) {
+    const nlohmann::json& a = whole[3600 + k];
+    const nlohmann::json& b = jumped[k];
+    for (const char* what : {"hash", "time", "score", "player", "objects", "spell", "mode", "game_type"})
+      ASSERT_EQ(b[what], a[what]) << what << " at the replay's frame " << 3601 + k;
+  }
+  EXPECT_NE(jumped.front()["hash"], whole.front()["hash"]);
+}
+
+// The watcher's study keys: right jumps ten seconds on (the state is the recorded one there),
+// bomb while the playback is held runs one frame, left jumps back.
+TEST_F(ReplayRun, TheWatcherJumpsAndStepsThroughAReplay) {
+  const fs::path recorded = game_ / "recorded.jsonl", watched = game_ / "watched.jsonl";
+  ASSERT_EQ(record(2, 2000, 4, "--dump " + recorded.string()), 0) << err_;
+  fs::create_directory(game_ / "replays");
+  fs::rename(file_, game_ / "replays" / "one.owr");
+  std::ofstream(game_ / "keys.txt") << "40 down\n60 down\n80 shot\n120 down\n140 down\n160 down\n180 shot\n"
+                                       "230 shot\n300 right\n400 pause\n440 bomb\n480 shot\n520 left\n";
+  ASSERT_EQ(sim("--start title --frames 700 --input " + (game_ / "keys.txt").string() + " --dump " +
+                watched.string()),
+            0)
+      << err_;
+  const std::vector<nlohmann::json> frames = Dump(watched), original = Dump(recorded);
+  ASSERT_GE(frames.size(), 600u);
+  // The replay's frame each run frame shows, found by its state in the recording.
+  auto recordedFrame = [&](const nlohmann::json& f) {
+    for (std::size_t i = 0; i < original.size(); ++i)
+      if (original[i]["player"] == f["player"] && original[i]["score"] == f["score"] &&
+          original[i]["time"] == f["time"] && original[i]["counts"] == f["counts"])
+        return int(i) + 1;
+    return -1;
+  };
+  const int before = recordedFrame(frames[298]);
+  ASSERT_GT(before, 0);
+  EXPECT_EQ(recordedFrame(frames[299]), before + 601) << "ten seconds on, then the frame itself";
+  EXPECT_EQ(frames[420]["time"], frames[410]["time"]) << "held";
+  EXPECT_EQ(frames[460]["time"].get<int>(), frames[410]["time"].get<int>() + 1) << "one frame stepped";
+  EXPECT_EQ(frames[470]["time"], frames[460]["time"]) << "held again";
+  const int beforeBack = recordedFrame(frames[518]);
+  ASSERT_GT(beforeBack, 600);
+  EXPECT_EQ(recordedFrame(frames[519]), beforeBack - 599) << "ten seconds back, then the frame itself";
+}
+
 }  // namespace

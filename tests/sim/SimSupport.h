@@ -35,6 +35,15 @@ inline void MakeGameFolder(const fs::path& game) {
     fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / folder, game / "data" / folder);
 }
 
+// The same with the game's own stage scripts (linked) and a settings file of its own in window
+// mode: the game as it ships, in a folder a run may write.
+inline void MakeGameFolderWithItsStages(const fs::path& game) {
+  MakeGameFolder(game);
+  fs::remove(game / "data" / "Script");
+  fs::create_directory_symlink(fs::path(OW_GAME_DIR) / "data" / "Script", game / "data" / "Script");
+  std::ofstream(game / "data" / "information.ini") << "[Screen]\nFullScreen=0\n";
+}
+
 // The command line running orbweave_sim on the game folder with these switches (after --data;
 // redirections may follow). Without drawing, Mesa's no-op driver takes the drawing calls and draws
 // nothing, while the game's frames are computed all the same: whole stages are far too slow to

@@ -1,4 +1,4 @@
-// Graphic/Else 115–129: the practice screens, in the title's style — the sub-menu's two items,
+// Graphic/Else 115–129 and 140–167: the practice screens, in the title's style — the sub-menu's two items,
 // the rows of the stage practice menu, the card list's column captions (123 and 129), the keys' hints, and
 // the caption, frame and fill of the bar shown while the game runs ahead to a practised card.
 #include <string>
@@ -86,4 +86,35 @@ void AddPracticeUi(PictureSet& out) {
   SeekBar(out);
   Hint(out, 127, "↑↓：選ぶ　←→：変える　ショット：開始　ボム：もどる");
   Hint(out, 128, "↑↓：選ぶ　←→：ステージ　ショット：開始　ボム：もどる");
+  // The pause's menu (its third item is the options' own 81).
+  Item(out, 140, "再開", 22);
+  Item(out, 141, "やり直す", 22);
+  Item(out, 142, "タイトルへ", 22);
+  // The stage practice's section row and what it offers: the whole stage, a wave (and its
+  // number), the mid-boss, the boss.
+  Item(out, 143, "区間", 20);
+  Item(out, 144, "全体", 20);
+  Item(out, 145, "道中", 20);
+  Item(out, 146, "中ボス", 20);
+  Item(out, 147, "ボス", 20);
+  // The trainer's page: its item on the stage practice menu (and heading), its rows, on and off.
+  Item(out, 149, "トレーナー", 20);
+  Item(out, 150, "無敵", 20);
+  Item(out, 151, "残機無限", 20);
+  Item(out, 152, "ボム無限", 20);
+  Item(out, 153, "パワー固定", 20);
+  Item(out, 154, "速度", 20);
+  Item(out, 155, "当たり判定表示", 20);
+  Item(out, 156, "入力表示", 20);
+  Item(out, 157, "被弾記録", 20);
+  Item(out, 158, "オン", 20);
+  Item(out, 159, "オフ", 20);
+  Item(out, 160, "％", 20);
+  Item(out, 161, "もどる", 20);
+  // The mark of the trainer on the panel.
+  Item(out, 163, "トレーナー使用中", 16, 26);
+  Hint(out, 164, "↑↓：選ぶ　←→／ショット：変える　ボム：もどる");
+  // The seek's captions for a replay's frame and a practised section.
+  Item(out, 166, "リプレイを移動中……", 22);
+  Item(out, 167, "区間へ移動中……", 22);
 }

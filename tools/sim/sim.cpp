@@ -26,6 +26,7 @@
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Sound.h"
+#include "play/StageSections.h"
 #include "player/PlayerControl.h"
 #include "shell/GAME.h"
 #include "shell/GameRoot.h"
@@ -168,6 +169,15 @@ nlohmann::json spellJson(const PlaySession& s, const TStageOverlays& shown) {
           {"boss", boss}};
 }
 
+// The practice trainer's options on and the hits it logged.
+nlohmann::json trainerJson(const Trainer& trainer) {
+  nlohmann::json hits = nlohmann::json::array();
+  for (const HitRecord& h : trainer.Hits)
+    hits.push_back(
+        {{"frame", h.Frame}, {"time", h.Time}, {"card", h.Card}, {"section", h.Section}, {"cause", h.Cause}});
+  return {{"flags", trainer.Options.Text()}, {"hits", hits}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,7 +208,20 @@ int main(int argc, char** argv) {
                  "opening | title | stage:N (a new game as the title starts one: a fresh ship with 3 lives, "
                  "then GameStart(N)) | practice:N (stage N practised alone, unranked; 5 the extra stage) | "
                  "card:N:K (stage N run ahead without drawing to its K-th spell card, mid-boss cards "
-                 "counted, from 1; play takes over there); a stage or card that does not exist exits 1");
+                 "counted, from 1; play takes over there) | section:N:K (stage N practised from its K-th "
+                 "section, from 1: its waves, mid-boss and boss in the order of their TIMEs, started "
+                 "through the seek); a stage, card or section that does not exist exits 1");
+  std::string trainer;
+  app.add_option("--trainer", trainer,
+                 "practice trainer options for --start practice/card/section, comma separated: invincible, "
+                 "lives, bombs, power, speed=25|50|75|100, circles, keys, hitlog; the dump then shows "
+                 "trainer {flags, hits [{frame, time, card, section, cause}]}");
+  std::string replaySeek;
+  app.add_option("--replay-seek", replaySeek,
+                 "AT:FRAME, with --replay: before the run's frame AT the playback jumps to just after its "
+                 "frame FRAME (the session again, its frames run undrawn), as the watcher's jumps do");
+  bool dumpHash = false;
+  app.add_flag("--dump-hash", dumpHash, "the dump shows each frame's state hash as a replay keeps it (hash)");
   std::optional<int> lives, bombs;
   std::optional<float> power;
   app.add_option("--lives", lives, "lives of the new ship of --start stage/practice/card (default 3)")
@@ -368,7 +391,13 @@ int main(int argc, char** argv) {
     if (lives) session.Lives = *lives;
     if (bombs) session.Bombs = *bombs;
     if (power) session.Power = *power;
-    int cardStage = 0, card = 0;
+    int cardStage = 0, card = 0, sectionNumber = 0;
+    const std::optional<TrainerOptions> trainerOptions = TrainerOptions::Parse(trainer);
+    if (!trainerOptions) {
+      std::fprintf(stderr, "--trainer: unknown option in '%s'\n", trainer.c_str());
+      return 2;
+    }
+    session.Trainer = *trainerOptions;
     session.AtTime = atTime;
     if (!stageFile.empty()) {
       session.StageFile = stageFile;
@@ -396,8 +425,22 @@ int main(int argc, char** argv) {
       }
       std::fprintf(stderr, "seek to stage %d card %d: %d frames\n", cardStage, card,
                    game.Practice.SeekFrames);
+    } else if (std::sscanf(start.c_str(), "section:%d:%d", &cardStage, &sectionNumber) == 2) {
+      const std::vector<StageSection> sections = ListStageSections(cardStage);
+      if (sectionNumber < 1 || sectionNumber > int(sections.size())) {
+        std::fprintf(stderr, "stage %d has no section %d\n", cardStage, sectionNumber);
+        return 1;
+      }
+      session.GameType = cardStage;
+      session.Practice = PracticeStage;
+      session.Section = sectionNumber;
+      session.AtTime = SectionSeekTime(sections[size_t(sectionNumber - 1)]);
+      game.StartSession(session);
+      if (!game.ScriptRun.Loaded) return 1;
+      std::fprintf(stderr, "section %d:%d starts at TIME %d\n", cardStage, sectionNumber,
+                   sections[size_t(sectionNumber - 1)].Time);
     } else if (start != "opening") {
-      std::fprintf(stderr, "--start wants opening, title, stage:N, practice:N or card:N:K\n");
+      std::fprintf(stderr, "--start wants opening, title, stage:N, practice:N, card:N:K or section:N:K\n");
       return 2;
     }
     if (replay) {
@@ -411,7 +454,14 @@ int main(int argc, char** argv) {
     }
 
     game.DebugOverlay.Shown = overlay;
+    int seekAt = 0;
+    unsigned seekFrame = 0;
+    if (!replaySeek.empty() && std::sscanf(replaySeek.c_str(), "%d:%u", &seekAt, &seekFrame) != 2) {
+      std::fprintf(stderr, "--replay-seek wants AT:FRAME, got '%s'\n", replaySeek.c_str());
+      return 2;
+    }
     for (frame = 1; frame <= frames && !form.CloseRequested(); ++frame) {
+      if (frame == seekAt && !game.Replays.SeekTo(seekFrame, game.SeekProgress)) break;
       InputState keys = input.At(frame);
       TPlayer& ship = game.Players.Player;
       // The bot also holds shot through dialogue scenes, which turns their pages.
@@ -480,6 +530,8 @@ int main(int argc, char** argv) {
             {"practice",
              {{"kind", game.Practice.Kind}, {"stage", game.Practice.Stage}, {"card", game.Practice.Card}}}};
         if (dumpObjects) line["objects"] = objectsJson(game.Enemies);
+        if (dumpHash) line["hash"] = game.World.Hash(uint32_t(frame)).Parts;
+        if (!trainer.empty()) line["trainer"] = trainerJson(game.World.Training);
         dump << line.dump() << '\n';
       }
       // A game over held with shot is confirmed in its own frame: leaving play ends the run too.
