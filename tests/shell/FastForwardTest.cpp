@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(FastForward, FramesNotDrawnLeaveNothingQueued) {
+TEST(FastForward, FramesNotDrawnStayQueuedUpToABound) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   // The built game's pictures and stages.
