@@ -11,22 +11,12 @@
 
 namespace {
 
-// The class each bullet order makes: one overload for each kind.
-std::type_identity<TEnemyBullet1> KindOf(const Bullet1Order&) {
-  return {};
-}
-std::type_identity<TEnemyTamaGo2> KindOf(const TamaGo2Order&) {
-  return {};
-}
-std::type_identity<TEnemyTamaGo3> KindOf(const TamaGo3Order&) {
-  return {};
-}
-std::type_identity<TEnemyTamaGo3_2> KindOf(const TamaGo3_2Order&) {
-  return {};
-}
-std::type_identity<TEnemyTamaGo3_10> KindOf(const TamaGo3_10Order&) {
-  return {};
-}
+// The class each bullet order makes: one overload for each kind, only ever named in decltype.
+std::type_identity<TEnemyBullet1> KindOf(const Bullet1Order&);
+std::type_identity<TEnemyTamaGo2> KindOf(const TamaGo2Order&);
+std::type_identity<TEnemyTamaGo3> KindOf(const TamaGo3Order&);
+std::type_identity<TEnemyTamaGo3_2> KindOf(const TamaGo3_2Order&);
+std::type_identity<TEnemyTamaGo3_10> KindOf(const TamaGo3_10Order&);
 
 }  // namespace
 
