@@ -11,19 +11,26 @@
 
 namespace {
 
-// The class each bullet order makes: one overload for each kind, only ever named in decltype.
-std::type_identity<TEnemyBullet1> KindOf(const Bullet1Order&);
-std::type_identity<TEnemyTamaGo2> KindOf(const TamaGo2Order&);
-std::type_identity<TEnemyTamaGo3> KindOf(const TamaGo3Order&);
-std::type_identity<TEnemyTamaGo3_2> KindOf(const TamaGo3_2Order&);
-std::type_identity<TEnemyTamaGo3_10> KindOf(const TamaGo3_10Order&);
+// The class each bullet order makes: one line for each kind.
+template <class Order>
+struct KindOf;
+template <>
+struct KindOf<Bullet1Order> : std::type_identity<TEnemyBullet1> {};
+template <>
+struct KindOf<TamaGo2Order> : std::type_identity<TEnemyTamaGo2> {};
+template <>
+struct KindOf<TamaGo3Order> : std::type_identity<TEnemyTamaGo3> {};
+template <>
+struct KindOf<TamaGo3_2Order> : std::type_identity<TEnemyTamaGo3_2> {};
+template <>
+struct KindOf<TamaGo3_10Order> : std::type_identity<TEnemyTamaGo3_10> {};
 
 }  // namespace
 
 std::unique_ptr<TBulletBase> TObjectFactory::MakeBullet(const BulletOrder& order) {
   return std::visit(
       [this](const auto& kindOrder) -> std::unique_ptr<TBulletBase> {
-        using Kind = typename decltype(KindOf(kindOrder))::type;
+        using Kind = typename KindOf<std::decay_t<decltype(kindOrder)>>::type;
         return std::make_unique<Kind>(Context, kindOrder);
       },
       order);
