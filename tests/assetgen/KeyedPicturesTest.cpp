@@ -22,6 +22,13 @@ TEST(KeyedPictures, EveryPictureTheGameKeysIsInTheDatasCache) {
   std::vector<TKitTexture*> pictures = {table.TitlePicture.get()};
   for (const TextureListLayout& layout : TextureLayouts)
     for (const auto& slot : table.List(layout.kind)) pictures.push_back(slot.get());
+  // The English set too: its title logo and its pictures with words.
+  TTextureList english(OW_GAME_DIR);
+  english.LoadAll();
+  english.SelectLanguage(Language::English);
+  pictures.push_back(english.TitlePicture.get());
+  for (const TextureListLayout& layout : TextureLayouts)
+    for (const auto& slot : english.List(layout.kind)) pictures.push_back(slot.get());
   const std::string corridor = std::string(OW_GAME_DIR) + "/data/Graphic/SX/";
   TKitTexture a, c;
   ASSERT_TRUE(a.OpenFile(corridor + "22tex.bmp"));

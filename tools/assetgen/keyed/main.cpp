@@ -5,8 +5,8 @@
 //
 // A picture's key follows from where it lies, as the game's tables load it: a file in a folder
 // of the numbered table (any picture set below data/Graphic/ whose last folders name a table kind,
-// e.g. .../Enemy/boss/3.bmp) takes that kind's key; the title logo black; the corridor's
-// textures white. Pictures nobody keys are left alone.
+// e.g. .../Enemy/boss/3.bmp) takes that kind's key; the title logo (of either language) black; the
+// corridor's textures white. Pictures nobody keys are left alone.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,7 +32,7 @@ struct KeyedPicture {
 // The key the game gives the picture at `relative` (from the game folder, '/' separated), or
 // false when the game shows it unkeyed.
 bool KeyOf(const std::string& relative, uint32_t& key) {
-  if (relative == TitlePictureFile) {
+  if (relative == TitlePictureFile || relative == EnglishTitlePictureFile) {
     key = KeyBlack;
     return true;
   }
