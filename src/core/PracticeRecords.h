@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 class TIniFile;
@@ -43,6 +44,12 @@ struct TPracticeRecords {
 
   bool operator==(const TPracticeRecords&) const = default;
 };
+
+// One more attempt, capture or clear. A settings file can hold any number there (one handed over
+// by another player, or edited): at the largest a counter stays, never wrapping round.
+inline void CountOneMore(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+}
 
 inline constexpr const char* PracticeSection = "Practice";
 // "Met1_2", "Attempts1_2", "Captures1_2": the keys of stage 1's second card; "SectionAttempts1_2"

@@ -36,7 +36,7 @@ void CardPractice::StartCard(const std::function<void(int32_t frames)>& progress
   if (Run.Trained) return;
   if (TCardRecord* record = settings_.Practice.Card(Run.Stage, card)) {
     record->Met = true;
-    record->Attempts += 1;
+    CountOneMore(record->Attempts);
     SaveRecords();
   }
 }
@@ -60,7 +60,7 @@ void CardPractice::StartSection() {
   livesSeen_ = ship.Lives;
   if (Run.Trained) return;
   if (TSectionRecord* record = settings_.Practice.Section(Run.Stage, Run.Section)) {
-    record->Attempts += 1;
+    CountOneMore(record->Attempts);
     SaveRecords();
   }
 }
@@ -79,7 +79,7 @@ void CardPractice::FollowSection() {
   Run.SectionOver = true;
   if (session.GameOver || Run.SectionHit || Run.Trained) return;
   if (TSectionRecord* record = settings_.Practice.Section(Run.Stage, Run.Section)) {
-    record->Clears += 1;
+    CountOneMore(record->Clears);
     SaveRecords();
   }
 }
@@ -103,7 +103,7 @@ void CardPractice::FollowCard() {
                  ship.Lives == Run.LivesAtStart && session.SpellCardsDeclared == Run.Card;
   if (Run.Captured && !Run.Trained) {
     if (TCardRecord* record = settings_.Practice.Card(Run.Stage, Run.Card)) {
-      record->Captures += 1;
+      CountOneMore(record->Captures);
       SaveRecords();
     }
   }

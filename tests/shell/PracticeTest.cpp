@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "common/GameWorld.h"
@@ -138,6 +139,21 @@ TEST_F(PracticeTest, ACardThatTimesOutOrCostsALifeIsNoCapture) {
   EXPECT_FALSE(root.Practice.Captured);
   EXPECT_EQ(settings.Practice.Card(1, 2)->Attempts, 2);
   EXPECT_EQ(settings.Practice.Card(1, 2)->Captures, 0);
+}
+
+// A settings file may hold any count (handed over, or edited): the largest stays the largest.
+TEST_F(PracticeTest, ACountAtItsLargestStaysThere) {
+  constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+  settings.Practice.Card(1, 2)->Attempts = largest;
+  settings.Practice.Card(1, 2)->Captures = largest;
+  StartPractice(PracticeCard, 2);
+  ASSERT_TRUE(root.Practice.CardFound);
+  PlayFrames(PlaySession::SpellIntroFrames + 1);
+  *session.BossHp = 0;  // captured
+  PlayFrames(2);
+  ASSERT_TRUE(root.Practice.Captured);
+  EXPECT_EQ(settings.Practice.Card(1, 2)->Attempts, largest);
+  EXPECT_EQ(settings.Practice.Card(1, 2)->Captures, largest);
 }
 
 TEST_F(PracticeTest, ACardTheStageDoesNotHaveLeadsBackToTheList) {
